@@ -1,0 +1,249 @@
+#include "simline.h"
+#include "simcontroller.h"
+#include "link/crc.h"
+
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace krv::sim {
+
+namespace {
+void makeRaw(int fd)
+{
+    termios t{};
+    if (tcgetattr(fd, &t) != 0)
+        return;
+    cfmakeraw(&t);
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    t.c_cflag |= CSTOPB | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+}
+} // namespace
+
+SimLine::SimLine(SimController *controller, QObject *parent)
+    : QObject(parent), m_controller(controller)
+{
+    m_sendTimer.setSingleShot(true);
+    m_sendTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_sendTimer, &QTimer::timeout, this, &SimLine::flushDue);
+    m_clock.start();
+}
+
+SimLine::~SimLine()
+{
+    delete m_notifier;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_slaveFd >= 0)
+        ::close(m_slaveFd);
+}
+
+bool SimLine::openPty(QString *error)
+{
+    m_fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0 || ::grantpt(m_fd) != 0 || ::unlockpt(m_fd) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    char name[128] = {};
+    if (::ptsname_r(m_fd, name, sizeof name) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    m_path = QString::fromLocal8Bit(name);
+    m_slaveFd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_slaveFd >= 0)
+        makeRaw(m_slaveFd);
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SimLine::onReadable);
+    return true;
+}
+
+bool SimLine::openDevice(const QString &path, QString *error)
+{
+    m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    makeRaw(m_fd);
+    m_path = path;
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SimLine::onReadable);
+    return true;
+}
+
+void SimLine::setLogFile(const QString &path)
+{
+    m_logFile = std::make_unique<QFile>(path);
+    if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        m_logFile.reset();
+}
+
+QList<QByteArray> SimLine::requests() const
+{
+    QList<QByteArray> out;
+    for (const auto &f : m_log)
+        if (f.received)
+            out << f.bytes;
+    return out;
+}
+
+void SimLine::logFrame(bool received, const QByteArray &bytes)
+{
+    LoggedFrame f{m_clock.elapsed(), received, bytes};
+    m_log.push_back(f);
+    if (m_log.size() > 100000)
+        m_log.erase(m_log.begin(), m_log.begin() + 50000);
+    if (m_logFile) {
+        QTextStream ts(m_logFile.get());
+        ts << f.ms << (received ? " RX " : " TX ") << bytes.toHex(' ') << '\n';
+        ts.flush();
+    }
+    emit frameLogged(f);
+}
+
+void SimLine::onReadable()
+{
+    char buf[512];
+    const ssize_t n = ::read(m_fd, buf, sizeof buf);
+    if (n <= 0) {
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            // Nobody on the other side any more; wait for the next one quietly.
+            m_notifier->setEnabled(false);
+            QTimer::singleShot(50, this, [this] { m_notifier->setEnabled(true); });
+        }
+        return;
+    }
+    const qint64 now = nowUs();
+    // A pause longer than a few characters ends whatever partial frame was collecting.
+    if (!m_inbox.isEmpty() && now - m_lastByteUs > 20000)
+        m_inbox.clear();
+    if (m_inbox.isEmpty())
+        m_firstByteUs = now;
+    m_lastByteUs = now;
+    m_inbox.append(buf, int(n));
+    if (m_inbox.size() > 4096)
+        m_inbox = m_inbox.right(8);
+    while (m_inbox.size() >= 8) {
+        const QByteArray frame = m_inbox.left(8);
+        if (!hasValidCrc(frame)) {
+            m_inbox.remove(0, 1); // resynchronise on noise
+            continue;
+        }
+        m_inbox.remove(0, 8);
+        // On a real line the request's last byte arrives 8 character times after its first.
+        const qint64 end = m_wireTiming ? qMax(now, m_firstByteUs + wireMicros(8)) : now;
+        m_firstByteUs = now;
+        process(frame, end);
+    }
+}
+
+void SimLine::process(const QByteArray &request, qint64 requestEndUs)
+{
+    logFrame(true, request);
+    Fault fault = Fault::None;
+    ++m_requestCount;
+    if (m_onceFault != Fault::None) {
+        fault = m_onceFault;
+        m_onceFault = Fault::None;
+    } else if (m_faultEvery > 0 && m_requestCount % m_faultEvery == 0) {
+        fault = m_periodicFault;
+    }
+    if (m_silent || fault == Fault::NoAnswer)
+        return;
+    QByteArray answer = m_controller->handle(request);
+    if (answer.isEmpty())
+        return;
+    switch (fault) {
+    case Fault::BadCrc:
+        answer[answer.size() - 1] = char(answer.at(answer.size() - 1) ^ 0x5A);
+        break;
+    case Fault::ExtraByte:
+        answer.append(char(0x00));
+        break;
+    case Fault::ShortAnswer:
+        answer.chop(1);
+        break;
+    case Fault::Exception: {
+        QByteArray e;
+        e.append(request.at(0));
+        e.append(char(quint8(request.at(1)) | 0x80));
+        e.append(char(4));
+        appendCrc(e);
+        answer = e;
+        break;
+    }
+    default:
+        break;
+    }
+    sendAnswer(answer, requestEndUs + qint64(m_delayMs) * 1000);
+}
+
+void SimLine::sendAnswer(QByteArray answer, qint64 startUs)
+{
+    logFrame(false, answer);
+    if (!m_wireTiming) {
+        if (startUs <= nowUs()) {
+            writeRaw(answer);
+        } else {
+            m_outbox.push_back({startUs, answer});
+            flushDue();
+        }
+        return;
+    }
+    // Pace the answer as a 9600 8N2 line would: byte i is complete at start + (i+1) character times.
+    // Bytes are released in groups of eight so the timer runs every ~9 ms.
+    if (!m_outbox.empty())
+        startUs = qMax(startUs, m_outbox.back().dueUs);
+    for (int i = 0; i < answer.size(); i += 8) {
+        const int len = qMin(8, int(answer.size()) - i);
+        m_outbox.push_back({startUs + wireMicros(i + len), answer.mid(i, len)});
+    }
+    flushDue();
+}
+
+void SimLine::flushDue()
+{
+    const qint64 now = nowUs();
+    QByteArray out;
+    while (!m_outbox.empty() && m_outbox.front().dueUs <= now + 200) {
+        out += m_outbox.front().bytes;
+        m_outbox.pop_front();
+    }
+    if (!out.isEmpty())
+        writeRaw(out);
+    if (!m_outbox.empty()) {
+        const qint64 waitUs = m_outbox.front().dueUs - nowUs();
+        m_sendTimer.start(int(qMax<qint64>(0, waitUs / 1000)));
+    }
+}
+
+void SimLine::writeRaw(const QByteArray &bytes)
+{
+    if (m_fd < 0)
+        return;
+    qint64 off = 0;
+    while (off < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + off, size_t(bytes.size() - off));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            return; // nobody reading: the answer is lost as on a real line
+        }
+        off += n;
+    }
+}
+
+} // namespace krv::sim

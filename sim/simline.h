@@ -1,0 +1,100 @@
+#pragma once
+// The simulator's side of the serial line: a pseudo-terminal (or a given device),
+// request framing, optional 9600 8N2 wire timing, fault injection and a frame log.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace krv::sim {
+
+class SimController;
+
+enum class Fault { None, NoAnswer, BadCrc, ExtraByte, ShortAnswer, Exception };
+
+struct LoggedFrame {
+    qint64 ms;     // since the line was opened
+    bool received; // true: request from the master, false: our answer
+    QByteArray bytes;
+};
+
+class SimLine : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr double BitsPerByte = 11.0;
+    static constexpr double Baud = 9600.0;
+
+    explicit SimLine(SimController *controller, QObject *parent = nullptr);
+    ~SimLine() override;
+
+    // Creates a pseudo-terminal; its device path is then devicePath().
+    bool openPty(QString *error = nullptr);
+    // Uses an existing serial device (opened raw 9600 8N2).
+    bool openDevice(const QString &path, QString *error = nullptr);
+    QString devicePath() const { return m_path; }
+
+    void setWireTiming(bool on) { m_wireTiming = on; }
+    void setResponseDelayMs(int ms) { m_delayMs = ms; }
+    // Fault on every n-th request (n >= 1); n = 0 switches the periodic fault off.
+    void setFaultEvery(Fault f, int n) { m_periodicFault = f; m_faultEvery = n; m_requestCount = 0; }
+    // Fault on the next request only.
+    void injectOnce(Fault f) { m_onceFault = f; }
+    // A silent controller answers nothing until switched back.
+    void setSilent(bool on) { m_silent = on; }
+    bool silent() const { return m_silent; }
+
+    void setLogFile(const QString &path);
+    const std::vector<LoggedFrame> &log() const { return m_log; }
+    void clearLog() { m_log.clear(); }
+    // Requests received so far (also those not answered).
+    QList<QByteArray> requests() const;
+
+    static qint64 wireMicros(int bytes) { return qint64(bytes * BitsPerByte * 1e6 / Baud); }
+
+signals:
+    void frameLogged(const LoggedFrame &frame);
+
+private:
+    void onReadable();
+    void process(const QByteArray &request, qint64 requestEndUs);
+    void sendAnswer(QByteArray answer, qint64 startUs);
+    void flushDue();
+    void writeRaw(const QByteArray &bytes);
+    void logFrame(bool received, const QByteArray &bytes);
+    qint64 nowUs() const { return m_clock.nsecsElapsed() / 1000; }
+
+    SimController *m_controller;
+    int m_fd = -1;
+    int m_slaveFd = -1; // kept open so the master never reads EIO while no one is attached
+    QString m_path;
+    QSocketNotifier *m_notifier = nullptr;
+    QElapsedTimer m_clock;
+    QByteArray m_inbox;
+    qint64 m_firstByteUs = -1;
+    qint64 m_lastByteUs = -1;
+
+    struct Scheduled {
+        qint64 dueUs;
+        QByteArray bytes;
+    };
+    std::deque<Scheduled> m_outbox;
+    QTimer m_sendTimer;
+    QByteArray m_currentAnswer;
+
+    bool m_wireTiming = false;
+    int m_delayMs = 0;
+    Fault m_periodicFault = Fault::None;
+    int m_faultEvery = 0;
+    int m_requestCount = 0;
+    Fault m_onceFault = Fault::None;
+    bool m_silent = false;
+    std::vector<LoggedFrame> m_log;
+    std::unique_ptr<QFile> m_logFile;
+};
+
+} // namespace krv::sim

@@ -1,0 +1,8 @@
+#include "app/ui/startup.h"
+#include <QApplication>
+namespace krv {
+int Main(QApplication &app)
+{
+    return app.exec();
+}
+}

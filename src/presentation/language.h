@@ -1,0 +1,30 @@
+#pragma once
+// The two user-interface languages and the pair-of-texts type every caption table uses.
+#include <QString>
+
+namespace krv {
+
+enum class Language { English, Chinese };
+
+// A text that exists in both languages. Literals are UTF-8.
+struct BiText {
+    const char *en;
+    const char *zh;
+    QString text(Language lang) const
+    {
+        return QString::fromUtf8(lang == Language::Chinese ? zh : en);
+    }
+};
+
+inline QString pick(Language lang, const char *en, const char *zh)
+{
+    return QString::fromUtf8(lang == Language::Chinese ? zh : en);
+}
+
+// "Chinese" or "English", as the login stores it.
+inline QString languageName(Language lang)
+{
+    return lang == Language::Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
+}
+
+} // namespace krv
