@@ -46,6 +46,17 @@ SimLine::~SimLine()
         ::close(m_slaveFd);
 }
 
+void SimLine::hangUp()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_slaveFd >= 0)
+        ::close(m_slaveFd);
+    m_fd = m_slaveFd = -1;
+}
+
 bool SimLine::openPty(QString *error)
 {
     m_fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -122,7 +133,7 @@ void SimLine::onReadable()
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             // Nobody on the other side any more; wait for the next one quietly.
             m_notifier->setEnabled(false);
-            QTimer::singleShot(50, this, [this] { m_notifier->setEnabled(true); });
+            QTimer::singleShot(50, this, [this] { if (m_notifier) m_notifier->setEnabled(true); });
         }
         return;
     }

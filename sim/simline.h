@@ -54,6 +54,11 @@ public:
     // Requests received so far (also those not answered).
     QList<QByteArray> requests() const;
 
+    // Puts bytes on the line as they are (noise, stray answers); for tests.
+    void injectRaw(const QByteArray &bytes) { writeRaw(bytes); }
+    // Closes the line as if the device went away.
+    void hangUp();
+
     static qint64 wireMicros(int bytes) { return qint64(bytes * BitsPerByte * 1e6 / Baud); }
 
 signals:
