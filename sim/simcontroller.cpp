@@ -11,9 +11,6 @@ SimController::SimController(const SimOptions &opt, QObject *parent)
     m_config[99] = opt.autoStart ? 21 : 20;
     m_config[100] = m_config[99];
     m_config[71] = opt.station;
-    // Neutral calibration coefficients.
-    for (int k = 84; k <= 117; ++k)
-        m_config[k] = 1000;
 }
 
 bool SimController::loadConfigText(const QByteArray &text)

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages the project needs (when missing), then configures and builds it.
+# Sourced by run.sh and test.sh; BUILD_DIR may be set by the caller.
+set -e
+ROOT=$(cd "$(dirname "$0")" && pwd)
+BUILD_DIR=${BUILD_DIR:-"$ROOT/build"}
+PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libmodbus-dev fonts-noto-cjk"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR"
