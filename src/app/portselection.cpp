@@ -1,0 +1,57 @@
+#include "app/portselection.h"
+
+namespace krv {
+
+PortSelection::PortSelection(AppContext &ctx)
+    : m_ctx(ctx), m_probe([](const QString &dev) { return ModbusLink::probe(dev); })
+{
+}
+
+bool PortSelection::Probe_Port() const
+{
+    const QString dev = m_ctx.ports.device(m_ctx.session.Com_Port);
+    if (dev.isEmpty())
+        return false;
+    const auto r = m_probe(dev);
+    return r == ModbusLink::OpenResult::Ok || r == ModbusLink::OpenResult::Busy;
+}
+
+QStringList PortSelection::Fill_Port_List()
+{
+    QStringList entries;
+    for (int n = 1; n <= PortMap::MaxPorts; ++n) {
+        m_ctx.session.Com_Port = qint16(n);
+        if (m_ctx.link && m_ctx.link->isOpen())
+            m_ctx.link->close();
+        if (Probe_Port())
+            entries << PortMap::entryText(n);
+    }
+    return entries;
+}
+
+QString PortSelection::deviceOf(const QString &entryText) const
+{
+    return m_ctx.ports.device(PortMap::entryNumber(entryText));
+}
+
+bool PortSelection::selectEntry(const QString &entryText)
+{
+    m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
+    if (!m_ctx.link)
+        return false;
+    if (m_ctx.link->isOpen())
+        m_ctx.link->close();
+    return m_ctx.link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
+}
+
+bool PortSelection::Open_Selected_Port(const QString &entryText)
+{
+    m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
+    if (!m_ctx.link)
+        return false;
+    if (m_ctx.link->isOpen())
+        return true;
+    return m_ctx.link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
+}
+
+} // namespace krv

@@ -1,0 +1,84 @@
+#pragma once
+// Texts and small rules of the application shell that do not need widgets.
+#include "presentation/language.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace krv {
+
+// Name of an access level (1..5) as the main window shows it.
+inline QString accessLevelName(int level, Language lang)
+{
+    switch (level) {
+    case 1:
+        return pick(lang, "operator", "操作员");
+    case 2:
+        return pick(lang, "Technician", "技术员");
+    case 3:
+        return pick(lang, "Engineer", "工程师");
+    case 4:
+    case 5:
+        return pick(lang, "Superuser", "超级用户");
+    default:
+        return {};
+    }
+}
+
+// What each access level opens in the main window.
+struct AccessRules {
+    int openingTab;        // opening tab of SSTab1
+    bool tabVisible[5];    // per tab of SSTab1
+    bool passwordFrame;    // the "Change password" frame
+};
+
+inline AccessRules accessRules(int level)
+{
+    switch (level) {
+    case 1:
+        return {2, {false, false, true, true, false}, false};
+    case 2:
+        return {0, {true, true, true, true, false}, false};
+    case 3:
+    case 4:
+        return {0, {true, true, true, true, false}, true};
+    case 5:
+        return {0, {true, true, true, true, true}, true};
+    default:
+        return {2, {false, false, false, false, false}, false};
+    }
+}
+
+// Caption of the module information frame from the short module caption ("ASM" / "AMF").
+inline QString moduleInfoCaption(const QString &shortCaption, Language lang)
+{
+    return shortCaption == QLatin1String("ASM") ? pick(lang, "Auto Start Module", "自起动模块")
+                                                : pick(lang, "AMF Module", "市电检测自起动模块");
+}
+
+// "KRV740DC V3.2"
+inline QString mainWindowCaption()
+{
+    return QStringLiteral("KRV740DC V%1.%2").arg(KRV740_VERSION_MAJOR).arg(KRV740_VERSION_MINOR);
+}
+
+// The clock of the status strip: "YYYY-MM-DD" and "HH:MM:SS" (24-hour).
+inline QString clockDateText(const QDateTime &t) { return t.date().toString(QStringLiteral("yyyy-MM-dd")); }
+inline QString clockTimeText(const QDateTime &t) { return t.time().toString(QStringLiteral("HH:mm:ss")); }
+
+// Messages of the shell.
+inline QString exitQuestionText(Language lang) { return pick(lang, "Do you make sure to exit?", "你确信退出吗？"); }
+inline QString exitQuestionTitle(Language lang) { return pick(lang, "Warning", "警  告"); }
+
+inline QString portErrorText(int port, Language lang)
+{
+    return lang == Language::Chinese
+               ? QStringLiteral("Com") + QString::number(port) + QString::fromUtf8("口打开错误！请重新设置！")
+               : QStringLiteral("The Com") + QString::number(port) + QStringLiteral(" can't open! Please select other one!");
+}
+inline QString portErrorTitle(Language lang) { return pick(lang, "Warning", "通讯口设置错误"); }
+
+inline QString writeFailureText(Language lang) { return pick(lang, "Communication failure!", "通讯失败！"); }
+inline QString writeFailureTitle(Language lang) { return pick(lang, "Write error", "写入错误"); }
+
+} // namespace krv

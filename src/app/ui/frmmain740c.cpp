@@ -1,0 +1,487 @@
+#include "app/ui/frmmain740c.h"
+#include "app/portselection.h"
+#include "app/shelltexts.h"
+#include "app/ui/messages.h"
+#include "app/ui/setuppage.h"
+#include "link/controller.h"
+#include "link/modbuslink.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace krv {
+
+namespace {
+
+struct Caption {
+    const char *object;
+    BiText text;
+};
+
+// Captions of the widgets the window builds itself (tab 0 and the tab captions).
+const BiText kTabCaptions[5] = {
+    {" Config Manager ", "配置管理"}, {" Edit Config ", "编辑配置"}, {" Remote supervision ", "远程监控"},
+    {"Setup ", "安装"},               {"Adjust", "校准"},
+};
+
+const Caption kManagerCaptions[] = {
+    {"Label2(23)", {"Module type", "模块类型"}},
+    {"Label2(132)", {"Access level", "操作级别"}},
+    {"Label2(133)", {"File loaded", "载入文件"}},
+    {"FileLoad_Label", {"Default", "默认"}},
+    {"Load_Command", {"Load from disk", "载入配置"}},
+    {"Save_Command", {"Save to disk", "保存配置"}},
+    {"Read_Command", {"Read from controller", "读取配置"}},
+    {"Write_Command", {"Write to controller", "写入配置"}},
+    {"Exit_Command", {"Exit program", "退出"}},
+};
+
+QWidget *placeholder(const QString &name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
+    : QWidget(parent), m_discoverPorts([] { return PortMap::discover(); })
+{
+    setObjectName(QStringLiteral("FrmMain740C"));
+    m_ctx.session = session;
+    m_ctx.link = new ModbusLink(this);
+    m_ctx.link->setObjectName(QStringLiteral("Com1"));
+    m_ctx.link->setRetryPrompt([this](std::function<void(bool)> answer) {
+        // Asked from the link's own event handling: shown from the event loop, not from inside it.
+        QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
+            const Language lang = m_ctx.session.UI_Language;
+            answer(showMessage(this, MsgIcon::Warning, writeFailureTitle(lang), writeFailureText(lang),
+                               MsgButtons::RetryCancel)
+                   == MsgResult::Retry);
+        });
+    });
+
+    m_configHooks = &m_noConfig;
+    m_editorHooks = &m_noEditor;
+    m_monitorHooks = &m_noMonitor;
+    m_adjustHooks = &m_noAdjust;
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    buildConfigManagerPage();
+    m_pages[1] = placeholder(QStringLiteral("EditorPage"));
+    m_pages[2] = placeholder(QStringLiteral("MonitorPage"));
+    m_setup = new SetupPage;
+    m_pages[3] = m_setup;
+    m_pages[4] = placeholder(QStringLiteral("AdjustPage"));
+    for (int i = 0; i < 5; ++i)
+        m_tabs->addTab(m_pages[i], kTabCaptions[i].en);
+    // The tab control is created with the monitoring tab selected.
+    m_tabs->setCurrentIndex(2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_tabs);
+
+    const struct {
+        QTimer *timer;
+        const char *name;
+        int ms;
+    } timers[] = {{&m_sampleTimer, "Sample_Timer", 1000},
+                  {&m_alarmsTimer, "Alarms_Timer", 500},
+                  {&m_pcTimeTimer, "PCTime_Timer", 1000},
+                  {&m_adjustTimer, "TmrAdjust", 500}};
+    for (const auto &t : timers) {
+        t.timer->setObjectName(QString::fromLatin1(t.name));
+        t.timer->setInterval(t.ms);
+    }
+    connect(&m_sampleTimer, &QTimer::timeout, this, &FrmMain740C::onSampleTimer);
+    connect(&m_alarmsTimer, &QTimer::timeout, this, [this] { m_monitorHooks->alarmsTick(); });
+    connect(&m_pcTimeTimer, &QTimer::timeout, this, &FrmMain740C::PCTime_Timer_Timer);
+    connect(&m_adjustTimer, &QTimer::timeout, this, [this] { m_adjustHooks->adjustTick(); });
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_loaded)
+            runTabHandling();
+    });
+    connect(m_setup, &SetupPage::comActivated, this, &FrmMain740C::COM_Combo_Click);
+
+    setWindowTitle(mainWindowCaption());
+    resize(1000, 720);
+}
+
+FrmMain740C::~FrmMain740C()
+{
+    ++m_generation;
+}
+
+void FrmMain740C::buildConfigManagerPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("ConfigManagerPage"));
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(10);
+    const char *names[] = {"Read_Command", "Write_Command", "Save_Command", "Load_Command", "Exit_Command"};
+    for (const char *n : names) {
+        auto *b = new QPushButton(page);
+        b->setObjectName(QString::fromLatin1(n));
+        b->setMinimumSize(180, 34);
+        buttons->addWidget(b);
+        m_managerButtons << b;
+    }
+    buttons->addStretch();
+    connect(m_managerButtons[0], &QPushButton::clicked, this, [this] { m_configHooks->readFromController(); });
+    connect(m_managerButtons[1], &QPushButton::clicked, this, [this] { m_configHooks->writeToController(); });
+    connect(m_managerButtons[2], &QPushButton::clicked, this, [this] { m_configHooks->saveToDisk(); });
+    connect(m_managerButtons[3], &QPushButton::clicked, this, [this] { m_configHooks->loadFromDisk(); });
+    connect(m_managerButtons[4], &QPushButton::clicked, this, [this] { close(); });
+
+    auto *status = new QGroupBox(page);
+    status->setObjectName(QStringLiteral("StatusFrame"));
+    auto *grid = new QGridLayout(status);
+    grid->setHorizontalSpacing(16);
+    const char *captions[] = {"Label2(23)", "Label2(132)", "Label2(133)"};
+    const char *values[] = {"Module_Label", "Access_Label", "FileLoad_Label"};
+    QLabel *valueLabels[3];
+    for (int i = 0; i < 3; ++i) {
+        auto *c = new QLabel(status);
+        c->setObjectName(QString::fromLatin1(captions[i]));
+        auto *v = new QLabel(status);
+        v->setObjectName(QString::fromLatin1(values[i]));
+        v->setFrameShape(QFrame::StyledPanel);
+        v->setFrameShadow(QFrame::Sunken);
+        v->setMinimumWidth(220);
+        grid->addWidget(c, i, 0);
+        grid->addWidget(v, i, 1);
+        valueLabels[i] = v;
+    }
+    grid->setColumnStretch(2, 1);
+    m_moduleLabel = valueLabels[0];
+    m_accessLabel = valueLabels[1];
+    m_fileLoadLabel = valueLabels[2];
+
+    auto *row = new QHBoxLayout(page);
+    row->addLayout(buttons);
+    row->addSpacing(20);
+    auto *right = new QVBoxLayout;
+    right->addWidget(status);
+    right->addStretch();
+    row->addLayout(right, 1);
+    m_pages[0] = page;
+}
+
+void FrmMain740C::replacePage(int index, QWidget *page)
+{
+    if (!page)
+        return;
+    const bool current = m_tabs->currentIndex() == index;
+    const bool visible = m_tabs->isTabVisible(index);
+    const QString caption = m_tabs->tabText(index);
+    const bool wasLoaded = m_loaded;
+    m_loaded = false; // swapping the widget is no user choice
+    QWidget *old = m_pages[index];
+    m_tabs->removeTab(index);
+    m_tabs->insertTab(index, page, caption);
+    m_tabs->setTabVisible(index, visible);
+    if (current)
+        m_tabs->setCurrentIndex(index);
+    m_pages[index] = page;
+    delete old;
+    m_loaded = wasLoaded;
+}
+
+void FrmMain740C::setConfigManagerHooks(ConfigManagerHooks *hooks)
+{
+    m_configHooks = hooks ? hooks : &m_noConfig;
+}
+
+void FrmMain740C::setEditorPage(QWidget *page, EditorHooks *hooks)
+{
+    replacePage(1, page);
+    m_editorHooks = hooks ? hooks : &m_noEditor;
+}
+
+void FrmMain740C::setMonitorPage(QWidget *page, MonitorHooks *hooks)
+{
+    replacePage(2, page);
+    m_monitorHooks = hooks ? hooks : &m_noMonitor;
+}
+
+void FrmMain740C::setAdjustPage(QWidget *page, AdjustHooks *hooks)
+{
+    replacePage(4, page);
+    m_adjustHooks = hooks ? hooks : &m_noAdjust;
+}
+
+QList<PageHooks *> FrmMain740C::allHooks() const
+{
+    return {m_configHooks, m_editorHooks, m_monitorHooks, m_adjustHooks};
+}
+
+void FrmMain740C::applyCaptions()
+{
+    const Language lang = m_ctx.session.UI_Language;
+    for (int i = 0; i < 5; ++i)
+        m_tabs->setTabText(i, kTabCaptions[i].text(lang));
+    for (const Caption &c : kManagerCaptions) {
+        QWidget *w = m_pages[0]->findChild<QWidget *>(QString::fromLatin1(c.object));
+        if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(c.text.text(lang));
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            b->setText(c.text.text(lang));
+    }
+    m_setup->applyCaptions(lang);
+    for (PageHooks *h : allHooks())
+        h->applyCaptions(lang);
+}
+
+void FrmMain740C::Form_Load()
+{
+    // Centring and showing is left to the caller (Main); the window keeps its caption.
+    setWindowTitle(mainWindowCaption());
+    m_ctx.session.Module_Version = 20;
+    applyCaptions();
+    if (m_moduleLabel->text().isEmpty())
+        m_moduleLabel->setText(m_ctx.Module_Type_Name == QLatin1String("Auto Start Module")
+                                   ? pick(m_ctx.session.UI_Language, "Auto Start Module", "自起动模块")
+                                   : pick(m_ctx.session.UI_Language, "AMF Module", "带检测市电模块"));
+
+    m_editorHooks->Fill_Combo_Lists();
+    Fill_Port_List();
+    m_editorHooks->Init_Form_Layout();
+    m_editorHooks->Stand_Value();
+    m_editorHooks->StandCurve_Value(0);
+
+    applyAccessLevel();
+    m_sampleTimer.stop();
+}
+
+void FrmMain740C::applyAccessLevel()
+{
+    const int level = m_ctx.session.Access_Level;
+    const AccessRules rules = accessRules(level);
+    for (int i = 0; i < 5; ++i)
+        m_tabs->setTabVisible(i, rules.tabVisible[i]);
+    m_setup->passwordFrame()->setVisible(rules.passwordFrame);
+    m_accessLabel->setText(accessLevelName(level, m_ctx.session.UI_Language));
+    // Choosing another opening tab runs the tab handling; keeping tab 2 runs nothing.
+    m_loaded = true;
+    m_tabs->setCurrentIndex(rules.openingTab);
+}
+
+// ---- serial port -------------------------------------------------------------------------
+
+void FrmMain740C::Fill_Port_List()
+{
+    m_ctx.ports = m_discoverPorts();
+    PortSelection sel(m_ctx);
+    const QStringList entries = sel.Fill_Port_List();
+    QComboBox *combo = m_setup->COM_Combo();
+    combo->clear();
+    combo->addItems(entries);
+    m_setup->setDevicePath({});
+    if (!entries.isEmpty()) {
+        combo->setCurrentIndex(0);
+        COM_Combo_Click(combo->itemText(0));
+    }
+}
+
+void FrmMain740C::COM_Combo_Click(const QString &entryText)
+{
+    PortSelection sel(m_ctx);
+    const bool ok = sel.selectEntry(entryText);
+    m_setup->setDevicePath(sel.deviceOf(entryText));
+    m_sampleTimer.stop();
+    if (!ok) {
+        const Language lang = m_ctx.session.UI_Language;
+        showMessage(this, MsgIcon::Information, portErrorTitle(lang), portErrorText(m_ctx.session.Com_Port, lang));
+    }
+}
+
+bool FrmMain740C::Open_Selected_Port()
+{
+    return PortSelection(m_ctx).Open_Selected_Port(m_setup->COM_Combo()->currentText());
+}
+
+void FrmMain740C::closePort()
+{
+    if (m_ctx.link->isOpen())
+        m_ctx.link->close();
+}
+
+// ---- tab handling ------------------------------------------------------------------------
+
+bool FrmMain740C::isMonitoringPage() const
+{
+    const int tab = m_tabs->currentIndex();
+    return tab == 2 || (tab == 1 && m_editorHooks->engineRunTabShown());
+}
+
+void FrmMain740C::SSTab1_Click()
+{
+    // Re-identification asked while one is still on its way: that one answers first.
+    if (m_identifying)
+        return;
+    runTabHandling();
+}
+
+void FrmMain740C::SSTab2_Click(int index)
+{
+    if (index == 5)
+        m_sampleTimer.start();
+}
+
+void FrmMain740C::runTabHandling()
+{
+    const unsigned generation = ++m_generation;
+    m_identifying = false;
+    const int tab = m_tabs->currentIndex();
+
+    if (!isMonitoringPage() && (tab == 0 || tab == 1))
+        closePort();
+    else
+        Open_Selected_Port();
+
+    m_monitorHooks->applyAcSystemRule(m_editorHooks->acSystemIndex(), m_ctx.Module_Type_Name);
+
+    if (isMonitoringPage()) {
+        m_pcTimeTimer.start();
+        m_monitorHooks->monitoringEntered();
+        identify(generation);
+    } else {
+        m_sampleTimer.stop();
+        m_alarmsTimer.stop();
+        m_pcTimeTimer.stop();
+    }
+
+    if (tab == 4)
+        m_adjustTimer.start();
+    else
+        m_adjustTimer.stop();
+}
+
+// TypeCom_Normal, then the version and caption reads; each step continues in the callback of
+// the one before. A newer tab handling (generation) abandons the sequence.
+void FrmMain740C::identify(unsigned generation)
+{
+    m_identifying = true;
+    ModbusLink *link = m_ctx.link;
+    const quint8 addr = m_ctx.Station_Addr;
+    const int live = m_ctx.session.Live_Reg_Count;
+    auto stale = [this, generation] { return generation != m_generation; };
+
+    link->Read(addr, 3, qint16(live + Ident::ModuleTypeIndex), 3, 11, [=, this](bool ok) {
+        if (stale())
+            return;
+        if (ok) {
+            const ModuleType type = moduleTypeFromIdent(link->Rx_Buffer());
+            m_ctx.Module_Type_Name = moduleTypeName(type);
+            m_ctx.moduleShortCaption = moduleShortCaption(type);
+            m_editorHooks->setModuleTypeLayout(m_ctx.Module_Type_Name);
+        }
+        m_monitorHooks->identificationResult(ok);
+        if (!ok) {
+            m_identifying = false;
+            m_ctx.Link_Lost = true;
+            m_sampleTimer.start();
+            return;
+        }
+        m_ctx.Link_Lost = false;
+        m_sampleTimer.stop();
+        link->Read(addr, 3, Ident::VersionRegister, 1, 7, [=, this](bool ok) {
+            if (stale())
+                return;
+            if (ok) {
+                m_ctx.session.Module_Version = qint16(link->reg(0));
+                m_monitorHooks->versionRead(m_ctx.session.Module_Version);
+            }
+            Show_Module_Type();
+            link->Read(addr, 3, qint16(live + Ident::ConfigReadBase), 29, 63, [=, this](bool ok) {
+                if (stale())
+                    return;
+                if (ok)
+                    m_monitorHooks->captionsRead(link->Rx_Buffer());
+                else
+                    m_ctx.Link_Lost = true;
+                m_identifying = false;
+                m_alarmsTimer.start();
+                m_sampleTimer.start();
+            }, this);
+        }, this);
+    }, this);
+}
+
+void FrmMain740C::onSampleTimer()
+{
+    if (m_monitorHooks == &m_noMonitor) {
+        // Without a monitoring page only the re-identification of the polling cycle remains.
+        if (m_ctx.Link_Lost)
+            SSTab1_Click();
+        return;
+    }
+    m_monitorHooks->sampleTick();
+}
+
+void FrmMain740C::Show_Module_Type()
+{
+    if (auto *l = findChild<QLabel *>(QStringLiteral("ModInf_Type_Label")))
+        l->setText(moduleInfoCaption(m_ctx.moduleShortCaption, m_ctx.session.UI_Language));
+}
+
+void FrmMain740C::PCTime_Timer_Timer()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (auto *l = findChild<QLabel *>(QStringLiteral("PCDate_Label")))
+        l->setText(clockDateText(now));
+    if (auto *l = findChild<QLabel *>(QStringLiteral("PCTime_Label")))
+        l->setText(clockTimeText(now));
+    m_monitorHooks->clockTick();
+}
+
+void FrmMain740C::setFileLoaded(const QString &text)
+{
+    m_fileLoadLabel->setText(text);
+}
+
+void FrmMain740C::setModuleLabel(const QString &text)
+{
+    m_moduleLabel->setText(text);
+}
+
+// ---- exit --------------------------------------------------------------------------------
+
+bool FrmMain740C::confirmExit()
+{
+    const Language lang = m_ctx.session.UI_Language;
+    return showMessage(this, MsgIcon::Information, exitQuestionTitle(lang), exitQuestionText(lang),
+                       MsgButtons::OkCancel)
+           == MsgResult::Ok;
+}
+
+void FrmMain740C::closeEvent(QCloseEvent *event)
+{
+    if (m_exitConfirmed || confirmExit()) {
+        m_exitConfirmed = true;
+        ++m_generation;
+        m_sampleTimer.stop();
+        m_alarmsTimer.stop();
+        m_pcTimeTimer.stop();
+        m_adjustTimer.stop();
+        closePort();
+        event->accept();
+        // The program ends at once (the login dialog is gone; this is the last window).
+        QCoreApplication::exit(0);
+        return;
+    }
+    event->ignore();
+}
+
+} // namespace krv

@@ -1,0 +1,120 @@
+#pragma once
+// The main window: SSTab1 with its five pages, the serial link, the timers and the tab handling.
+#include "app/appcontext.h"
+#include "app/ui/pagehooks.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QTabWidget;
+class QLabel;
+class QPushButton;
+class QGroupBox;
+class QComboBox;
+class QCloseEvent;
+
+namespace krv {
+
+class ModbusLink;
+class SetupPage;
+
+class FrmMain740C : public QWidget, public ShellApi
+{
+    Q_OBJECT
+public:
+    // `session` comes from the login (language and access level). The port numbering is found
+    // by `discoverPorts` when the window loads (PortMap::discover by default). `programDir` is
+    // the folder of pw.dat (empty: the program folder).
+    explicit FrmMain740C(const Session &session, QWidget *parent = nullptr);
+    ~FrmMain740C() override;
+
+    void setPortDiscovery(std::function<PortMap()> discover) { m_discoverPorts = std::move(discover); }
+    void setProgramDir(const QString &dir);
+
+    // Page plug-ins (see pagehooks.h). The window takes ownership of the widgets; the hooks
+    // objects must outlive the window (a page widget usually is its own hooks object).
+    void setConfigManagerHooks(ConfigManagerHooks *hooks);
+    void setEditorPage(QWidget *page, EditorHooks *hooks);
+    void setMonitorPage(QWidget *page, MonitorHooks *hooks);
+    void setAdjustPage(QWidget *page, AdjustHooks *hooks);
+
+    // The load handling: captions, vocabularies, ports, layout, defaults, curves, access level.
+    // Called once, after the pages are plugged in, before the window is shown.
+    void Form_Load();
+
+    QTabWidget *SSTab1() const { return m_tabs; }
+    QTimer *Sample_Timer() { return &m_sampleTimer; }
+    QTimer *Alarms_Timer() { return &m_alarmsTimer; }
+    QTimer *PCTime_Timer() { return &m_pcTimeTimer; }
+    QTimer *TmrAdjust() { return &m_adjustTimer; }
+    ModbusLink *link() const { return m_ctx.link; }
+    // True while an identification sequence of the tab handling waits for the link.
+    bool identifying() const { return m_identifying; }
+
+    // Tab handling and the public operations of the window.
+    bool isMonitoringPage() const;
+    void Show_Module_Type();
+    void Fill_Port_List();
+    void COM_Combo_Click(const QString &entryText);
+    void PCTime_Timer_Timer();
+
+    // ShellApi
+    AppContext &context() override { return m_ctx; }
+    QWidget *mainWidget() override { return this; }
+    bool Open_Selected_Port() override;
+    void closePort() override;
+    void SSTab1_Click() override;
+    void SSTab2_Click(int index) override;
+    void setFileLoaded(const QString &text) override;
+    void setModuleLabel(const QString &text) override;
+
+    // Asks the exit question; true when the user confirmed (the program then ends).
+    bool confirmExit();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildConfigManagerPage();
+    void replacePage(int index, QWidget *page);
+    void applyCaptions();
+    void applyAccessLevel();
+    void runTabHandling();
+    void identify(unsigned generation);
+    void onSampleTimer();
+    QList<PageHooks *> allHooks() const;
+
+    AppContext m_ctx;
+    std::function<PortMap()> m_discoverPorts;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_pages[5] = {};
+    SetupPage *m_setup = nullptr;
+    QLabel *m_moduleLabel = nullptr;
+    QLabel *m_accessLabel = nullptr;
+    QLabel *m_fileLoadLabel = nullptr;
+    QList<QLabel *> m_statusCaptions;
+    QList<QPushButton *> m_managerButtons;
+
+    ConfigManagerHooks *m_configHooks = nullptr;
+    EditorHooks *m_editorHooks = nullptr;
+    MonitorHooks *m_monitorHooks = nullptr;
+    AdjustHooks *m_adjustHooks = nullptr;
+    ConfigManagerHooks m_noConfig;
+    EditorHooks m_noEditor;
+    MonitorHooks m_noMonitor;
+    AdjustHooks m_noAdjust;
+
+    QTimer m_sampleTimer;
+    QTimer m_alarmsTimer;
+    QTimer m_pcTimeTimer;
+    QTimer m_adjustTimer;
+
+    bool m_loaded = false;
+    bool m_identifying = false;
+    unsigned m_generation = 0; // bumped by every tab handling; stale callbacks stop
+    bool m_exitConfirmed = false;
+};
+
+} // namespace krv

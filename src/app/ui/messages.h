@@ -1,0 +1,33 @@
+#pragma once
+// Modal message boxes of the program, behind one replaceable presenter.
+//
+// Every page shows its messages with showMessage(); tests install a presenter with
+// setMessagePresenter() that records the request and answers it without a window.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace krv {
+
+enum class MsgIcon { Information, Warning };
+enum class MsgButtons { Ok, OkCancel, RetryCancel };
+enum class MsgResult { Ok, Cancel, Retry };
+
+struct MessageRequest {
+    QWidget *parent = nullptr;
+    MsgIcon icon = MsgIcon::Information;
+    QString title;
+    QString text;
+    MsgButtons buttons = MsgButtons::Ok;
+};
+
+using MessagePresenter = std::function<MsgResult(const MessageRequest &)>;
+
+// Shows the message modally (QMessageBox) and returns the button pressed.
+MsgResult showMessage(QWidget *parent, MsgIcon icon, const QString &title, const QString &text,
+                      MsgButtons buttons = MsgButtons::Ok);
+// Replaces the presenter; an empty function restores the QMessageBox presenter.
+void setMessagePresenter(MessagePresenter presenter);
+
+} // namespace krv

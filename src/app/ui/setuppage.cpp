@@ -1,0 +1,115 @@
+#include "app/ui/setuppage.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace krv {
+
+namespace {
+
+struct Caption {
+    const char *object;
+    BiText text;
+};
+
+const Caption kCaptions[] = {
+    {"Frame2(81)", {"Communications settings", "通信设置"}},
+    {"Label66(9)", {"COM port :", "COM 端口"}},
+    {"Label66(0)", {"Baud rate :", "波特率"}},
+    {"Label66(1)", {"Data Bit :", "数据位"}},
+    {"Label66(2)", {"Parity bit :", "奇偶校验位"}},
+    {"Label66(3)", {"Stop bit :", "停止位"}},
+    {"Frame2(82)", {"Security settings", "安全设置"}},
+    {"Frame2(83)", {"Change password", "修改密码"}},
+    {"OperatorPass_Command", {"Operator", "操作员"}},
+    {"TechnicianPass_Command", {"Technician", "技术员"}},
+    {"EngineerPass_Command", {"Engineer", "工程师"}},
+};
+
+QLabel *label(const char *name, QWidget *parent, const QString &text = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace
+
+SetupPage::SetupPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SetupPage"));
+
+    auto *comm = new QGroupBox(this);
+    comm->setObjectName(QStringLiteral("Frame2(81)"));
+    auto *grid = new QGridLayout(comm);
+    grid->setHorizontalSpacing(16);
+    m_combo = new QComboBox(comm);
+    m_combo->setObjectName(QStringLiteral("COM_Combo"));
+    m_combo->setMinimumWidth(110);
+    m_device = label("COM_Device_Label", comm);
+    m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_device->setMinimumWidth(160);
+
+    grid->addWidget(label("Label66(9)", comm), 0, 0);
+    grid->addWidget(m_combo, 0, 1);
+    grid->addWidget(m_device, 0, 2);
+    const char *fields[] = {"Label66(0)", "Label66(1)", "Label66(2)", "Label66(3)"};
+    const char *values[] = {"9600", "8", "No", "1"};
+    const char *valueNames[] = {"Label67(0)", "Label67(1)", "Label67(2)", "Label67(3)"};
+    for (int i = 0; i < 4; ++i) {
+        grid->addWidget(label(fields[i], comm), i + 1, 0);
+        grid->addWidget(label(valueNames[i], comm, QString::fromLatin1(values[i])), i + 1, 1);
+    }
+    grid->setColumnStretch(3, 1);
+
+    auto *security = new QGroupBox(this);
+    security->setObjectName(QStringLiteral("Frame2(82)"));
+    auto *secLayout = new QVBoxLayout(security);
+    m_passwordFrame = new QGroupBox(security);
+    m_passwordFrame->setObjectName(QStringLiteral("Frame2(83)"));
+    auto *pwLayout = new QHBoxLayout(m_passwordFrame);
+    const char *buttons[] = {"OperatorPass_Command", "TechnicianPass_Command", "EngineerPass_Command"};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(m_passwordFrame);
+        b->setObjectName(QString::fromLatin1(buttons[i]));
+        b->setMinimumWidth(110);
+        pwLayout->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { emit passwordChangeRequested(i + 1); });
+    }
+    pwLayout->addStretch();
+    secLayout->addWidget(m_passwordFrame);
+    secLayout->addStretch();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(comm);
+    outer->addWidget(security);
+    outer->addStretch();
+
+    connect(m_combo, &QComboBox::activated, this, [this](int i) { emit comActivated(m_combo->itemText(i)); });
+    applyCaptions(Language::English);
+}
+
+void SetupPage::setDevicePath(const QString &path)
+{
+    m_device->setText(path);
+}
+
+void SetupPage::applyCaptions(Language lang)
+{
+    for (const Caption &c : kCaptions) {
+        QWidget *w = findChild<QWidget *>(QString::fromLatin1(c.object));
+        if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(c.text.text(lang));
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            g->setTitle(c.text.text(lang));
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            b->setText(c.text.text(lang));
+    }
+}
+
+} // namespace krv

@@ -1,0 +1,38 @@
+#pragma once
+// Tab 3 of the main window: the port selector and the password buttons.
+#include "presentation/language.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace krv {
+
+class SetupPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SetupPage(QWidget *parent = nullptr);
+
+    QComboBox *COM_Combo() const { return m_combo; }
+    QGroupBox *passwordFrame() const { return m_passwordFrame; }
+    // Shows the device behind the selected entry ("/dev/pts/3"), or nothing.
+    void setDevicePath(const QString &path);
+    void applyCaptions(Language lang);
+
+signals:
+    // The user picked an entry of COM_Combo.
+    void comActivated(const QString &entryText);
+    // OperatorPass_Command (1), TechnicianPass_Command (2) or EngineerPass_Command (3).
+    void passwordChangeRequested(int line);
+
+private:
+    QComboBox *m_combo;
+    QLabel *m_device;
+    QGroupBox *m_passwordFrame;
+};
+
+} // namespace krv
