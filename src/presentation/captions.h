@@ -1,0 +1,81 @@
+#pragma once
+// The fixed captions of the windows in both languages, as one table.
+//
+// Every row names a control by its objectName (array items as "Name(i)"), the property the
+// text goes to, and the English and Chinese texts. Page builders take their texts from here
+// (caption(), tabCaption(), toolTip()); the widget applier in ui/formslanguage.h walks a
+// widget tree and sets every row it finds.
+#include "presentation/language.h"
+
+#include <QString>
+#include <QStringView>
+#include <span>
+
+namespace krv {
+
+// Where a control lives. Everything but Login and Password belongs to FrmMain740C.
+enum class CaptionPage {
+    MainWindow,   // SSTab1, the configuration manager buttons and status line
+    ConfigEditor, // SSTab2 and its sub-tabs, except the counter page
+    Counters,     // the "Engine  Run" tab of SSTab2
+    Monitor,      // SSTab9 and the status strip of the monitoring page
+    Setup,        // communication and security settings
+    Adjust,       // calibration page
+    Login,        // FrmAccess
+    Password,     // FrmPassword
+};
+
+enum class CaptionProperty {
+    Caption,     // text of a label or button, title of a frame (group box)
+    TabCaption,  // text of tab `index` of a tab control
+    ToolTip,     // Chinese only: the English interface shows none
+    WindowTitle, // title of the form named by `control`
+    ListEntry,   // entry `index` of a combo box or list box
+};
+
+struct CaptionRow {
+    CaptionPage page;
+    const char *control; // objectName
+    CaptionProperty property;
+    int index;           // tab or list entry number; -1 when not used
+    const char *en;      // UTF-8; empty for Chinese-only tooltips
+    const char *zh;      // UTF-8
+    bool designedInChinese; // the window is built with the Chinese text; FormsEnglish sets the English one
+
+    QString text(Language lang) const { return QString::fromUtf8(lang == Language::Chinese ? zh : en); }
+    QString controlName() const { return QString::fromLatin1(control); }
+    QString form() const;
+    // "Label2(23)", "SSTab2 tab 5", "Soft_ADDR_UpDown tooltip": for messages and test row names.
+    QString describe() const;
+};
+
+// The three forms that carry captions.
+inline constexpr const char *kMainForm = "FrmMain740C";
+inline constexpr const char *kLoginForm = "FrmAccess";
+inline constexpr const char *kPasswordForm = "FrmPassword";
+
+QString formName(CaptionPage page);
+QString pageName(CaptionPage page); // "MainWindow", "ConfigEditor", ...
+
+// The whole table, in a fixed order.
+std::span<const CaptionRow> captionRows();
+
+// Row lookup; nullptr when the table has no such row.
+const CaptionRow *findCaption(QStringView form, QStringView control,
+                              CaptionProperty property = CaptionProperty::Caption, int index = -1);
+
+// Texts of FrmMain740C controls. An unknown control gives an empty text and a warning.
+QString caption(QStringView control, Language lang);
+QString tabCaption(QStringView tabControl, int tab, Language lang);
+QString toolTip(QStringView control, Language lang); // empty in English
+// Any form (FrmAccess, FrmPassword, FrmMain740C); WindowTitle rows use the form name as control.
+QString caption(QStringView form, QStringView control, Language lang,
+                CaptionProperty property = CaptionProperty::Caption, int index = -1);
+
+// objectName of item i of a control array: "Name(i)".
+inline QString arrayName(QStringView base, int i)
+{
+    return base.toString() + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+}
+
+} // namespace krv
