@@ -30,19 +30,19 @@ enum class LabelFormat {
 };
 
 struct ControlInfo {
-    const char *name;      // objectName, e.g. "Gens_OV_HScroll", "Edit_Out_Combo(2)"
+    QString name;          // objectName, e.g. "Gens_OV_HScroll", "Edit_Out_Combo(2)"
     ControlKind kind;
     int minimum;           // raw range (initial range for Sensor_HScroll and Gen_FullLoad_Text)
     int maximum;
     int smallStep;         // spinner: its increment
     int largeStep;         // slider page step
-    const char *label;     // slider: its value label; spinner: the up-down's name; else ""
+    QString label;         // slider: its value label; spinner: the up-down's name; else ""
     LabelFormat format;
-    const char *unit;      // "V", " RPM", ...
+    QString unit;          // "V", " RPM", ...
     int defaultValue;      // factory default (Stand_Value)
     Vocab vocab;           // lists only
     int optionGroup;       // options only: 1 power-on mode, 2 module type
-    const char *caption;   // English caption of the parameter, as the register map names it
+    QString caption;       // English caption of the parameter, as the register map names it
 };
 
 // The whole table, in page order.
@@ -59,7 +59,7 @@ QString formatValueLabel(const ControlInfo &info, int value, double fullLoad = 0
 // The number a typed text spells: blanks, tabs and line feeds are ignored, "&H"/"&O" read hex
 // or octal, reading stops at the first character that cannot continue the number, no digits
 // give 0.
-double leadingNumber(const QString &text);
+double typedNumber(const QString &text);
 // Shortest decimal form of a number ("4.5", "12", "0").
 QString shortestDecimal(double v);
 // Whole number, exact halves to the even neighbour.
