@@ -1,4 +1,5 @@
 // krv740-sim: a simulated controller on a pseudo-terminal or a serial device.
+#include "genset.h"
 #include "simcommands.h"
 #include "simcontroller.h"
 #include "simline.h"
@@ -45,7 +46,15 @@ int main(int argc, char **argv)
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Serve on this serial device instead of a new pseudo-terminal."), QStringLiteral("PATH"));
     const QCommandLineOption noAdvertise(QStringLiteral("no-advertise"), QStringLiteral("Do not advertise the pseudo-terminal to the tool's port list."));
     const QCommandLineOption quiet(QStringLiteral("no-stdin"), QStringLiteral("Do not read commands from standard input."));
-    p.addOptions({station, version, module, config, delay, wire, fault, every, log, device, noAdvertise, quiet});
+    const QCommandLineOption speed(QStringLiteral("speed"),
+                                   QStringLiteral("Generator set time factor (default 1; 0 freezes the set)."), QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption staticRegs(QStringLiteral("static"),
+                                        QStringLiteral("No generator set: registers and coils change only by commands."));
+    const QCommandLineOption alarmOpt(QStringLiteral("alarm"),
+                                      QStringLiteral("Raise warning / shutdown coil N at start (repeatable)."), QStringLiteral("N"));
+    const QCommandLineOption mainsFailed(QStringLiteral("mains-failed"), QStringLiteral("Start with the mains failed."));
+    p.addOptions({station, version, module, config, delay, wire, fault, every, log, device, noAdvertise, quiet,
+                  speed, staticRegs, alarmOpt, mainsFailed});
     p.process(app);
 
     QTextStream err(stderr);
@@ -78,6 +87,17 @@ int main(int argc, char **argv)
             return 2;
         }
         controller.setVersion(opt.version);
+    }
+    if (!p.isSet(staticRegs)) {
+        auto *set = new GenSet(controller); // owned by the controller
+        for (const QString &a : p.values(alarmOpt)) {
+            if (!set->setAlarm(a.toInt(), true)) {
+                err << "krv740-sim: --alarm takes a warning or shutdown coil\n";
+                return 2;
+            }
+        }
+        set->setMainsFailed(p.isSet(mainsFailed));
+        set->run(100, qMax(0.0, p.value(speed).toDouble()));
     }
     SimLine line(&controller);
     line.setWireTiming(p.isSet(wire));

@@ -1,4 +1,5 @@
 #include "simcommands.h"
+#include "genset.h"
 #include "simcontroller.h"
 #include "simline.h"
 
@@ -28,7 +29,8 @@ QString commandHelp()
         "  live N VALUE           set live register N\n"
         "  config K VALUE         set configuration register K\n"
         "  status                 print station, version and module type\n"
-        "  help\n");
+        "  help\n")
+        + GenSet::commandHelp();
 }
 
 QString runCommand(SimController &c, SimLine &line, const QString &command)
@@ -41,6 +43,12 @@ QString runCommand(SimController &c, SimLine &line, const QString &command)
     bool ok1 = false, ok2 = false;
     if (verb == QLatin1String("help"))
         return commandHelp();
+    // The generator set (when one runs behind the controller) takes its own commands first.
+    if (auto *set = c.findChild<GenSet *>()) {
+        const QString reply = set->runCommand(w);
+        if (!reply.isEmpty())
+            return reply;
+    }
     if (verb == QLatin1String("fault") && w.size() >= 2) {
         int f = 0;
         if (!parseFault(w.at(1), &f))

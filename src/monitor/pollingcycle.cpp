@@ -1,0 +1,434 @@
+#include "monitor/pollingcycle.h"
+#include "link/frame.h"
+#include "link/modbuslink.h"
+#include "presentation/vocabulary.h"
+
+namespace krv {
+
+namespace {
+constexpr int StatusCoils = 80;
+constexpr int StatusLength = 15;
+constexpr int CaptionRegisters = 29;
+constexpr int CaptionOffset = 52; // configuration registers 52..80 at Live_Reg_Count + 52
+}
+
+PollingCycle::PollingCycle(AppContext &ctx, QObject *parent)
+    : QObject(parent), m_ctx(ctx)
+{
+    qRegisterMetaType<krv::DisplayUpdate>();
+    m_sampleTimer.setInterval(SampleIntervalMs);
+    m_alarmsTimer.setInterval(AlarmsIntervalMs);
+    connect(&m_sampleTimer, &QTimer::timeout, this, &PollingCycle::tick);
+    connect(&m_alarmsTimer, &QTimer::timeout, this, &PollingCycle::onAlarmsTick);
+}
+
+ModuleType PollingCycle::moduleType() const
+{
+    return m_ctx.Module_Type_Name == QLatin1String("Auto Start Module") ? ModuleType::AutoStart : ModuleType::AMF;
+}
+
+void PollingCycle::setTypeListIndexes(int fuelTypeIndex, int sensorTypeIndex)
+{
+    m_fuelTypeIndex = fuelTypeIndex;
+    m_sensorTypeIndex = sensorTypeIndex;
+}
+
+void PollingCycle::Remote_Command_Click(int index)
+{
+    if (index >= 0 && index < RemoteCommandCount)
+        m_remotePending = index + 1;
+}
+
+void PollingCycle::setCounterRequest(int request)
+{
+    if (request >= CounterRequest::RunTime && request <= CounterRequest::Energy)
+        m_counterRequest = request;
+}
+
+void PollingCycle::Change_LN_Command_Click(int i)
+{
+    if (i < 0 || i > 1)
+        return;
+    m_views.toggle(i);
+    emit display(m_views.captions());
+}
+
+void PollingCycle::setLinkLost(bool lost)
+{
+    if (m_ctx.Link_Lost == lost)
+        return;
+    m_ctx.Link_Lost = lost;
+    emit linkLostChanged(lost);
+}
+
+void PollingCycle::lamp(const char *name, bool green)
+{
+    DisplayUpdate u;
+    u.fills[QString::fromLatin1(name)] = green ? Fill::Green : Fill::White;
+    emit display(u);
+}
+
+void PollingCycle::cancel()
+{
+    ++m_gen;
+    m_running = false;
+}
+
+void PollingCycle::tick()
+{
+    if (m_running) {
+        ++m_skipped;
+        return;
+    }
+    m_running = true;
+    const quint64 gen = ++m_gen;
+    DisplayUpdate u;
+    u.fills[QStringLiteral("TXD_Lamp")] = Fill::Green;
+    u.fills[QStringLiteral("RXD_Lamp")] = Fill::White;
+    emit display(u);
+
+    if (m_ctx.Link_Lost) {
+        runReidentification(gen);
+        return;
+    }
+    // Normal cycle. The pending command is taken now: a press while it is on the line
+    // becomes the next tick's command.
+    const int cmd = m_remotePending;
+    m_remotePending = 0;
+    if (cmd > 0) {
+        m_ctx.link->WriteConfig_Value(station(), Func::WriteCoil, qint16(remoteCommand(cmd - 1).coil),
+                                      RemoteCommandValue, [this, gen](bool) { afterCommand(gen); }, this);
+        return;
+    }
+    afterCommand(gen);
+}
+
+void PollingCycle::runReidentification(quint64 gen)
+{
+    emit reidentifying();
+    auto finished = [this, gen] {
+        if (gen != m_gen)
+            return;
+        readVersion([this, gen](bool) { finish(gen, true); });
+    };
+    if (m_reidentify)
+        m_reidentify(finished);
+    else
+        enterPage([finished](bool) { finished(); });
+}
+
+void PollingCycle::readVersion(std::function<void(bool)> done)
+{
+    m_ctx.link->Read(station(), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+                     [this, done](bool ok) {
+                         if (ok) {
+                             m_ctx.session.Module_Version = qint16(m_ctx.link->reg(0));
+                             emit versionRead(m_ctx.session.Module_Version);
+                             const DisplayUpdate gate = versionGate(m_ctx.session.Module_Version);
+                             if (m_ctx.session.Module_Version < 20)
+                                 setTypeListIndexes(0, 0);
+                             emit display(gate);
+                         }
+                         done(ok);
+                     },
+                     this);
+}
+
+void PollingCycle::afterCommand(quint64 gen)
+{
+    if (gen != m_gen)
+        return;
+    const int n = m_ctx.session.Live_Reg_Count;
+    m_ctx.link->Read(station(), Func::ReadHolding, 0, n, readResponseLength(n),
+                     [this, gen](bool ok) {
+                         if (gen != m_gen)
+                             return;
+                         if (ok) {
+                             LiveContext lc{m_ctx.session.UI_Language, m_sensorTypeIndex};
+                             DisplayUpdate u = Set_Display_Value(m_ctx.link->Rx_Buffer(), m_views, lc);
+                             u.merge(sensorDisplayRules(m_ctx.session.Module_Version,
+                                                        m_ctx.session.Sensor_Input_Type,
+                                                        m_ctx.session.Fuel_Input_Type, m_ctx.session.UI_Language));
+                             emit liveDecoded(u);
+                             emit display(u);
+                         } else {
+                             setLinkLost(true);
+                         }
+                         afterLive(gen);
+                     },
+                     this);
+}
+
+void PollingCycle::afterLive(quint64 gen)
+{
+    m_ctx.link->Read(station(), Func::ReadCoils, 0, StatusCoils, StatusLength,
+                     [this, gen](bool ok) {
+                         if (gen != m_gen)
+                             return;
+                         if (ok) {
+                             StatusDisplay::Context sc{m_ctx.session.UI_Language, m_ctx.session.Sensor_Input_Type,
+                                                       m_fuelTypeIndex, m_sensorTypeIndex};
+                             const DisplayUpdate u = m_status.Display_Status(m_ctx.link->Rx_Buffer(), sc);
+                             emit statusDecoded(u);
+                             emit display(u);
+                         } else {
+                             setLinkLost(true);
+                         }
+                         afterStatus(gen);
+                     },
+                     this);
+}
+
+void PollingCycle::afterStatus(quint64 gen)
+{
+    const int request = m_counterRequest;
+    m_counterRequest = 0;
+    if (request == CounterRequest::None) {
+        finish(gen, false);
+        return;
+    }
+    const CounterInputs in = m_counterSource ? m_counterSource() : CounterInputs{};
+    writeCounters(gen, counterWrites(request, in));
+}
+
+void PollingCycle::writeCounters(quint64 gen, QList<CounterWrite> writes)
+{
+    if (writes.isEmpty()) {
+        finish(gen, false);
+        return;
+    }
+    const CounterWrite w = writes.takeFirst();
+    m_ctx.link->WriteConfig_Value(0, Func::WriteRegister, qint16(w.reg), w.value,
+                                  [this, gen, writes](bool ok) {
+                                      if (gen != m_gen)
+                                          return;
+                                      // A write given up (Cancel in the retry question) abandons the rest.
+                                      if (ok)
+                                          writeCounters(gen, writes);
+                                      else
+                                          finish(gen, false);
+                                  },
+                                  this);
+}
+
+void PollingCycle::finish(quint64 gen, bool reidentification)
+{
+    if (gen != m_gen)
+        return;
+    DisplayUpdate u;
+    if (!reidentification)
+        u.fills[QStringLiteral("RXD_Lamp")] = Fill::Green;
+    u.fills[QStringLiteral("TXD_Lamp")] = Fill::White;
+    emit display(u);
+    m_running = false;
+    emit cycleFinished(reidentification);
+}
+
+void PollingCycle::onAlarmsTick()
+{
+    emit display(m_status.Alarms_Timer(moduleType()));
+}
+
+void PollingCycle::enterPage(std::function<void(bool)> done)
+{
+    const int n = m_ctx.session.Live_Reg_Count;
+    m_ctx.link->Read(station(), Func::ReadHolding, qint16(n + Ident::ModuleTypeIndex), 3, readResponseLength(3),
+                     [this, done, n](bool ok) {
+                         emit display(identificationControls(ok));
+                         if (!ok) {
+                             setLinkLost(true);
+                             done(false);
+                             return;
+                         }
+                         const ModuleType type = moduleTypeFromIdent(m_ctx.link->Rx_Buffer());
+                         m_ctx.Module_Type_Name = moduleTypeName(type);
+                         m_ctx.moduleShortCaption = moduleShortCaption(type);
+                         emit moduleIdentified(type);
+                         setLinkLost(false);
+                         readVersion([this, done, n, type](bool) {
+                             m_ctx.link->Read(station(), Func::ReadHolding, qint16(n + CaptionOffset), CaptionRegisters,
+                                              readResponseLength(CaptionRegisters),
+                                              [this, done, type](bool ok) {
+                                                  if (ok) {
+                                                      const DisplayCaptions c = Set_Display_Caption(
+                                                          m_ctx.link->Rx_Buffer(), m_ctx.session.UI_Language, type);
+                                                      m_ctx.session.Fuel_Input_Type = c.Fuel_Input_Type;
+                                                      m_ctx.session.Sensor_Input_Type = c.Sensor_Input_Type;
+                                                      emit display(captionDisplay(c, type, m_views));
+                                                  } else {
+                                                      setLinkLost(true);
+                                                  }
+                                                  done(true);
+                                              },
+                                              this);
+                         });
+                     },
+                     this);
+}
+
+DisplayUpdate PollingCycle::versionGate(int version)
+{
+    DisplayUpdate u;
+    const bool show = version >= 20;
+    u.visible[QStringLiteral("Frame2(6)")] = show;
+    u.visible[QStringLiteral("Frame2(4)")] = show;
+    if (!show) {
+        u.indexes[QStringLiteral("Comb_Fule_Type")] = 0;
+        u.indexes[QStringLiteral("Comb_Sensor_Type")] = 0;
+    }
+    return u;
+}
+
+DisplayUpdate PollingCycle::sensorDisplayRules(int version, quint8 sensorInputType, quint8 fuelInputType,
+                                               Language lang)
+{
+    DisplayUpdate u;
+    static const std::initializer_list<const char *> sensorReading = {"Label15", "Sr_Label", "Shape8(0)",
+                                                                      "Test_Lamp_Label(21)"};
+    if (version < 20) {
+        u.showAll(sensorReading, false);
+        return u;
+    }
+    struct SensorCaption {
+        BiText caption;
+        BiText threshold;
+    };
+    static const SensorCaption kinds[] = {
+        {{"Temperature2", "温度2"}, {"High Temperature2", "温度2阈值"}},
+        {{"Oil pressure2", "压力2"}, {"Low pressure2", "压力2阈值"}},
+        {{"Coolant level", "冷却液位"}, {"Low Coolant level", "冷却液位阈值"}},
+    };
+    if (sensorInputType >= 1 && sensorInputType <= 3) {
+        const SensorCaption &k = kinds[sensorInputType - 1];
+        u.showAll(sensorReading, true);
+        u.texts[QStringLiteral("Label15")] = k.caption.text(lang);
+        u.texts[QStringLiteral("Hard_Threshold_Label(6)")] = k.threshold.text(lang);
+    } else {
+        u.showAll(sensorReading, false);
+        u.texts[QStringLiteral("Hard_Threshold_Label(6)")] = pick(lang, "Congfig Sensor", "可编程传感器阈值");
+        u.visible[QStringLiteral("Frame2(14)")] = false;
+    }
+    u.showAll({"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)"}, fuelInputType == 3);
+    return u;
+}
+
+DisplayUpdate PollingCycle::identificationControls(bool identified)
+{
+    DisplayUpdate u;
+    if (identified)
+        u.enabled[QStringLiteral("Frame4")] = true;
+    for (int i = 0; i < 2; ++i)
+        u.enabled[item("Change_LN_Command", i)] = identified;
+    for (int i = 0; i < RemoteCommandCount; ++i)
+        u.enabled[item("Remote_Command", i)] = identified;
+    return u;
+}
+
+namespace {
+// Value, frame and unit of the voltage read-outs of the second and third phases.
+struct PhaseGroup {
+    const char *value;
+    const char *frame;
+    const char *unit;
+};
+constexpr PhaseGroup G2{"GENS_ULN_Label(1)", "Shape8(5)", "Test_Lamp_Label(5)"};
+constexpr PhaseGroup G3{"GENS_ULN_Label(2)", "Shape8(6)", "Test_Lamp_Label(6)"};
+constexpr PhaseGroup M2{"MAINS_ULN_Label(1)", "Shape8(9)", "Test_Lamp_Label(19)"};
+constexpr PhaseGroup M3{"MAINS_ULN_Label(2)", "Shape8(10)", "Test_Lamp_Label(18)"};
+
+void showGroup(DisplayUpdate &u, const PhaseGroup &g, bool on)
+{
+    u.showAll({g.value, g.frame, g.unit}, on);
+}
+
+void setViews(VoltageViews &views, const char *button, const char *label, bool enabled)
+{
+    for (int i = 0; i < 2; ++i) {
+        views.setButtonCaption(i, QString::fromLatin1(button));
+        views.setLabelCaption(i, QString::fromLatin1(label));
+    }
+    views.setButtonsEnabled(enabled);
+}
+} // namespace
+
+DisplayUpdate PollingCycle::captionDisplay(const DisplayCaptions &c, ModuleType module, VoltageViews &views)
+{
+    DisplayUpdate u;
+    for (int i = 0; i < 5; ++i)
+        u.texts[item("Out_Label", i)] = c.outLabels[i];
+    for (int i = 1; i <= 4; ++i)
+        u.texts[item("Input_Label", i)] = c.inputLabels[i];
+
+    const bool amf = module != ModuleType::AutoStart;
+    switch (c.acSystem) {
+    case 0: // 3 phase,4 wire
+        if (amf) {
+            showGroup(u, M2, true);
+            showGroup(u, M3, true);
+            u.showAll({G2.value, G3.value, "Change_LN_Command(0)"}, true);
+        }
+        u.show(QStringLiteral("GENS_ULN_Label(0)"), true);
+        showGroup(u, G2, true);
+        showGroup(u, G3, true);
+        u.show(QStringLiteral("Change_LN_Command(1)"), true);
+        break;
+    case 1: { // 2 phase,3 wire
+        const bool ln = views.labelCaption(0) == QLatin1String("L-N");
+        if (!amf) {
+            u.showAll({G2.frame, G2.unit}, ln);
+        } else {
+            u.showAll({G2.frame, G2.unit, M2.frame, M2.unit}, ln);
+            if (ln)
+                u.show(QStringLiteral("Change_LN_Command(0)"), true);
+            u.showAll({M2.value, G2.value}, ln);
+        }
+        showGroup(u, G3, false);
+        showGroup(u, M3, false);
+        views.setButtonsEnabled(true);
+        break;
+    }
+    case 2: // Single phase,2 wire
+        setViews(views, "L-L", "L-N", false);
+        showGroup(u, G2, false);
+        showGroup(u, M2, false);
+        showGroup(u, G3, false);
+        showGroup(u, M3, false);
+        break;
+    case 3: // 3 phase,3 wire
+        if (amf) {
+            showGroup(u, M2, true);
+            showGroup(u, M3, true);
+            u.showAll({G2.value, G3.value}, true);
+        }
+        u.show(QStringLiteral("GENS_ULN_Label(0)"), true);
+        showGroup(u, G2, true);
+        showGroup(u, G3, true);
+        setViews(views, "L-L", "L-L", false);
+        break;
+    default:
+        return u; // unknown code: nothing changes
+    }
+    u.merge(views.captions());
+    return u;
+}
+
+DisplayUpdate PollingCycle::acSystemRule(int acSystemIndex, ModuleType module, VoltageViews &views)
+{
+    DisplayUpdate u;
+    if (acSystemIndex == 3) {
+        if (module != ModuleType::AutoStart)
+            u.showAll({"GENS_ULN_Label(1)", "GENS_ULN_Label(2)", "MAINS_ULN_Label(1)", "MAINS_ULN_Label(2)",
+                       "Shape8(9)", "Shape8(10)", "Test_Lamp_Label(18)", "Test_Lamp_Label(19)"},
+                      true);
+        u.showAll({"GENS_ULN_Label(0)", "GENS_ULN_Label(1)", "GENS_ULN_Label(2)", "Shape8(5)", "Shape8(6)",
+                   "Test_Lamp_Label(5)", "Test_Lamp_Label(6)"},
+                  true);
+        setViews(views, "L-L", "L-L", false);
+    } else {
+        views.setButtonsEnabled(true);
+    }
+    u.merge(views.captions());
+    return u;
+}
+
+} // namespace krv

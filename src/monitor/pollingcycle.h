@@ -1,0 +1,136 @@
+#pragma once
+// The monitoring page's polling cycle: every Sample_Timer tick either re-identifies a lost
+// controller or runs, in this order, a pending remote command, the live read, the status read
+// and a pending counter write, all through the one ModbusLink, one transaction at a time.
+// A tick that falls due while the previous cycle still waits is skipped, not queued.
+#include "app/appcontext.h"
+#include "link/controller.h"
+#include "monitor/displayupdate.h"
+#include "monitor/livedecode.h"
+#include "monitor/remotecommands.h"
+#include "monitor/statusdisplay.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace krv {
+
+struct DisplayCaptions;
+
+class PollingCycle : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int SampleIntervalMs = 1000;
+    static constexpr int AlarmsIntervalMs = 500;
+
+    // `ctx.link` must stay valid while the cycle lives.
+    explicit PollingCycle(AppContext &ctx, QObject *parent = nullptr);
+
+    // The timers; the tab handling starts and stops them.
+    QTimer &Sample_Timer() { return m_sampleTimer; }
+    QTimer &Alarms_Timer() { return m_alarmsTimer; }
+
+    // One Sample_Timer tick. Ignored (counted in skippedTicks) while a cycle still runs.
+    void tick();
+    bool cycleRunning() const { return m_running; }
+    int skippedTicks() const { return m_skipped; }
+    // Abandons the cycle in progress (the page was left): its remaining steps are not made;
+    // a transaction already on the line finishes on the link and is ignored.
+    void cancel();
+
+    // `Remote_Command(index)` click: only records the request; the next normal cycle sends it.
+    void Remote_Command_Click(int index);
+    int Remote_Cmd_Pending() const { return m_remotePending; }
+    // `RuntimeSet_Command` (1), `RunNumSet_Command` (2), `RunEnergySet_Command` (3).
+    void setCounterRequest(int request);
+    int Counter_Set_Request() const { return m_counterRequest; }
+    // Where the counter write takes the texts of `RunText(0..3)` when it is made.
+    void setCounterInputs(std::function<CounterInputs()> source) { m_counterSource = std::move(source); }
+    void setCounterInputs(const CounterInputs &in)
+    {
+        m_counterSource = [in] { return in; };
+    }
+
+    // List indexes of `Comb_Fule_Type` and `Comb_Sensor_Type` as the editors show them.
+    void setTypeListIndexes(int fuelTypeIndex, int sensorTypeIndex);
+    int fuelTypeIndex() const { return m_fuelTypeIndex; }
+    int sensorTypeIndex() const { return m_sensorTypeIndex; }
+
+    VoltageViews &views() { return m_views; }
+    StatusDisplay &status() { return m_status; }
+    AppContext &context() { return m_ctx; }
+    ModuleType moduleType() const;
+
+    // `Change_LN_Command(i)` click: toggles the view; the next live read shows it.
+    void Change_LN_Command_Click(int i);
+
+    // Re-identification after a lost link is the main window's tab handling. It is handed a
+    // function to call once it has finished (whatever the outcome); it clears Link_Lost on
+    // success. Without one, enterPage() below serves.
+    using Reidentify = std::function<void(std::function<void()> finished)>;
+    void setReidentify(Reidentify r) { m_reidentify = std::move(r); }
+
+    // What a monitoring page does with the link when it is opened: identification
+    // (`TypeCom_Normal`), then on success the version read with the version gate and the
+    // input/output caption read. Clears or sets Link_Lost; `done(identified)`.
+    void enterPage(std::function<void(bool identified)> done);
+
+    // Pure rules, also used by the configuration transfers.
+    static DisplayUpdate versionGate(int version);
+    static DisplayUpdate sensorDisplayRules(int version, quint8 sensorInputType, quint8 fuelInputType,
+                                            Language lang);
+    // Enabled state of the controls a successful identification enables.
+    static DisplayUpdate identificationControls(bool identified);
+    // Captions of the monitoring page from the input/output configuration, and the voltage
+    // display adapted to the AC wiring code (updates `views`).
+    static DisplayUpdate captionDisplay(const DisplayCaptions &c, ModuleType module, VoltageViews &views);
+    // The AC-system display rule of the tab handling (code 3 "3 phase,3 wire": both views L-L).
+    static DisplayUpdate acSystemRule(int acSystemIndex, ModuleType module, VoltageViews &views);
+
+signals:
+    // Everything the cycle changes on the window, by object name (lamps, read-outs, lists...).
+    void display(const krv::DisplayUpdate &update);
+    void liveDecoded(const krv::DisplayUpdate &update);
+    void statusDecoded(const krv::DisplayUpdate &update);
+    void versionRead(int version);
+    void moduleIdentified(krv::ModuleType type);
+    void linkLostChanged(bool lost);
+    // A cycle (normal or re-identification) has ended.
+    void cycleFinished(bool reidentification);
+    // The cycle asked the tab handling to re-identify the controller.
+    void reidentifying();
+
+private:
+    void setLinkLost(bool lost);
+    void lamp(const char *name, bool green);
+    void runReidentification(quint64 gen);
+    void afterCommand(quint64 gen);
+    void afterLive(quint64 gen);
+    void afterStatus(quint64 gen);
+    void writeCounters(quint64 gen, QList<CounterWrite> writes);
+    void finish(quint64 gen, bool reidentification);
+    void onAlarmsTick();
+    void readVersion(std::function<void(bool)> done);
+    quint8 station() const { return m_ctx.Station_Addr; }
+
+    AppContext &m_ctx;
+    QTimer m_sampleTimer;
+    QTimer m_alarmsTimer;
+    bool m_running = false;
+    quint64 m_gen = 0;
+    int m_skipped = 0;
+    int m_remotePending = 0;
+    int m_counterRequest = 0;
+    std::function<CounterInputs()> m_counterSource;
+    int m_fuelTypeIndex = 0;
+    int m_sensorTypeIndex = 0;
+    VoltageViews m_views;
+    StatusDisplay m_status;
+    Reidentify m_reidentify;
+};
+
+} // namespace krv
+
+Q_DECLARE_METATYPE(krv::DisplayUpdate)

@@ -1,0 +1,58 @@
+#pragma once
+// Status coils (80, function 1) turned into lamps, indicators and the four state lists,
+// and the alarm timer that shows or hides the lists and blinks the SHUTDOWN headings.
+#include "link/controller.h"
+#include "monitor/displayupdate.h"
+#include "presentation/language.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <array>
+
+namespace krv {
+
+enum class StateList { Mains, Gens, Warn, Shutdown };
+
+// Object names of the list boxes.
+QString listName(StateList l);
+
+// Text of a status list entry in both languages; rows whose text depends on the
+// configurable sensor's type have three variants (type 1, type 2, any other).
+struct StatusText {
+    BiText type1;
+    BiText type2;
+    BiText other;
+    bool bySensorType = false;
+    QString text(Language lang, quint8 sensorInputType) const;
+};
+
+class StatusDisplay
+{
+public:
+    struct Context {
+        Language lang = Language::English;
+        quint8 sensorInputType = 0; // Sensor_Input_Type
+        int fuelTypeIndex = 0;      // list index of Comb_Fule_Type
+        int sensorTypeIndex = 0;    // list index of Comb_Sensor_Type
+    };
+
+    // `Display_Status` for a 15-byte coil response laid out as in Rx_Buffer (S0 at byte 3).
+    DisplayUpdate Display_Status(const QByteArray &rx, const Context &ctx);
+    // `Alarms_Timer` tick: list and heading visibility, and the SHUTDOWN headings' blink.
+    DisplayUpdate Alarms_Timer(ModuleType module);
+
+    const QStringList &list(StateList l) const { return m_lists[int(l)]; }
+    bool blinkState() const { return m_blink; }
+    bool commonAlarmLampRed() const { return m_alarmLampRed; }
+    void clear();
+
+private:
+    std::array<QStringList, 4> m_lists;
+    bool m_alarmLampRed = false;
+    bool m_blink = false;
+};
+
+// Status byte Sn (n = 0..9) of a coil response.
+quint8 statusByte(const QByteArray &rx, int n);
+
+} // namespace krv
