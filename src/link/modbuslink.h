@@ -49,6 +49,7 @@ public:
                            Done done, QObject *context = nullptr);
 
     void setRetryPrompt(RetryPrompt prompt) { m_retryPrompt = std::move(prompt); }
+    const RetryPrompt &retryPrompt() const { return m_retryPrompt; }
     void setTimeouts(int readMs, int writeMs) { m_readTimeout = readMs; m_writeTimeout = writeMs; }
 
     const QByteArray &Rx_Buffer() const { return m_rx; }

@@ -14,7 +14,10 @@ MessagePresenter &presenter()
 
 MsgResult showBox(const MessageRequest &r)
 {
-    QMessageBox box(r.icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::Information, r.title,
+    QMessageBox box(r.icon == MsgIcon::Warning ? QMessageBox::Warning
+                    : r.icon == MsgIcon::NoIcon ? QMessageBox::NoIcon
+                                                : QMessageBox::Information,
+                    r.title,
                     r.text, QMessageBox::NoButton, r.parent);
     switch (r.buttons) {
     case MsgButtons::Ok:

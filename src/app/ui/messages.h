@@ -10,7 +10,7 @@ class QWidget;
 
 namespace krv {
 
-enum class MsgIcon { Information, Warning };
+enum class MsgIcon { Information, Warning, NoIcon };
 enum class MsgButtons { Ok, OkCancel, RetryCancel };
 enum class MsgResult { Ok, Cancel, Retry };
 

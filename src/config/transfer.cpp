@@ -1,0 +1,353 @@
+#include "config/transfer.h"
+#include "config/parametermodel.h"
+#include "config/registermap.h"
+#include "link/controller.h"
+#include "link/frame.h"
+#include "link/modbuslink.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <cmath>
+
+namespace krv {
+
+namespace {
+
+QSet<const ModbusLink *> &activeLinks()
+{
+    static QSet<const ModbusLink *> links;
+    return links;
+}
+
+bool claim(const ModbusLink *link)
+{
+    if (activeLinks().contains(link))
+        return false;
+    activeLinks().insert(link);
+    return true;
+}
+
+void release(const ModbusLink *link)
+{
+    activeLinks().remove(link);
+}
+
+quint8 station(const TransferEnv &env)
+{
+    return env.stationAddr ? env.stationAddr() : quint8(1);
+}
+
+bool openPort(const TransferEnv &env)
+{
+    return env.openPort ? env.openPort() : env.link->isOpen();
+}
+
+void closePort(const TransferEnv &env)
+{
+    if (env.closePort)
+        env.closePort();
+    else
+        env.link->close();
+}
+
+// Version read shared by both transfers: sets Module_Version and applies the version gate.
+void takeVersion(const TransferEnv &env)
+{
+    const qint16 version = qint16(env.link->reg(0));
+    env.session->Module_Version = version;
+    env.model->setModuleVersion(version);
+    env.model->applyVersionGate(version);
+}
+
+constexpr int FirstPartRegisters = 100;
+constexpr int ShortSecondPart = 38; // below version 20
+
+} // namespace
+
+bool transferRunning(const ModbusLink *link)
+{
+    return activeLinks().contains(link);
+}
+
+// ---- reading ------------------------------------------------------------------------------
+
+ConfigReader::ConfigReader(TransferEnv env, QObject *parent) : QObject(parent), m_env(std::move(env)) {}
+
+ConfigReader::~ConfigReader()
+{
+    if (m_running)
+        release(m_env.link);
+}
+
+int ConfigReader::blockRegisters(int version)
+{
+    return version < cfg::CurveVersion ? cfg::ShortBlockCount : cfg::RegisterCount;
+}
+
+bool ConfigReader::Read_Command_Click()
+{
+    if (!claim(m_env.link))
+        return false;
+    m_running = true;
+    m_attempts = 0;
+    attempt();
+    return true;
+}
+
+void ConfigReader::attempt()
+{
+    ++m_attempts;
+    m_failedStep = Step::None;
+    if (!openPort(m_env)) {
+        // Reported from the event loop, like every other outcome.
+        QTimer::singleShot(0, this, [this] { attemptFailed(Step::Port); });
+        return;
+    }
+    m_work = QByteArray(WorkImageSize, '\0');
+    readVersion();
+}
+
+void ConfigReader::readVersion()
+{
+    m_env.link->Read(station(m_env), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+                     [this](bool ok) {
+                         if (!ok)
+                             return attemptFailed(Step::Version);
+                         takeVersion(m_env);
+                         readFirstPart();
+                     },
+                     this);
+}
+
+void ConfigReader::readFirstPart()
+{
+    m_env.link->Read(station(m_env), Func::ReadHolding, qint16(m_env.session->Live_Reg_Count), FirstPartRegisters,
+                     readResponseLength(FirstPartRegisters),
+                     [this](bool ok) {
+                         if (!ok)
+                             return attemptFailed(Step::FirstPart);
+                         // Header and the 200 data bytes.
+                         const QByteArray &rx = m_env.link->Rx_Buffer();
+                         const int n = 3 + 2 * FirstPartRegisters;
+                         std::copy(rx.cbegin(), rx.cbegin() + n, m_work.begin());
+                         readSecondPart();
+                     },
+                     this);
+}
+
+void ConfigReader::readSecondPart()
+{
+    const Session &s = *m_env.session;
+    const int n = s.Module_Version < cfg::CurveVersion ? ShortSecondPart
+                                                       : s.Param_Reg_Count + s.Curve_Reg_Count - FirstPartRegisters;
+    m_env.link->Read(station(m_env), Func::ReadHolding, qint16(s.Live_Reg_Count + FirstPartRegisters), n,
+                     readResponseLength(n),
+                     [this, n](bool ok) {
+                         if (!ok)
+                             return attemptFailed(Step::SecondPart);
+                         const QByteArray &rx = m_env.link->Rx_Buffer();
+                         // Register 100 + j lands at bytes 2(100 + j) + 3 and + 4.
+                         std::copy(rx.cbegin() + 3, rx.cbegin() + 3 + 2 * n,
+                                   m_work.begin() + 3 + 2 * FirstPartRegisters);
+                         m_image = m_work;
+                         m_env.link->setRx_Buffer(m_image);
+                         m_env.model->EditConfig_Value(m_image, m_env.session->Module_Version);
+                         if (!m_successNotice)
+                             return end(true);
+                         QPointer<ConfigReader> self(this);
+                         m_successNotice([self] {
+                             if (self)
+                                 self->end(true);
+                         });
+                     },
+                     this);
+}
+
+void ConfigReader::attemptFailed(Step step)
+{
+    m_failedStep = step;
+    if (!m_failurePrompt)
+        return end(false);
+    QPointer<ConfigReader> self(this);
+    m_failurePrompt([self](bool retry) {
+        if (!self || !self->m_running)
+            return;
+        if (retry)
+            self->attempt();
+        else
+            self->end(false);
+    });
+}
+
+void ConfigReader::end(bool ok)
+{
+    closePort(m_env);
+    m_running = false;
+    release(m_env.link);
+    emit finished(ok);
+}
+
+// ---- writing ------------------------------------------------------------------------------
+
+ConfigWriter::ConfigWriter(TransferEnv env, QObject *parent) : QObject(parent), m_env(std::move(env)) {}
+
+ConfigWriter::~ConfigWriter()
+{
+    if (m_running)
+        release(m_env.link);
+}
+
+QVector<int> ConfigWriter::registerOrder(const QString &typeName, int accessLevel, int version)
+{
+    QVector<int> order;
+    auto range = [&](int from, int to) {
+        for (int k = from; k <= to; ++k)
+            order << k;
+    };
+    if (typeName != krv::moduleTypeName(ModuleType::AutoStart))
+        range(0, 3);
+    range(4, 72);
+    range(74, 83);
+    if (accessLevel == 4 || accessLevel == 5)
+        order << 99;
+    range(101, 109);
+    order << 111 << 112 << 115 << 116;
+    range(118, 125);
+    range(126, 157); // temperature and oil curves
+    if (version >= cfg::CurveVersion)
+        range(158, 189); // fuel and sensor curves
+    return order;
+}
+
+int ConfigWriter::percentage(int k, int first, int end)
+{
+    if (end <= first)
+        return 0;
+    const double p = std::floor(100.0 * (k - first) / (end - first));
+    return int(qBound(0.0, p, 100.0));
+}
+
+bool ConfigWriter::WriteConfig_All()
+{
+    if (!claim(m_env.link))
+        return false;
+    m_running = true;
+    m_cancelled = false;
+    m_stoppedAt = -1;
+    m_written = 0;
+    m_percent = 0;
+    m_order.clear();
+    m_next = 0;
+    if (!openPort(m_env)) {
+        QTimer::singleShot(0, this, [this] { end(Result::PortNotOpened); });
+        return true;
+    }
+    readVersion();
+    return true;
+}
+
+void ConfigWriter::readVersion()
+{
+    m_env.link->Read(station(m_env), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+                     [this](bool ok) {
+                         // Without an answer the write goes on with the version held so far.
+                         if (ok)
+                             takeVersion(m_env);
+                         const int level = m_env.session->Access_Level;
+                         if (level == 4 || level == 5)
+                             startWriting();
+                         else
+                             checkModuleType();
+                     },
+                     this);
+}
+
+void ConfigWriter::checkModuleType()
+{
+    m_env.link->Read(station(m_env), Func::ReadHolding, qint16(m_env.session->Live_Reg_Count + Ident::ModuleTypeIndex),
+                     1, readResponseLength(1),
+                     [this](bool ok) {
+                         if (!ok)
+                             return end(Result::ModuleTypeUnread);
+                         const int code = quint8(m_env.link->Rx_Buffer().at(4));
+                         const bool amfSelected = m_env.model->value(QStringLiteral("Module_Option(1)")) != 0;
+                         // Equal means the controller reports the other module type's code.
+                         if (code == (amfSelected ? 21 : 20))
+                             return end(Result::ModuleTypeMismatch);
+                         startWriting();
+                     },
+                     this);
+}
+
+void ConfigWriter::startWriting()
+{
+    const Session &s = *m_env.session;
+    const QString typeName = m_env.model->moduleTypeName();
+    m_order = registerOrder(typeName, s.Access_Level, s.Module_Version);
+    m_first = typeName == krv::moduleTypeName(ModuleType::AutoStart) ? 4 : 0;
+    // The percentage runs over the registers this write really covers: the whole block from
+    // version 20 on, up to the oil curve (register 157) below.
+    m_end = s.Module_Version >= cfg::CurveVersion ? s.Param_Reg_Count + s.Curve_Reg_Count : 158;
+    m_cancelled = false;
+    emit writingStarted();
+    writeNext();
+}
+
+void ConfigWriter::writeNext()
+{
+    if (m_next >= m_order.size()) {
+        QTimer::singleShot(m_pauseMs, this, [this] {
+            setPercent(100);
+            end(Result::Completed);
+        });
+        return;
+    }
+    const int k = m_order.at(m_next);
+    const auto value = m_env.model->encodeRegister(k, ParameterModel::CurveSource::Controller);
+    if (!value) {
+        m_stoppedAt = k;
+        setPercent(0);
+        closePort(m_env);
+        // Reported from the event loop: the caller sees every outcome asynchronously.
+        QTimer::singleShot(0, this, [this] { end(Result::CollectFailed); });
+        return;
+    }
+    m_env.link->WriteConfig_Value(0, Func::WriteRegister, qint16(k), *value,
+                                  [this, k](bool ok) {
+                                      if (!ok) {
+                                          m_stoppedAt = k;
+                                          return end(Result::WriteFailed);
+                                      }
+                                      ++m_written;
+                                      setPercent(percentage(k, m_first, m_end));
+                                      if (m_cancelled) {
+                                          m_stoppedAt = k;
+                                          return end(Result::Cancelled);
+                                      }
+                                      ++m_next;
+                                      writeNext();
+                                  },
+                                  this);
+}
+
+void ConfigWriter::cancel()
+{
+    if (m_running)
+        m_cancelled = true;
+}
+
+void ConfigWriter::setPercent(int p)
+{
+    m_percent = p;
+    emit progressChanged(p);
+}
+
+void ConfigWriter::end(Result r)
+{
+    m_running = false;
+    release(m_env.link);
+    emit finished(r);
+}
+
+} // namespace krv

@@ -1,0 +1,159 @@
+#pragma once
+// Reading the whole configuration from the controller and writing it back.
+//
+// Both are small state machines chained through ModbusLink callbacks: nothing waits, the
+// event loop keeps running. What the user is asked (retry after a failed read, the success
+// box) goes through callbacks the caller installs; the window shows message boxes there,
+// the command line answers itself.
+//
+// Only one transfer (read or write) runs on a link at a time: starting a second one while
+// the first is still running is refused.
+#include "app/session.h"
+
+#include <QObject>
+#include <QVector>
+#include <functional>
+
+namespace krv {
+
+class ModbusLink;
+class ParameterModel;
+
+// What a transfer needs from the program around it.
+struct TransferEnv {
+    ModbusLink *link = nullptr;
+    ParameterModel *model = nullptr;
+    Session *session = nullptr;               // Module_Version, Access_Level, register counts
+    std::function<quint8()> stationAddr;      // Station_Addr of the reads
+    std::function<bool()> openPort;           // Open_Selected_Port; none: the link must be open
+    std::function<void()> closePort;          // none: link->close()
+};
+
+// True while a read or a write runs on `link`.
+bool transferRunning(const ModbusLink *link);
+
+// Read_Command_Click: version, then 100 registers, then the rest of the block (90, or 38
+// below version 20), decoded with EditConfig_Value; the port is closed when the read ends.
+class ConfigReader : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Step { None, Port, Version, FirstPart, SecondPart };
+    Q_ENUM(Step)
+
+    // Asked after a failed attempt; answer(true) starts a new attempt, answer(false) ends the read.
+    using FailurePrompt = std::function<void(std::function<void(bool retry)> answer)>;
+    // Told after a successful read, before the read ends; call done() once acknowledged.
+    using SuccessNotice = std::function<void(std::function<void()> done)>;
+
+    explicit ConfigReader(TransferEnv env, QObject *parent = nullptr);
+    ~ConfigReader() override;
+
+    void setFailurePrompt(FailurePrompt p) { m_failurePrompt = std::move(p); }
+    void setSuccessNotice(SuccessNotice n) { m_successNotice = std::move(n); }
+
+    // Starts the read. False (and nothing happens) when a transfer already runs on the link.
+    bool Read_Command_Click();
+    bool running() const { return m_running; }
+    int attempts() const { return m_attempts; }
+    // Where the last failed attempt stopped.
+    Step failedStep() const { return m_failedStep; }
+    // The configuration image of the last successful read (register k at bytes 2k+3, 2k+4).
+    const QByteArray &image() const { return m_image; }
+
+    // Registers read from a controller of `version` (190, or 138 below 20).
+    static int blockRegisters(int version);
+
+    static constexpr int WorkImageSize = 401;
+
+signals:
+    void finished(bool ok);
+
+private:
+    void attempt();
+    void readVersion();
+    void readFirstPart();
+    void readSecondPart();
+    void attemptFailed(Step step);
+    void end(bool ok);
+
+    TransferEnv m_env;
+    FailurePrompt m_failurePrompt;
+    SuccessNotice m_successNotice;
+    QByteArray m_work;
+    QByteArray m_image;
+    bool m_running = false;
+    int m_attempts = 0;
+    Step m_failedStep = Step::None;
+};
+
+// WriteConfig_All: port, version, module-type check below level 4, then one function-6 write to
+// station 0 per register in a fixed order, progress after each, Cancel honoured after each.
+class ConfigWriter : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Result {
+        Completed,
+        PortNotOpened,      // "The COM can't open!"
+        ModuleTypeUnread,   // no message
+        ModuleTypeMismatch, // "Module type not match!"
+        WriteFailed,        // the user declined to retry a register
+        Cancelled,
+        CollectFailed,      // a value could not be taken from its control
+    };
+    Q_ENUM(Result)
+
+    explicit ConfigWriter(TransferEnv env, QObject *parent = nullptr);
+    ~ConfigWriter() override;
+
+    // Pause after the last register before the end is reported (1000 ms).
+    void setPauseMs(int ms) { m_pauseMs = ms; }
+
+    // Starts the write. False (and nothing happens) when a transfer already runs on the link.
+    bool WriteConfig_All();
+    // CancelButton_Click: the write in progress completes, nothing after it is sent.
+    void cancel();
+    bool Transfer_Cancelled() const { return m_cancelled; }
+    bool running() const { return m_running; }
+
+    // Registers written, in order, for a module type, access level and controller version.
+    static QVector<int> registerOrder(const QString &moduleTypeName, int accessLevel, int version);
+    // Percentage shown after register k of a write that starts at `first` and ends with
+    // register `end` - 1; never above 99 for a register of the sequence.
+    static int percentage(int k, int first, int end);
+
+    // The register the sequence stopped at (failed or cancelled), -1 when none.
+    int stoppedAt() const { return m_stoppedAt; }
+    int registersWritten() const { return m_written; }
+    int lastPercentage() const { return m_percent; }
+
+signals:
+    // The checks passed; the register writes begin (show the progress, disable the window).
+    void writingStarted();
+    // DeliverProgress: 0..100; 100 after the pause at the end.
+    void progressChanged(int percent);
+    void finished(krv::ConfigWriter::Result result);
+
+private:
+    void readVersion();
+    void checkModuleType();
+    void startWriting();
+    void writeNext();
+    void end(Result r);
+    void setPercent(int p);
+
+    TransferEnv m_env;
+    QVector<int> m_order;
+    int m_next = 0;
+    int m_first = 0;
+    int m_end = 0;
+    int m_pauseMs = 1000;
+    bool m_cancelled = false;
+    bool m_running = false;
+    int m_stoppedAt = -1;
+    int m_written = 0;
+    int m_percent = 0;
+};
+
+} // namespace krv
