@@ -1,5 +1,6 @@
 #include "genset.h"
 #include "simcontroller.h"
+#include "simcalibration.h"
 
 #include <QtMath>
 #include <cmath>
@@ -443,7 +444,7 @@ GenSet::Readings GenSet::measure() const
 void GenSet::setLive(int reg, quint16 v)
 {
     if (!m_pinnedLive.contains(reg))
-        m_c.setLive(reg, v);
+        m_c.setLive(reg, calibratedLive(m_c, reg, v));
 }
 
 void GenSet::setCoil(int coil, bool on)

@@ -3,6 +3,7 @@
 #include "calibration/adjustcycle.h"
 #include "calibration/adjusttable.h"
 #include "link/crc.h"
+#include "genset.h"
 #include "simcalibration.h"
 #include "simharness.h"
 
@@ -79,6 +80,8 @@ private slots:
     void requestWaitsWhileControllerSilent();
     void ticksDuringACycleAreSkipped();
     void simulatorAppliesCoefficients();
+    void calibrationMovesTheSimulatedReading_data();
+    void calibrationMovesTheSimulatedReading();
 };
 
 void TstCalibration::coefficientArithmetic_data()
@@ -350,6 +353,41 @@ void TstCalibration::simulatorAppliesCoefficients()
     QCOMPARE(live[32], quint16(1980));
     QCOMPARE(live[17], quint16(1234));
     QCOMPARE(config[99], quint16(0)); // not a coefficient
+}
+
+void TstCalibration::calibrationMovesTheSimulatedReading_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("coefficient");
+    QTest::addColumn<QString>("after");
+    // Engine at rest: mains 229 V, water 25.0 degrees, battery 24.6 V.
+    QTest::newRow("mains Ua, gain") << 0 << "229" << "239" << 1043 << "239";
+    QTest::newRow("water temperature, offset") << 9 << "25.0" << "260" << 120 << "26.0";
+    QTest::newRow("battery, gain in tenths") << 12 << "24.6" << "250" << 1016 << "25.0";
+}
+
+void TstCalibration::calibrationMovesTheSimulatedReading()
+{
+    QFETCH(int, row);
+    QFETCH(QString, before);
+    QFETCH(QString, target);
+    QFETCH(int, coefficient);
+    QFETCH(QString, after);
+    Fixture f;
+    QVERIFY2(f.h.ok, qPrintable(f.h.error));
+    sim::GenSet genset(f.h.controller);
+    genset.step(100);
+    QVERIFY(f.runCycle());
+    QCOMPARE(f.cycle.readingText(row), before);
+    f.cycle.setTargetText(row, target);
+    f.cycle.Command2_Click(row);
+    QVERIFY(f.runCycle());
+    QCOMPARE(f.writes(), (QList<Write>{{writeRegister(rows()[row].k), coefficient}}));
+    genset.publish();
+    QVERIFY(f.runCycle());
+    QCOMPARE(f.cycle.readingText(row), after);
 }
 
 QTEST_GUILESS_MAIN(TstCalibration)
