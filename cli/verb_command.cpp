@@ -1,0 +1,35 @@
+#include "clicommon.h"
+#include "link/blocking.h"
+#include "link/frame.h"
+#include "monitor/remotecommands.h"
+
+namespace krv::cli {
+
+namespace {
+
+int command(Context &ctx)
+{
+    if (ctx.args.size() != 1 || remoteCommandIndex(ctx.args.at(0)) < 0) {
+        ctx.err << "krv740ctl: command takes one of start, stop, test, auto, manual\n";
+        return 2;
+    }
+    const RemoteCommandInfo &cmd = remoteCommand(remoteCommandIndex(ctx.args.at(0)));
+    auto link = ctx.openLink();
+    if (!link)
+        return 1;
+    if (!writeBlocking(*link, quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue)) {
+        ctx.err << "krv740ctl: the controller did not confirm the " << cmd.verb << " command\n";
+        return 1;
+    }
+    if (ctx.json)
+        ctx.out << "{\"command\": \"" << cmd.verb << "\", \"ok\": true}\n";
+    else
+        ctx.out << cmd.verb << ": ok\n";
+    return 0;
+}
+
+const Registrar reg(QStringLiteral("command"),
+                    QStringLiteral("command start|stop|test|auto|manual   send a remote command"), command);
+
+} // namespace
+} // namespace krv::cli

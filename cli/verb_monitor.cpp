@@ -1,0 +1,142 @@
+#include "clicommon.h"
+#include "app/appcontext.h"
+#include "monitor/pollingcycle.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace krv::cli {
+
+namespace {
+
+// Read-outs in print order: the window's control name and a short key for the output.
+struct Readout {
+    const char *widget;
+    const char *key;
+};
+const Readout kReadouts[] = {
+    {"MAINS_ULN_Label(0)", "mains_v1"}, {"MAINS_ULN_Label(1)", "mains_v2"}, {"MAINS_ULN_Label(2)", "mains_v3"},
+    {"MAINS_Freq_Label", "mains_hz"},   {"GENS_ULN_Label(0)", "gens_v1"},   {"GENS_ULN_Label(1)", "gens_v2"},
+    {"GENS_ULN_Label(2)", "gens_v3"},   {"GENS_Freq_Label", "gens_hz"},     {"Load_I_Label(0)", "i1"},
+    {"Load_I_Label(1)", "i2"},          {"Load_I_Label(2)", "i3"},          {"Load_Power_Label", "kw"},
+    {"BPower_Label", "kvar"},           {"VAPower_Label", "kva"},           {"PowerF_Label", "pf"},
+    {"Wt_Label", "temperature"},        {"Op_Label", "oil_pressure"},       {"BA1_Label", "fuel_level"},
+    {"Sr_Label", "config_sensor"},      {"Speed_Label", "rpm"},             {"Bat_Label", "battery_v"},
+    {"D_Label", "charge_v"},            {"GRunTime_Label", "run_time"},     {"Run_Label(1)", "starts"},
+    {"GEnergy_Label", "energy_kwh"},    {"ModInf_Ver_Label", "version"},
+};
+
+struct ListKey {
+    StateList list;
+    const char *key;
+};
+const ListKey kLists[] = {
+    {StateList::Mains, "mains_state"},
+    {StateList::Gens, "gens_state"},
+    {StateList::Warn, "warnings"},
+    {StateList::Shutdown, "shutdowns"},
+};
+
+int monitor(Context &ctx)
+{
+    int count = -1;
+    int interval = PollingCycle::SampleIntervalMs;
+    QString v;
+    bool ok = true;
+    if (ctx.takeOption(QStringLiteral("--count"), &v) && ((count = v.toInt(&ok)), !ok || count < 1)) {
+        ctx.err << "krv740ctl: --count needs a positive number\n";
+        return 2;
+    }
+    if (ctx.takeOption(QStringLiteral("--interval"), &v) && ((interval = v.toInt(&ok)), !ok || interval < 50)) {
+        ctx.err << "krv740ctl: --interval needs a number of milliseconds (50 or more)\n";
+        return 2;
+    }
+    if (!ctx.args.isEmpty()) {
+        ctx.err << "krv740ctl: monitor: unexpected " << ctx.args.join(QLatin1Char(' ')) << "\n";
+        return 2;
+    }
+    auto link = ctx.openLink();
+    if (!link)
+        return 1;
+
+    AppContext app;
+    app.link = link.get();
+    app.Station_Addr = quint8(ctx.station);
+    app.session.UI_Language = ctx.lang;
+    PollingCycle cycle(app);
+    cycle.Sample_Timer().setInterval(interval);
+
+    QEventLoop loop;
+    QMap<QString, QString> texts; // what the last cycles showed
+    bool liveOk = false;
+    bool statusOk = false;
+    QObject::connect(&cycle, &PollingCycle::liveDecoded, [&](const DisplayUpdate &u) {
+        liveOk = true;
+        for (auto it = u.texts.begin(); it != u.texts.end(); ++it)
+            texts[it.key()] = it.value();
+    });
+    QObject::connect(&cycle, &PollingCycle::statusDecoded, [&](const DisplayUpdate &) { statusOk = true; });
+
+    int printed = 0;
+    QObject::connect(&cycle, &PollingCycle::cycleFinished, [&](bool reidentification) {
+        ++printed;
+        const QString state = texts.value(QStringLiteral("StateDelay_Label"));
+        if (ctx.json) {
+            QJsonObject o;
+            o[QStringLiteral("cycle")] = printed;
+            o[QStringLiteral("link_lost")] = app.Link_Lost;
+            o[QStringLiteral("reidentification")] = reidentification;
+            if (liveOk) {
+                QJsonObject r;
+                for (const Readout &ro : kReadouts)
+                    r[QLatin1String(ro.key)] = texts.value(QLatin1String(ro.widget));
+                o[QStringLiteral("readouts")] = r;
+                o[QStringLiteral("state")] = state;
+            }
+            if (statusOk)
+                for (const ListKey &l : kLists)
+                    o[QLatin1String(l.key)] = QJsonArray::fromStringList(cycle.status().list(l.list));
+            ctx.out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
+        } else {
+            ctx.out << "cycle " << printed;
+            if (reidentification)
+                ctx.out << " (identification)";
+            if (app.Link_Lost)
+                ctx.out << " link lost";
+            ctx.out << "\n";
+            if (liveOk) {
+                for (const Readout &ro : kReadouts)
+                    ctx.out << "  " << ro.key << ": " << texts.value(QLatin1String(ro.widget)) << "\n";
+                ctx.out << "  state: " << state << "\n";
+            }
+            if (statusOk)
+                for (const ListKey &l : kLists)
+                    ctx.out << "  " << l.key << ": " << cycle.status().list(l.list).join(QStringLiteral(", ")) << "\n";
+        }
+        ctx.out.flush();
+        liveOk = statusOk = false;
+        if (count > 0 && printed >= count)
+            loop.quit();
+    });
+
+    cycle.enterPage([&](bool identified) {
+        if (!identified)
+            ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << link->device()
+                    << "; retrying every cycle\n";
+        cycle.Sample_Timer().start();
+        cycle.tick();
+    });
+    loop.exec();
+    cycle.Sample_Timer().stop();
+    return 0;
+}
+
+const Registrar reg(QStringLiteral("monitor"),
+                    QStringLiteral("monitor [--count N] [--interval MS]   poll and print read-outs, state line and lists"),
+                    monitor);
+
+} // namespace
+} // namespace krv::cli

@@ -1,0 +1,199 @@
+// The live register map: register values to the texts of the monitoring page, in both languages.
+#include "link/crc.h"
+#include "monitor/livedecode.h"
+
+#include <QtTest>
+
+using namespace krv;
+
+namespace {
+
+// A 52-register live response with the given "reg=value" pairs, all other registers 0.
+QByteArray liveResponse(const QString &regs)
+{
+    QByteArray r(3 + 2 * 52, '\0');
+    r[0] = 1;
+    r[1] = 3;
+    r[2] = char(104);
+    for (const QString &pair : regs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int k = pair.section(QLatin1Char('='), 0, 0).toInt();
+        const int v = pair.section(QLatin1Char('='), 1, 1).toInt();
+        r[3 + 2 * k] = char(v >> 8);
+        r[4 + 2 * k] = char(v & 0xFF);
+    }
+    appendCrc(r);
+    return r;
+}
+
+} // namespace
+
+class TstLiveDecode : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readouts_data();
+    void readouts();
+    void stateLine_data();
+    void stateLine();
+    void undefinedStatesLeaveTheLine_data();
+    void undefinedStatesLeaveTheLine();
+    void toggleCaptions();
+};
+
+void TstLiveDecode::readouts_data()
+{
+    QTest::addColumn<QString>("regs");
+    QTest::addColumn<int>("toggles");   // bit 0: mains toggle clicked once, bit 1: generator, bit 2: mains twice more
+    QTest::addColumn<int>("sensorType"); // Comb_Sensor_Type index
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("temperature marker") << "17=32766" << 0 << 0 << "Wt_Label" << "###";
+    QTest::newRow("temperature below marker") << "17=32765" << 0 << 0 << "Wt_Label" << "32765";
+    QTest::newRow("oil pressure marker") << "19=32766" << 0 << 0 << "Op_Label" << "###";
+    QTest::newRow("fuel level") << "21=78" << 0 << 0 << "BA1_Label" << "78";
+    QTest::newRow("speed") << "23=1500" << 0 << 0 << "Speed_Label" << "1500";
+    QTest::newRow("battery marker") << "24=32766" << 0 << 0 << "Bat_Label" << "###";
+    QTest::newRow("battery tenths") << "24=245" << 0 << 0 << "Bat_Label" << "24.5";
+    QTest::newRow("battery zero") << "24=0" << 0 << 0 << "Bat_Label" << "0.0";
+    QTest::newRow("D+ tenths") << "25=7" << 0 << 0 << "D_Label" << "0.7";
+    QTest::newRow("second battery marker") << "32=32766" << 0 << 0 << "Test_Misc_Label(24)" << "###";
+    QTest::newRow("second battery") << "32=276" << 0 << 0 << "Test_Misc_Label(24)" << "27.6";
+    QTest::newRow("configurable sensor marker") << "30=32766" << 0 << 0 << "Sr_Label" << "###";
+    QTest::newRow("power has no marker") << "26=32766" << 0 << 0 << "Load_Power_Label" << "32766";
+    QTest::newRow("reactive power") << "27=41" << 0 << 0 << "BPower_Label" << "41";
+    QTest::newRow("apparent power") << "28=83" << 0 << 0 << "VAPower_Label" << "83";
+    QTest::newRow("power factor") << "29=85" << 0 << 0 << "PowerF_Label" << "0.85";
+    QTest::newRow("power factor one") << "29=100" << 0 << 0 << "PowerF_Label" << "1.00";
+    QTest::newRow("mains frequency") << "6=500" << 0 << 0 << "MAINS_Freq_Label" << "50.0";
+    QTest::newRow("generator frequency") << "13=499" << 0 << 0 << "GENS_Freq_Label" << "49.9";
+    QTest::newRow("current") << "16=120" << 0 << 0 << "Load_I_Label(2)" << "120";
+    QTest::newRow("mains L-N") << "0=230 3=398" << 0 << 0 << "MAINS_ULN_Label(0)" << "230";
+    QTest::newRow("mains L-L after a click") << "0=230 3=398" << 1 << 0 << "MAINS_ULN_Label(0)" << "398";
+    QTest::newRow("mains back to L-N") << "2=231 5=401" << 5 << 0 << "MAINS_ULN_Label(2)" << "231";
+    QTest::newRow("generator stays L-N") << "7=229 10=397" << 1 << 0 << "GENS_ULN_Label(0)" << "229";
+    QTest::newRow("generator L-L") << "9=232 12=402" << 2 << 0 << "GENS_ULN_Label(2)" << "402";
+    QTest::newRow("run time") << "42=1 43=2345 44=7 45=0" << 0 << 0 << "GRunTime_Label" << "12345:07:00";
+    QTest::newRow("run time on the counter page") << "43=5 44=59 45=9" << 0 << 0 << "Run_Label(0)" << "5:59:09";
+    QTest::newRow("starts") << "46=12 47=34" << 0 << 0 << "Run_Label(1)" << "120034";
+    QTest::newRow("energy") << "48=3 49=5" << 0 << 0 << "GEnergy_Label" << "30005";
+    QTest::newRow("energy on the counter page") << "48=6553 49=9999" << 0 << 0 << "Run_Label(2)" << "65539999";
+    QTest::newRow("version") << "50=123" << 0 << 0 << "ModInf_Ver_Label" << "Version 2.3";
+    QTest::newRow("version 20") << "50=20" << 0 << 0 << "ModInf_Ver_Label" << "Version 2.0";
+    QTest::newRow("sensor unit temperature") << "" << 0 << 1 << "Test_Lamp_Label(21)" << "°C";
+    QTest::newRow("sensor unit pressure") << "" << 0 << 2 << "Test_Lamp_Label(21)" << "kPa";
+    QTest::newRow("sensor unit level") << "" << 0 << 3 << "Test_Lamp_Label(21)" << "%";
+    QTest::newRow("sensor unit none") << "" << 0 << 0 << "Test_Lamp_Label(21)" << "°C";
+}
+
+void TstLiveDecode::readouts()
+{
+    QFETCH(QString, regs);
+    QFETCH(int, toggles);
+    QFETCH(int, sensorType);
+    QFETCH(QString, widget);
+    QFETCH(QString, text);
+    VoltageViews views;
+    if (toggles & 1)
+        views.toggle(VoltageViews::Mains);
+    if (toggles & 2)
+        views.toggle(VoltageViews::Generator);
+    if (toggles & 4) {
+        views.toggle(VoltageViews::Mains);
+    }
+    const DisplayUpdate u = Set_Display_Value(liveResponse(regs), views, {Language::English, sensorType});
+    QVERIFY2(u.texts.contains(widget), qPrintable(widget));
+    QCOMPARE(u.texts.value(widget), text);
+    // The language changes only the state line.
+    const DisplayUpdate zh = Set_Display_Value(liveResponse(regs), views, {Language::Chinese, sensorType});
+    QCOMPARE(zh.texts.value(widget), text);
+}
+
+void TstLiveDecode::stateLine_data()
+{
+    QTest::addColumn<QString>("regs");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("zh");
+    // Delays: sequence 5 s (R35), controller 7 s (R37), mains 9 s (R41).
+    const QString delays = QStringLiteral(" 35=5 37=7 41=9");
+    struct Row {
+        const char *states;
+        const char *en;
+        const char *zh;
+    };
+    const Row rows[] = {
+        {"36=0", "Start delay  7  s", "开机延时  7  秒"},
+        {"36=1", "Stop delay  7  s", "停机延时  7  秒"},
+        {"36=3", "Bats UV Start  7  s", "电池欠压开机  7  秒"},
+        {"36=4", "Bats Normal Stop  7  s", "电池正常关机  7  秒"},
+        {"36=5", "Gens Checkself", "机组自检运行"},
+        {"36=2 38=1", "Transfer rest  7  s", "开关转换间隔延时  7  秒"},
+        {"36=2 38=0 40=0", "Mains normal  9  s", "正常延时  9  秒"},
+        {"36=2 38=0 40=1", "Mains abnormal  9  s", "异常延时  9  秒"},
+        {"36=2 38=0 40=2 34=0", "Generator Stand-by", "发电机待机"},
+        {"36=2 38=0 40=2 34=1", "Preheat time  5  s", "开机预热延时  5  秒"},
+        {"36=2 38=0 40=2 34=2", "Fuel output  5  s", "燃油输出延时  5  秒"},
+        {"36=2 38=0 40=2 34=3", "Cranking      5  s", "正在起动      5  秒"},
+        {"36=2 38=0 40=2 34=4", "Crank rest  5  s", "起动间隔延时  5  秒"},
+        {"36=2 38=0 40=2 34=5", "Safe time  5  s", "安全运行延时  5  秒"},
+        {"36=2 38=0 40=2 34=6", "Start idle  5  s", "开机怠速延时  5  秒"},
+        {"36=2 38=0 40=2 34=7", "Start Warm up  5  s", "开机暖机延时  5  秒"},
+        {"36=2 38=0 40=2 34=8", "Gens waiting load", "发电机组等待带载"},
+        {"36=2 38=0 40=2 34=9", "Gens normal runing", "发电机组正常运行"},
+        {"36=2 38=0 40=2 34=10", "Cooling time  5  s", "停机散热延时  5  秒"},
+        {"36=2 38=0 40=2 34=11", "Stop idle  5  s", "停机怠速延时  5  秒"},
+        {"36=2 38=0 40=2 34=12", "ETS hold time  5  s", "得电停机延时  5  秒"},
+        {"36=2 38=0 40=2 34=13", "Wait stop 5  s", "等待发电机停稳 5  秒"},
+        {"36=2 38=0 40=2 34=14", "Failed to stop", "发电机组停机失败"},
+        {"36=2 38=0 40=2 34=15", "", ""},
+        // Only the low bytes select the state.
+        {"36=258 38=256 40=514 34=259", "Cranking      5  s", "正在起动      5  秒"},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.states) << QString::fromLatin1(r.states) + delays << QString::fromUtf8(r.en)
+                                << QString::fromUtf8(r.zh);
+}
+
+void TstLiveDecode::stateLine()
+{
+    QFETCH(QString, regs);
+    QFETCH(QString, en);
+    QFETCH(QString, zh);
+    const QByteArray rx = liveResponse(regs);
+    const VoltageViews views;
+    const QString key = QStringLiteral("StateDelay_Label");
+    QCOMPARE(Set_Display_Value(rx, views, {Language::English, 0}).texts.value(key, QStringLiteral("<none>")), en);
+    QCOMPARE(Set_Display_Value(rx, views, {Language::Chinese, 0}).texts.value(key, QStringLiteral("<none>")), zh);
+}
+
+void TstLiveDecode::undefinedStatesLeaveTheLine_data()
+{
+    QTest::addColumn<QString>("regs");
+    QTest::newRow("controller state 6") << "36=6";
+    QTest::newRow("transfer state 2") << "36=2 38=2";
+    QTest::newRow("mains state 3") << "36=2 38=0 40=3";
+}
+
+void TstLiveDecode::undefinedStatesLeaveTheLine()
+{
+    QFETCH(QString, regs);
+    const DisplayUpdate u = Set_Display_Value(liveResponse(regs), VoltageViews(), {Language::English, 0});
+    QVERIFY(!u.texts.contains(QStringLiteral("StateDelay_Label")));
+    QVERIFY(u.texts.contains(QStringLiteral("Wt_Label"))); // the rest is decoded as usual
+}
+
+void TstLiveDecode::toggleCaptions()
+{
+    VoltageViews v;
+    QCOMPARE(v.captions().texts.value(QStringLiteral("Change_LN_Command(0)")), QStringLiteral("L-L"));
+    QCOMPARE(v.captions().texts.value(QStringLiteral("Test_LN_Label(0)")), QStringLiteral("L-N"));
+    v.toggle(VoltageViews::Mains);
+    const DisplayUpdate u = v.captions();
+    QCOMPARE(u.texts.value(QStringLiteral("Change_LN_Command(0)")), QStringLiteral("L-N"));
+    QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(0)")), QStringLiteral("L-L"));
+    QCOMPARE(u.texts.value(QStringLiteral("Change_LN_Command(1)")), QStringLiteral("L-L"));
+    QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(1)")), QStringLiteral("L-N"));
+}
+
+QTEST_GUILESS_MAIN(TstLiveDecode)
+#include "tst_livedecode.moc"

@@ -1,0 +1,241 @@
+// Status coils to lamps, indicators and the four state lists; the alarm timer's visibility and blink.
+#include "link/crc.h"
+#include "monitor/statusdisplay.h"
+
+#include <QtTest>
+
+using namespace krv;
+
+namespace {
+
+// A 15-byte coil response with the listed coils set.
+QByteArray coils(const QList<int> &set)
+{
+    QByteArray r(13, '\0');
+    r[0] = 1;
+    r[1] = 1;
+    r[2] = 10;
+    for (int c : set)
+        r[3 + c / 8] = char(quint8(r[3 + c / 8]) | (1 << (c % 8)));
+    appendCrc(r);
+    return r;
+}
+
+using Reads = QList<QList<int>>;
+
+} // namespace
+
+class TstStatusDisplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lists_data();
+    void lists();
+    void sensorVariants_data();
+    void sensorVariants();
+    void lampsAndIndicators_data();
+    void lampsAndIndicators();
+    void commonAlarmBlinksPerRead();
+    void alarmTimerVisibilityAndBlink();
+};
+
+void TstStatusDisplay::lists_data()
+{
+    QTest::addColumn<Reads>("reads");   // coils set at each successive status read
+    QTest::addColumn<int>("list");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QStringList>("lines"); // the list after the last read
+
+    QTest::newRow("S1 01 then 05: no duplicate")
+        << Reads{{8}, {8, 10}} << int(StateList::Shutdown) << false << QStringList{"Emergency stop", "Under speed"};
+    QTest::newRow("cleared bit removes its line")
+        << Reads{{8, 10}, {10}} << int(StateList::Shutdown) << false << QStringList{"Under speed"};
+    QTest::newRow("order of first appearance")
+        << Reads{{25}, {24, 25}} << int(StateList::Warn) << false << QStringList{"Low pressure", "High temp"};
+    QTest::newRow("re-raised line goes to the end")
+        << Reads{{24, 25}, {25}, {24, 25}} << int(StateList::Warn) << false << QStringList{"Low pressure", "High temp"};
+    // Coils 30 and 70 both report "Under battery": one line while either is set.
+    QTest::newRow("under battery from coil 30")
+        << Reads{{30}} << int(StateList::Warn) << false << QStringList{"Under battery"};
+    QTest::newRow("under battery from coil 70")
+        << Reads{{70}} << int(StateList::Warn) << false << QStringList{"Under battery"};
+    QTest::newRow("under battery from both, once")
+        << Reads{{30, 70}} << int(StateList::Warn) << false << QStringList{"Under battery"};
+    QTest::newRow("under battery gone when both clear")
+        << Reads{{30, 70}, {31}} << int(StateList::Warn) << false << QStringList{"Over battery"};
+    QTest::newRow("under battery in Chinese")
+        << Reads{{30}} << int(StateList::Warn) << true << QStringList{"电池欠压警告"};
+    // Texts shared between a warning and a shutdown go to their own lists.
+    QTest::newRow("overcurrent shutdown") << Reads{{16, 26}} << int(StateList::Shutdown) << false
+                                          << QStringList{"Gens OverCur"};
+    QTest::newRow("overcurrent warning") << Reads{{16, 26}} << int(StateList::Warn) << false
+                                         << QStringList{"Gens OverCur"};
+    QTest::newRow("lost speed in both lists, Chinese") << Reads{{11, 33}} << int(StateList::Warn) << true
+                                                       << QStringList{"转速丢失警告报警"};
+    QTest::newRow("mains list") << Reads{{6, 65}, {64, 67}} << int(StateList::Mains) << false
+                                << QStringList{"Mains abnormal", "Mains under volt"};
+    QTest::newRow("generator list") << Reads{{7, 72, 77}} << int(StateList::Gens) << false
+                                    << QStringList{"Gens loading", "Gens normal", "Gens over current"};
+    QTest::newRow("generator list, Chinese") << Reads{{72, 73}} << int(StateList::Gens) << true
+                                             << QStringList{"发电正常", "发电过压"};
+    QTest::newRow("lamps and unshown coils add nothing")
+        << Reads{{1, 2, 3, 4, 5, 40, 41, 48, 53, 56, 69, 78, 79}} << int(StateList::Warn) << false << QStringList{};
+}
+
+void TstStatusDisplay::lists()
+{
+    QFETCH(Reads, reads);
+    QFETCH(int, list);
+    QFETCH(bool, chinese);
+    QFETCH(QStringList, lines);
+    StatusDisplay s;
+    StatusDisplay::Context ctx;
+    ctx.lang = chinese ? Language::Chinese : Language::English;
+    DisplayUpdate u;
+    for (const QList<int> &r : reads)
+        u = s.Display_Status(coils(r), ctx);
+    QCOMPARE(s.list(StateList(list)), lines);
+    QCOMPARE(u.lists.value(listName(StateList(list))), lines);
+}
+
+void TstStatusDisplay::sensorVariants_data()
+{
+    QTest::addColumn<int>("coil");
+    QTest::addColumn<int>("sensorType");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("39 temperature") << 39 << 1 << false << "High temp 2 warn";
+    QTest::newRow("39 pressure") << 39 << 2 << false << "Low pressure 2 warn";
+    QTest::newRow("39 level") << 39 << 3 << false << "Low coolant level warn";
+    QTest::newRow("39 none") << 39 << 0 << false << "Low coolant level warn";
+    QTest::newRow("38 pressure zh") << 38 << 2 << true << "压力传感器2开路警告";
+    QTest::newRow("38 temperature") << 38 << 1 << false << "temp 2 open warn";
+    QTest::newRow("47 level zh") << 47 << 3 << true << "冷却液位开路停机";
+    QTest::newRow("47 pressure") << 47 << 2 << false << "pressure 2 open shutdown";
+    QTest::newRow("54 temperature zh") << 54 << 1 << true << "高温2停机";
+    QTest::newRow("54 other") << 54 << 7 << false << "Low coolant level shutdown";
+}
+
+void TstStatusDisplay::sensorVariants()
+{
+    QFETCH(int, coil);
+    QFETCH(int, sensorType);
+    QFETCH(bool, chinese);
+    QFETCH(QString, text);
+    StatusDisplay s;
+    StatusDisplay::Context ctx;
+    ctx.lang = chinese ? Language::Chinese : Language::English;
+    ctx.sensorInputType = quint8(sensorType);
+    s.Display_Status(coils({coil}), ctx);
+    const StateList l = coil < 40 ? StateList::Warn : StateList::Shutdown;
+    QCOMPARE(s.list(l), QStringList{text});
+}
+
+void TstStatusDisplay::lampsAndIndicators_data()
+{
+    QTest::addColumn<QList<int>>("set");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<int>("fuelTypeIndex");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expect"); // fill name, "shown"/"hidden", or "untouched"
+
+    QTest::newRow("mains normal lamp") << QList<int>{65} << false << 0 << "Test_Lamp(0)" << "green";
+    QTest::newRow("mains normal lamp off") << QList<int>{} << false << 0 << "Test_Lamp(0)" << "white";
+    QTest::newRow("mains loading lamp") << QList<int>{6} << false << 0 << "Test_Lamp(1)" << "green";
+    QTest::newRow("generator normal lamp") << QList<int>{72} << false << 0 << "Test_Lamp(2)" << "green";
+    QTest::newRow("generator loading lamp") << QList<int>{7} << false << 0 << "Test_Lamp(3)" << "green";
+    QTest::newRow("test mode") << QList<int>{40} << false << 0 << "Test_Misc_Lamp(3)" << "red";
+    QTest::newRow("auto mode") << QList<int>{41} << false << 0 << "Test_Misc_Lamp(0)" << "red";
+    QTest::newRow("manual mode") << QList<int>{42} << false << 0 << "Test_Misc_Lamp(1)" << "red";
+    QTest::newRow("stop mode") << QList<int>{43} << false << 0 << "Test_Misc_Lamp(4)" << "red";
+    QTest::newRow("stop mode off") << QList<int>{42} << false << 0 << "Test_Misc_Lamp(4)" << "white";
+    QTest::newRow("start relay") << QList<int>{56} << false << 0 << "start_out_LED" << "yellow";
+    QTest::newRow("start relay off") << QList<int>{} << false << 0 << "start_out_LED" << "face";
+    QTest::newRow("fuel relay") << QList<int>{57} << false << 0 << "fuel_out_LED" << "yellow";
+    QTest::newRow("output 5") << QList<int>{62} << false << 0 << "OUT5_LED" << "yellow";
+    QTest::newRow("input 1 closed") << QList<int>{49} << false << 0 << "Line4(0)" << "shown";
+    QTest::newRow("input 1 closed, open drawing") << QList<int>{49} << false << 0 << "Line3(0)" << "hidden";
+    QTest::newRow("input 2 open") << QList<int>{} << false << 0 << "Line3(1)" << "shown";
+    QTest::newRow("input 3, English, fuel sender") << QList<int>{51} << false << 3 << "Line4(2)" << "shown";
+    QTest::newRow("input 3, Chinese, fuel sender") << QList<int>{51} << true << 3 << "Line4(2)" << "untouched";
+    QTest::newRow("input 3, Chinese, digital") << QList<int>{51} << true << 0 << "Line4(2)" << "shown";
+    QTest::newRow("input 4, Chinese, digital") << QList<int>{52} << true << 3 << "Line4(3)" << "shown";
+}
+
+void TstStatusDisplay::lampsAndIndicators()
+{
+    QFETCH(QList<int>, set);
+    QFETCH(bool, chinese);
+    QFETCH(int, fuelTypeIndex);
+    QFETCH(QString, name);
+    QFETCH(QString, expect);
+    StatusDisplay s;
+    StatusDisplay::Context ctx;
+    ctx.lang = chinese ? Language::Chinese : Language::English;
+    ctx.fuelTypeIndex = fuelTypeIndex;
+    const DisplayUpdate u = s.Display_Status(coils(set), ctx);
+    static const QMap<QString, Fill> fills = {{"green", Fill::Green},   {"white", Fill::White},
+                                              {"red", Fill::Red},       {"yellow", Fill::Yellow},
+                                              {"face", Fill::ButtonFace}};
+    if (fills.contains(expect)) {
+        QVERIFY(u.fills.contains(name));
+        QCOMPARE(u.fills.value(name), fills.value(expect));
+    } else if (expect == QLatin1String("untouched")) {
+        QVERIFY(!u.visible.contains(name));
+    } else {
+        QVERIFY(u.visible.contains(name));
+        QCOMPARE(u.visible.value(name), expect == QLatin1String("shown"));
+    }
+}
+
+void TstStatusDisplay::commonAlarmBlinksPerRead()
+{
+    StatusDisplay s;
+    const QString lamp = QStringLiteral("Test_Misc_Lamp(5)");
+    const QString normal = QStringLiteral("NORMAL_Label");
+    QList<Fill> seen;
+    for (int i = 0; i < 3; ++i) {
+        const DisplayUpdate u = s.Display_Status(coils({0}), {});
+        QCOMPARE(u.visible.value(normal), false);
+        seen << u.fills.value(lamp);
+    }
+    QCOMPARE(seen, (QList<Fill>{Fill::Red, Fill::White, Fill::Red}));
+    const DisplayUpdate clear = s.Display_Status(coils({}), {});
+    QCOMPARE(clear.fills.value(lamp), Fill::White);
+    QCOMPARE(clear.visible.value(normal), true);
+    // A new alarm starts red again.
+    QCOMPARE(s.Display_Status(coils({0}), {}).fills.value(lamp), Fill::Red);
+}
+
+void TstStatusDisplay::alarmTimerVisibilityAndBlink()
+{
+    StatusDisplay s;
+    s.Display_Status(coils({8, 65}), {}); // a shutdown and a mains state; no warning, no generator state
+    DisplayUpdate t = s.Alarms_Timer(ModuleType::AMF);
+    for (const char *n : {"WARN_List", "WARN_Label(0)", "WARN_Label(1)", "GENS_State_List", "GENS_State_Label"})
+        QCOMPARE(t.visible.value(QLatin1String(n), true), false);
+    for (const char *n : {"SHUTDOWN_List", "SHUTDOWN_Label(0)", "SHUTDOWN_Label(1)", "MAINS_State_List",
+                          "MAINS_State_Label"})
+        QCOMPARE(t.visible.value(QLatin1String(n), false), true);
+    const HeadingStyle first = t.styles.value(QStringLiteral("SHUTDOWN_Label(0)"));
+    QCOMPARE(first, (HeadingStyle{Fill::Red, Fill::White}));
+    QCOMPARE(t.styles.value(QStringLiteral("SHUTDOWN_Label(1)")), first);
+    QVERIFY(!t.styles.contains(QStringLiteral("WARN_Label(0)"))); // warnings never blink
+
+    t = s.Alarms_Timer(ModuleType::AMF);
+    QCOMPARE(t.styles.value(QStringLiteral("SHUTDOWN_Label(1)")), (HeadingStyle{Fill::White, Fill::Red}));
+    t = s.Alarms_Timer(ModuleType::AMF);
+    QCOMPARE(t.styles.value(QStringLiteral("SHUTDOWN_Label(1)")), first);
+
+    // An auto start module leaves a non-empty mains list as it was; an empty one is hidden.
+    t = s.Alarms_Timer(ModuleType::AutoStart);
+    QVERIFY(!t.visible.contains(QStringLiteral("MAINS_State_List")));
+    s.Display_Status(coils({24}), {});
+    t = s.Alarms_Timer(ModuleType::AutoStart);
+    QCOMPARE(t.visible.value(QStringLiteral("MAINS_State_Label"), true), false);
+    QCOMPARE(t.visible.value(QStringLiteral("WARN_Label(1)"), false), true);
+    QCOMPARE(t.visible.value(QStringLiteral("SHUTDOWN_Label(1)"), true), false);
+}
+
+QTEST_GUILESS_MAIN(TstStatusDisplay)
+#include "tst_statusdisplay.moc"
