@@ -10,6 +10,7 @@
 namespace krv {
 
 class ModbusLink;
+class StationAddress;
 
 struct AppContext {
     // Chosen at login (language, access level) or learnt from the controller (version...).
@@ -20,6 +21,8 @@ struct AppContext {
     // Station address of every read and of the remote commands (1..254). Written only
     // through StationAddress (app/stationaddress.h) so that its editors stay in step.
     quint8 Station_Addr = 1;
+    // The one holder of the address that every editor follows (owned by the main window).
+    StationAddress *stationAddress = nullptr;
     // Set by a failed identification or polling read; the next Sample_Timer tick then
     // re-identifies the controller through the tab handling instead of polling.
     bool Link_Lost = false;

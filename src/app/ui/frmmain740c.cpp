@@ -1,8 +1,12 @@
 #include "app/ui/frmmain740c.h"
+#include "app/passwordstore.h"
 #include "app/portselection.h"
 #include "app/shelltexts.h"
+#include "app/stationaddress.h"
+#include "app/ui/frmpassword.h"
 #include "app/ui/messages.h"
 #include "app/ui/setuppage.h"
+#include "app/ui/shellcaptions.h"
 #include "link/controller.h"
 #include "link/modbuslink.h"
 
@@ -20,29 +24,6 @@ namespace krv {
 
 namespace {
 
-struct Caption {
-    const char *object;
-    BiText text;
-};
-
-// Captions of the widgets the window builds itself (tab 0 and the tab captions).
-const BiText kTabCaptions[5] = {
-    {" Config Manager ", "配置管理"}, {" Edit Config ", "编辑配置"}, {" Remote supervision ", "远程监控"},
-    {"Setup ", "安装"},               {"Adjust", "校准"},
-};
-
-const Caption kManagerCaptions[] = {
-    {"Label2(23)", {"Module type", "模块类型"}},
-    {"Label2(132)", {"Access level", "操作级别"}},
-    {"Label2(133)", {"File loaded", "载入文件"}},
-    {"FileLoad_Label", {"Default", "默认"}},
-    {"Load_Command", {"Load from disk", "载入配置"}},
-    {"Save_Command", {"Save to disk", "保存配置"}},
-    {"Read_Command", {"Read from controller", "读取配置"}},
-    {"Write_Command", {"Write to controller", "写入配置"}},
-    {"Exit_Command", {"Exit program", "退出"}},
-};
-
 QWidget *placeholder(const QString &name)
 {
     auto *w = new QWidget;
@@ -53,12 +34,14 @@ QWidget *placeholder(const QString &name)
 } // namespace
 
 FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
-    : QWidget(parent), m_discoverPorts([] { return PortMap::discover(); })
+    : QWidget(parent), m_discoverPorts([] { return PortMap::discover(); }),
+      m_terminate([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("FrmMain740C"));
     m_ctx.session = session;
     m_ctx.link = new ModbusLink(this);
     m_ctx.link->setObjectName(QStringLiteral("Com1"));
+    m_ctx.stationAddress = new StationAddress(&m_ctx, this);
     m_ctx.link->setRetryPrompt([this](std::function<void(bool)> answer) {
         // Asked from the link's own event handling: shown from the event loop, not from inside it.
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
@@ -83,7 +66,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
     m_pages[3] = m_setup;
     m_pages[4] = placeholder(QStringLiteral("AdjustPage"));
     for (int i = 0; i < 5; ++i)
-        m_tabs->addTab(m_pages[i], kTabCaptions[i].en);
+        m_tabs->addTab(m_pages[i], tabCaption(u"SSTab1", i, Language::English));
     // The tab control is created with the monitoring tab selected.
     m_tabs->setCurrentIndex(2);
 
@@ -113,6 +96,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
             runTabHandling();
     });
     connect(m_setup, &SetupPage::comActivated, this, &FrmMain740C::COM_Combo_Click);
+    connect(m_setup, &SetupPage::passwordChangeRequested, this, &FrmMain740C::changePassword);
 
     setWindowTitle(mainWindowCaption());
     resize(1000, 720);
@@ -230,14 +214,8 @@ void FrmMain740C::applyCaptions()
 {
     const Language lang = m_ctx.session.UI_Language;
     for (int i = 0; i < 5; ++i)
-        m_tabs->setTabText(i, kTabCaptions[i].text(lang));
-    for (const Caption &c : kManagerCaptions) {
-        QWidget *w = m_pages[0]->findChild<QWidget *>(QString::fromLatin1(c.object));
-        if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(c.text.text(lang));
-        else if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(c.text.text(lang));
-    }
+        m_tabs->setTabText(i, tabCaption(u"SSTab1", i, lang));
+    applyShellCaptions(m_pages[0], QString::fromLatin1(kMainForm), lang);
     m_setup->applyCaptions(lang);
     for (PageHooks *h : allHooks())
         h->applyCaptions(lang);
@@ -456,6 +434,31 @@ void FrmMain740C::setModuleLabel(const QString &text)
     m_moduleLabel->setText(text);
 }
 
+// ---- passwords ---------------------------------------------------------------------------
+
+void FrmMain740C::changePassword(int line)
+{
+    if (m_passwordDialog)
+        return;
+    auto *dlg = new FrmPassword(m_ctx.session.UI_Language, this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    m_passwordDialog = dlg;
+    connect(dlg, &QDialog::finished, this, [this, dlg, line] {
+        const bool set = dlg->SetPassword();
+        const QString password = dlg->password();
+        setEnabled(true);
+        activateWindow();
+        if (!set)
+            return;
+        QString error;
+        if (!PasswordStore(m_programDir).changePassword(line, password, &error))
+            showMessage(this, MsgIcon::Warning, pick(m_ctx.session.UI_Language, "Warning", "警告"),
+                        pick(m_ctx.session.UI_Language, "The password file can't be written!", "口令文件写入错误！")
+                            + QStringLiteral("\n") + error);
+    });
+    dlg->open();
+}
+
 // ---- exit --------------------------------------------------------------------------------
 
 bool FrmMain740C::confirmExit()
@@ -478,7 +481,8 @@ void FrmMain740C::closeEvent(QCloseEvent *event)
         closePort();
         event->accept();
         // The program ends at once (the login dialog is gone; this is the last window).
-        QCoreApplication::exit(0);
+        if (m_terminate)
+            m_terminate();
         return;
     }
     event->ignore();

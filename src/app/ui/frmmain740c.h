@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/ui/pagehooks.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -31,7 +32,10 @@ public:
     ~FrmMain740C() override;
 
     void setPortDiscovery(std::function<PortMap()> discover) { m_discoverPorts = std::move(discover); }
-    void setProgramDir(const QString &dir);
+    void setProgramDir(const QString &dir) { m_programDir = dir; }
+    QString programDir() const { return m_programDir; }
+    // What ends the program after a confirmed exit (QCoreApplication::exit(0) by default).
+    void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
 
     // Page plug-ins (see pagehooks.h). The window takes ownership of the widgets; the hooks
     // objects must outlive the window (a page widget usually is its own hooks object).
@@ -70,6 +74,12 @@ public:
     void setFileLoaded(const QString &text) override;
     void setModuleLabel(const QString &text) override;
 
+    // OperatorPass_Command / TechnicianPass_Command / EngineerPass_Command: FrmPassword, then
+    // line `line` of pw.dat is rewritten when the entry was confirmed.
+    void changePassword(int line);
+    // The password dialog while it is open (tests).
+    QDialog *passwordDialog() const { return m_passwordDialog; }
+
     // Asks the exit question; true when the user confirmed (the program then ends).
     bool confirmExit();
 
@@ -88,6 +98,9 @@ private:
 
     AppContext m_ctx;
     std::function<PortMap()> m_discoverPorts;
+    std::function<void()> m_terminate;
+    QString m_programDir;
+    QPointer<QDialog> m_passwordDialog;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_pages[5] = {};
     SetupPage *m_setup = nullptr;

@@ -1,4 +1,5 @@
 #include "app/ui/setuppage.h"
+#include "app/ui/shellcaptions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,25 +12,6 @@
 namespace krv {
 
 namespace {
-
-struct Caption {
-    const char *object;
-    BiText text;
-};
-
-const Caption kCaptions[] = {
-    {"Frame2(81)", {"Communications settings", "通信设置"}},
-    {"Label66(9)", {"COM port :", "COM 端口"}},
-    {"Label66(0)", {"Baud rate :", "波特率"}},
-    {"Label66(1)", {"Data Bit :", "数据位"}},
-    {"Label66(2)", {"Parity bit :", "奇偶校验位"}},
-    {"Label66(3)", {"Stop bit :", "停止位"}},
-    {"Frame2(82)", {"Security settings", "安全设置"}},
-    {"Frame2(83)", {"Change password", "修改密码"}},
-    {"OperatorPass_Command", {"Operator", "操作员"}},
-    {"TechnicianPass_Command", {"Technician", "技术员"}},
-    {"EngineerPass_Command", {"Engineer", "工程师"}},
-};
 
 QLabel *label(const char *name, QWidget *parent, const QString &text = {})
 {
@@ -101,15 +83,7 @@ void SetupPage::setDevicePath(const QString &path)
 
 void SetupPage::applyCaptions(Language lang)
 {
-    for (const Caption &c : kCaptions) {
-        QWidget *w = findChild<QWidget *>(QString::fromLatin1(c.object));
-        if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(c.text.text(lang));
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            g->setTitle(c.text.text(lang));
-        else if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(c.text.text(lang));
-    }
+    applyShellCaptions(this, QString::fromLatin1(kMainForm), lang);
 }
 
 } // namespace krv

@@ -1,0 +1,176 @@
+#include "app/ui/frmaccess.h"
+#include "app/passwordstore.h"
+#include "app/ui/messages.h"
+#include "app/ui/shellcaptions.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace krv {
+
+QPixmap languagePicture(Language lang)
+{
+    const bool zh = lang == Language::Chinese;
+    QPixmap pm(zh ? 32 : 48, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(QColor(0x80, 0x40, 0x00)); // brown
+    QFont f = p.font();
+    f.setPixelSize(zh ? 14 : 12);
+    f.setBold(!zh);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, zh ? QString::fromUtf8("中文") : QStringLiteral("English"));
+    return pm;
+}
+
+FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
+    : QDialog(parent), m_store(new PasswordStore(folder))
+{
+    setObjectName(QStringLiteral("FrmAccess"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_session.Com_Port = 1;
+
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *grid = new QGridLayout(frame);
+    for (int i = 0; i < 2; ++i) {
+        m_options[i] = new QRadioButton(frame);
+        m_options[i]->setObjectName(QStringLiteral("Language_Option(%1)").arg(i));
+        m_images[i] = new QLabel(frame);
+        m_images[i]->setObjectName(QStringLiteral("Image1(%1)").arg(i));
+        m_images[i]->setPixmap(languagePicture(i == 0 ? Language::English : Language::Chinese));
+        m_images[i]->setCursor(Qt::PointingHandCursor);
+        m_images[i]->installEventFilter(this);
+        grid->addWidget(m_options[i], i, 0);
+        grid->addWidget(m_images[i], i, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        connect(m_options[i], &QRadioButton::clicked, this, [this, i] { Language_Option_Click(i); });
+    }
+    grid->setColumnStretch(2, 1);
+
+    auto *prompt = new QLabel(this);
+    prompt->setObjectName(QStringLiteral("Label1"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("txtPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(16);
+    // "*" for each character, whatever the style's own mask character.
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &FrmAccess::cmdOK_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmAccess::cmdCancel_Click);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(prompt);
+    right->addWidget(m_password);
+    right->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    right->addLayout(buttons);
+
+    auto *top = new QHBoxLayout(this);
+    top->addWidget(frame);
+    top->addSpacing(8);
+    top->addLayout(right, 1);
+
+    // The dialog opens in Chinese.
+    m_options[1]->setChecked(true);
+    Language_Option_Click(1);
+    setFixedSize(sizeHint().expandedTo(QSize(380, 130)));
+    m_password->setFocus();
+}
+
+FrmAccess::~FrmAccess()
+{
+    delete m_store;
+}
+
+bool FrmAccess::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == m_images[i]) {
+                // A click on a picture selects its option, which runs the option click.
+                m_options[i]->setChecked(true);
+                Language_Option_Click(i);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmAccess::Language_Option_Click(int /*index*/)
+{
+    m_session.UI_Language = m_options[0]->isChecked() ? Language::English : Language::Chinese;
+    applyCaptions();
+}
+
+void FrmAccess::applyCaptions()
+{
+    applyShellCaptions(this, QString::fromLatin1(kLoginForm), m_session.UI_Language);
+}
+
+void FrmAccess::cmdOK_Click()
+{
+    const int level = m_store->login(m_password->text());
+    m_session.Access_Level = qint16(level);
+    if (level > 0) {
+        m_done = true;
+        accept();
+        emit loggedIn(m_session);
+        return;
+    }
+    m_password->clear();
+    const Language lang = m_session.UI_Language;
+    showMessage(this, MsgIcon::Information, QStringLiteral("Error"),
+                pick(lang, "Password error! Please try again!", "口令错误！ 请重试！"));
+    m_password->setFocus();
+}
+
+void FrmAccess::cmdCancel_Click()
+{
+    m_done = true;
+    QDialog::reject();
+    emit exitRequested();
+}
+
+void FrmAccess::reject()
+{
+    if (!m_done) {
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::reject();
+}
+
+void FrmAccess::closeEvent(QCloseEvent *event)
+{
+    // No close box; closing from outside (window manager) counts as Exit.
+    if (!m_done) {
+        event->ignore();
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace krv

@@ -1,0 +1,62 @@
+#pragma once
+// The login dialog: language choice and password.
+#include "app/session.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace krv {
+
+class PasswordStore;
+
+// A small picture of a language's name, drawn at run time in brown on a transparent
+// background: "English" 48 x 16, "中文" 32 x 16.
+QPixmap languagePicture(Language lang);
+
+class FrmAccess : public QDialog
+{
+    Q_OBJECT
+public:
+    // `folder` holds pw.dat and the settings (empty: the program folder).
+    explicit FrmAccess(const QString &folder = {}, QWidget *parent = nullptr);
+    ~FrmAccess() override;
+
+    const Session &session() const { return m_session; }
+    void setSession(const Session &s) { m_session = s; }
+
+    // Language_Option click; index 0 English, 1 Chinese.
+    void Language_Option_Click(int index);
+    // OK click: the login.
+    void cmdOK_Click();
+    // Exit click.
+    void cmdCancel_Click();
+
+signals:
+    // A password matched: session() holds the access level and the language. The dialog has closed.
+    void loggedIn(const krv::Session &session);
+    // Exit: the program ends.
+    void exitRequested();
+
+protected:
+    void reject() override;          // Esc answers like the exit button
+    void closeEvent(QCloseEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyCaptions();
+
+    Session m_session;
+    PasswordStore *m_store;
+    QRadioButton *m_options[2];
+    QLabel *m_images[2];
+    QLineEdit *m_password;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+    bool m_done = false;
+};
+
+} // namespace krv

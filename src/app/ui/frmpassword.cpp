@@ -1,0 +1,95 @@
+#include "app/ui/frmpassword.h"
+#include "app/ui/messages.h"
+#include "app/ui/shellcaptions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace krv {
+
+namespace {
+QLineEdit *passwordBox(const char *name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(16);
+    e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    e->setMinimumWidth(180);
+    return e;
+}
+} // namespace
+
+FrmPassword::FrmPassword(Language lang, QWidget *parent) : QDialog(parent), m_lang(lang)
+{
+    setObjectName(QStringLiteral("FrmPassword"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto *l1 = new QLabel(this);
+    l1->setObjectName(QStringLiteral("Label1"));
+    auto *l2 = new QLabel(this);
+    l2->setObjectName(QStringLiteral("Label2"));
+    m_password = passwordBox("txtPassword", this);
+    m_repeat = passwordBox("txtPassword_Re", this);
+    auto *ok = new QPushButton(this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &FrmPassword::cmdOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &FrmPassword::cmdCancel_Click);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(l1, 0, 0);
+    grid->addWidget(m_password, 1, 0);
+    grid->addWidget(l2, 2, 0);
+    grid->addWidget(m_repeat, 3, 0);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+
+    // English is the designed language; the Chinese captions are set when loading in Chinese.
+    applyShellCaptions(this, QString::fromLatin1(kPasswordForm), Language::English);
+    if (lang == Language::Chinese)
+        applyShellCaptions(this, QString::fromLatin1(kPasswordForm), lang);
+    setFixedSize(sizeHint());
+}
+
+QString FrmPassword::password() const
+{
+    return m_password->text();
+}
+
+void FrmPassword::cmdOK_Click()
+{
+    if (m_password->text() != m_repeat->text()) {
+        showMessage(this, MsgIcon::Information, pick(m_lang, "Warning", "警告"),
+                    pick(m_lang, "New passwords error, Please try again!", "新密码输入不一致, 请重新输入"));
+        m_password->setFocus();
+        return;
+    }
+    m_setPassword = true;
+    accept();
+}
+
+void FrmPassword::cmdCancel_Click()
+{
+    m_setPassword = false;
+    QDialog::reject();
+}
+
+void FrmPassword::reject()
+{
+    cmdCancel_Click();
+}
+
+} // namespace krv

@@ -1,0 +1,38 @@
+#pragma once
+// The dialog that asks for a new password twice.
+#include "presentation/language.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace krv {
+
+class FrmPassword : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmPassword(Language lang, QWidget *parent = nullptr);
+
+    // True after a confirmed entry, false after Cancel.
+    bool SetPassword() const { return m_setPassword; }
+    QString password() const;
+
+    QLineEdit *txtPassword() const { return m_password; }
+    QLineEdit *txtPassword_Re() const { return m_repeat; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    void reject() override; // Esc answers like Cancel
+
+private:
+    Language m_lang;
+    QLineEdit *m_password;
+    QLineEdit *m_repeat;
+    bool m_setPassword = false;
+};
+
+} // namespace krv

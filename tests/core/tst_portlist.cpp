@@ -1,0 +1,114 @@
+// The port selector's rules: which ports are listed and which port is opened.
+#include "app/portselection.h"
+#include "simcontroller.h"
+#include "simline.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace krv;
+
+class TstPortList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listing_data();
+    void listing();
+    void entryNumber_data();
+    void entryNumber();
+    void openingRules();
+};
+
+void TstPortList::listing_data()
+{
+    // One character per port 1..16: 'o' usable, 'b' held open elsewhere, '.' not usable.
+    QTest::addColumn<QString>("ports");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("1, 3 and 12") << QStringLiteral("o.o........o....") << QStringList{"COM1", "COM3", "COM12"};
+    QTest::newRow("busy is listed") << QStringLiteral(".b.o") << QStringList{"COM2", "COM4"};
+    QTest::newRow("none") << QStringLiteral("....") << QStringList{};
+    QTest::newRow("all sixteen") << QString(16, QLatin1Char('o'))
+                                 << QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8",
+                                                "COM9", "COM10", "COM11", "COM12", "COM13", "COM14", "COM15", "COM16"};
+}
+
+void TstPortList::listing()
+{
+    QFETCH(QString, ports);
+    QFETCH(QStringList, entries);
+    AppContext ctx;
+    QStringList devices;
+    for (int i = 0; i < ports.size(); ++i)
+        devices << QStringLiteral("/dev/fake%1").arg(i + 1);
+    devices << QStringLiteral("/dev/seventeenth"); // beyond port 16: never listed
+    ctx.ports = PortMap::fromDevices(devices);
+    PortSelection sel(ctx);
+    QStringList probed;
+    sel.setProbe([&](const QString &dev) {
+        probed << dev;
+        const int n = ctx.ports.number(dev);
+        const QChar c = n >= 1 && n <= ports.size() ? ports.at(n - 1) : QLatin1Char('.');
+        return c == QLatin1Char('o')   ? ModbusLink::OpenResult::Ok
+               : c == QLatin1Char('b') ? ModbusLink::OpenResult::Busy
+                                       : ModbusLink::OpenResult::Failed;
+    });
+    QCOMPARE(sel.Fill_Port_List(), entries);
+    QCOMPARE(probed.size(), qMin(int(devices.size()), 16));
+    QCOMPARE(ctx.session.Com_Port, qint16(16));
+}
+
+void TstPortList::entryNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("port");
+    QTest::newRow("COM3") << QStringLiteral("COM3") << 3;
+    QTest::newRow("COM12") << QStringLiteral("COM12") << 12;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("COM") << QStringLiteral("COM") << 0;
+}
+
+void TstPortList::entryNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, port);
+    QCOMPARE(PortMap::entryNumber(text), port);
+}
+
+// Port 1 and 3 are pseudo-terminals; Open_Selected_Port keeps whatever port is open.
+void TstPortList::openingRules()
+{
+    sim::SimController c1, c3;
+    sim::SimLine l1(&c1), l3(&c3);
+    QVERIFY(l1.openPty());
+    QVERIFY(l3.openPty());
+    AppContext ctx;
+    ModbusLink link;
+    ctx.link = &link;
+    ctx.ports = PortMap::fromDevices({l1.devicePath(), QStringLiteral("/dev/krv-none"), l3.devicePath()});
+    PortSelection sel(ctx);
+
+    QCOMPARE(sel.Fill_Port_List(), (QStringList{"COM1", "COM3"}));
+    QVERIFY(!link.isOpen());
+
+    QVERIFY(sel.selectEntry(QStringLiteral("COM3")));
+    QCOMPARE(link.device(), l3.devicePath());
+    QCOMPARE(ctx.session.Com_Port, qint16(3));
+
+    // Selector shows COM1 while port 3 is open: true, port 3 stays open.
+    QVERIFY(sel.Open_Selected_Port(QStringLiteral("COM1")));
+    QCOMPARE(link.device(), l3.devicePath());
+
+    // Closed: opens the selector's port.
+    link.close();
+    QVERIFY(sel.Open_Selected_Port(QStringLiteral("COM1")));
+    QCOMPARE(link.device(), l1.devicePath());
+
+    // A port without a device fails and stays closed; so does a selector without text.
+    QVERIFY(!sel.selectEntry(QStringLiteral("COM2")));
+    QVERIFY(!link.isOpen());
+    QVERIFY(!sel.Open_Selected_Port(QString()));
+    QVERIFY(!link.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TstPortList)
+#include "tst_portlist.moc"
