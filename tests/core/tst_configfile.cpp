@@ -1,0 +1,216 @@
+// Configuration files: the saved line, loading it back, refused and short files, safe saving.
+#include "config/configfile.h"
+#include "config/krvfile.h"
+#include "config/parametermodel.h"
+#include "config/registermap.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace krv;
+using namespace krv::configfile;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int fieldOf(const QByteArray &text, int k)
+{
+    return text.mid(krvfile::TagLength + krvfile::FieldWidth * k, krvfile::FieldWidth).toInt();
+}
+
+QVector<int> fileValues(const ParameterModel &m)
+{
+    return fileRegisters(m);
+}
+
+} // namespace
+
+class TstConfigFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void savedRightAfterStart();
+    void saveLoadRoundTrip();
+    void load_data();
+    void load();
+    void curveLandsInSelectedSenderColumn();
+    void failedSaveKeepsOldFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TstConfigFile::savedRightAfterStart()
+{
+    ParameterModel model;
+    const QString path = m_dir.filePath(QStringLiteral("start.Krv"));
+    const SaveResult r = saveFile(model, path);
+    QCOMPARE(r.status, SaveStatus::Saved);
+    const QByteArray text = readAll(path);
+    QCOMPARE(text.size(), 962);
+    QVERIFY(text.startsWith("KRV740DC00"));
+    QVERIFY(text.endsWith("\r\n"));
+    QCOMPARE(text.left(960), r.line);
+    for (int i = krvfile::TagLength; i < 960; ++i)
+        QVERIFY(text.at(i) >= '0' && text.at(i) <= '9');
+    // Registers without a control hold 0; register 100 repeats the module-type code.
+    for (int k : {73, 84, 90, 97, 98, 110, 113, 114, 117})
+        QCOMPARE(fieldOf(text, k), 0);
+    QVERIFY(fieldOf(text, 99) == 20 || fieldOf(text, 99) == 21);
+    QCOMPARE(fieldOf(text, 100), fieldOf(text, 99));
+    // Fields in register order: each one is the register's encoding from the controls.
+    for (int k = 0; k < cfg::RegisterCount; ++k) {
+        if (k == 100 || !hasControl(k))
+            continue;
+        QCOMPARE(fieldOf(text, k), *model.encodeRegister(k, ParameterModel::CurveSource::File));
+    }
+}
+
+void TstConfigFile::saveLoadRoundTrip()
+{
+    ParameterModel a;
+    const struct {
+        const char *name;
+        int value;
+    } changes[] = {{"Module_Option(1)", 1}, {"Gens_OV_HScroll", -1}, {"Combo1(2)", 1}, {"Check1", 1},
+                   {"Option3", 1}, {"Soft_Addr_HScroll(1)", 7}, {"Edit_Out_Combo(4)", 3},
+                   {"Edit_OilIn_Combo", CurveStore::UserColumn}};
+    for (const auto &c : changes) {
+        const QString n = QString::fromLatin1(c.name);
+        const int v = c.value >= 0 ? c.value : (a.minimum(n) + a.maximum(n)) / 2 + 1;
+        QVERIFY2(a.setValue(n, v), c.name);
+    }
+    a.setText(QStringLiteral("StartNum_Text"), QStringLiteral("5"));
+    a.commitText(QStringLiteral("StartNum_Text"));
+    a.curves().setCell(CurveInput::OilPressure, CurveAxis::Y, 3, CurveStore::UserColumn, QStringLiteral("321"));
+    const QString path = m_dir.filePath(QStringLiteral("round.Krv"));
+    QCOMPARE(saveFile(a, path).status, SaveStatus::Saved);
+
+    ParameterModel b;
+    const LoadResult r = loadFile(path, b, 20);
+    QCOMPARE(r.status, LoadStatus::Loaded);
+    QCOMPARE(r.fields, 190);
+    for (const auto &c : changes) {
+        const QString n = QString::fromLatin1(c.name);
+        QCOMPARE(b.value(n), a.value(n));
+    }
+    QCOMPARE(b.value(QStringLiteral("Soft_Addr_HScroll(0)")), 7);
+    QCOMPARE(b.stationAddress(), 7);
+    QCOMPARE(b.moduleTypeName(), QStringLiteral("AMF Module"));
+    QCOMPARE(b.text(QStringLiteral("StartNum_Text")), QStringLiteral("5"));
+    QCOMPARE(fileValues(b), fileValues(a));
+}
+
+void TstConfigFile::load_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<LoadStatus>("status");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<int>("badField");
+
+    ParameterModel m;
+    QVector<int> regs = fileValues(m);
+    for (int k = 126; k < 190; ++k)
+        regs[k] = 100 + k;
+    const QByteArray full = *krvfile::format(regs);
+    QByteArray tooBig = full;
+    tooBig.replace(krvfile::TagLength + 5 * 5, 5, "70000");
+
+    QTest::newRow("full file") << full << 20 << LoadStatus::Loaded << 190 << -1;
+    QTest::newRow("full file, version 19: 154 fields") << full << 19 << LoadStatus::Loaded << 154 << -1;
+    QTest::newRow("tenth tag character not looked at") << QByteArray("KRV740DC0X" + full.mid(10)) << 20
+                                                        << LoadStatus::Loaded << 190 << -1;
+    QTest::newRow("only the tag") << QByteArray("KRV740DC0") << 20 << LoadStatus::Loaded << 190 << -1;
+    QTest::newRow("short file") << QByteArray(full.left(10 + 5 * 12)) << 20 << LoadStatus::Loaded << 190 << -1;
+    QTest::newRow("wrong tag") << QByteArray("KRV740DX00" + full.mid(10)) << 20 << LoadStatus::WrongTag << 0 << -1;
+    QTest::newRow("lower-case tag") << QByteArray("krv740dc00" + full.mid(10)) << 20 << LoadStatus::WrongTag << 0 << -1;
+    QTest::newRow("empty file") << QByteArray() << 20 << LoadStatus::WrongTag << 0 << -1;
+    QTest::newRow("field above 65535") << tooBig << 20 << LoadStatus::BadField << 0 << 5;
+}
+
+void TstConfigFile::load()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, version);
+    QFETCH(LoadStatus, status);
+    QFETCH(int, fields);
+    QFETCH(int, badField);
+
+    ParameterModel m;
+    const QVector<int> before = fileValues(m);
+    const LoadResult r = LoadConfigVal1(text, m, version);
+    QCOMPARE(r.status, status);
+    if (status != LoadStatus::Loaded) {
+        // Nothing changes.
+        QCOMPARE(r.k, badField);
+        QCOMPARE(fileValues(m), before);
+        return;
+    }
+    QCOMPARE(r.fields, fields);
+    QCOMPARE(r.image.size(), 385);
+    for (int k = 0; k < cfg::RegisterCount; ++k) {
+        const auto f = k < fields ? krvfile::field(text, k) : std::optional<int>(0);
+        QVERIFY2(imageRegister(r.image, k) == *f, qPrintable(QStringLiteral("register %1").arg(k)));
+    }
+    if (text.size() <= krvfile::TagLength) {
+        // Every register decodes from 0: poles show 4, crank code 0 is "Magnetic pickup" alone.
+        QCOMPARE(m.text(QStringLiteral("Generator")), QStringLiteral("4"));
+        QCOMPARE(m.value(QStringLiteral("hide_Check(0)")), 0);
+        QCOMPARE(m.value(QStringLiteral("hide_Check(1)")), 1);
+        QCOMPARE(m.value(QStringLiteral("Option1")), 1);
+    }
+}
+
+void TstConfigFile::curveLandsInSelectedSenderColumn()
+{
+    // Saving takes column 1 whatever the sender; loading puts the curve into the column of the
+    // sender the file selects.
+    ParameterModel a;
+    QVERIFY(a.setValue(QStringLiteral("Edit_TemIn_Combo"), 2));
+    a.curves().setCell(CurveInput::Temperature, CurveAxis::X, 0, CurveStore::UserColumn, QStringLiteral("123.4"));
+    a.curves().setCell(CurveInput::Temperature, CurveAxis::Y, 0, CurveStore::UserColumn, QStringLiteral("56"));
+    const SaveResult s = SaveConfigVal1(a);
+    QCOMPARE(s.status, SaveStatus::Saved);
+    QCOMPARE(fieldOf(s.line, 126), 1234);
+    QCOMPARE(fieldOf(s.line, 134), 56);
+
+    ParameterModel b;
+    const QString userX = b.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, CurveStore::UserColumn);
+    QCOMPARE(LoadConfigVal1(s.line, b, 20).status, LoadStatus::Loaded);
+    QCOMPARE(b.value(QStringLiteral("Edit_TemIn_Combo")), 2);
+    QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, 2), QStringLiteral("123"));
+    QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::Y, 0, 2), QStringLiteral("56"));
+    QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, CurveStore::UserColumn), userX);
+}
+
+void TstConfigFile::failedSaveKeepsOldFile()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("keep")));
+    const QString dir = m_dir.filePath(QStringLiteral("keep"));
+    const QString path = dir + QStringLiteral("/old.Krv");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("OLD CONTENT\r\n");
+    }
+    ParameterModel m;
+    m.setText(QStringLiteral("CT_Prinary_Text"), QStringLiteral("abc"));
+    const SaveResult r = saveFile(m, path);
+    QCOMPARE(r.status, SaveStatus::NotCollected);
+    QCOMPARE(r.k, 46);
+    QCOMPARE(readAll(path), QByteArray("OLD CONTENT\r\n"));
+    // A target that cannot be written (its folder does not exist) is reported, nothing is left behind.
+    const QString bad = dir + QStringLiteral("/missing/x.Krv");
+    QCOMPARE(saveFile(ParameterModel(), bad).status, SaveStatus::CannotWrite);
+    QVERIFY(!QFile::exists(bad));
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("old.Krv")});
+}
+
+QTEST_GUILESS_MAIN(TstConfigFile)
+#include "tst_configfile.moc"
