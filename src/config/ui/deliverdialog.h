@@ -1,0 +1,49 @@
+#pragma once
+// Progress of a configuration write: percentage, bar and Cancel. Not modal; it stays usable
+// while the main window is disabled.
+#include "presentation/language.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+
+namespace krv {
+
+class DeliverDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DeliverDialog(QWidget *parent = nullptr);
+
+    void applyLanguage(Language lang);
+    // Shows the dialog for a new write: 0 %, not cancelled, centred on the screen.
+    void start(Language lang);
+    // The percentage (DeliverProgress); 100 closes the dialog.
+    void setProgress(int percent);
+    int progress() const;
+    bool Transfer_Cancelled() const { return m_cancelled; }
+
+    QProgressBar *Deliver_ProgressBar() const { return m_bar; }
+    QLabel *Label1() const { return m_label1; }
+    QPushButton *CancelButton() const { return m_cancel; }
+
+signals:
+    void cancelRequested();
+
+private:
+    void DeliverProgress_Change(int value);
+    void CancelButton_Click();
+
+    QScrollBar *m_progress;
+    QProgressBar *m_bar;
+    QLabel *m_label1;
+    QLabel *m_label2;
+    QLabel *m_label3;
+    QPushButton *m_cancel;
+    bool m_cancelled = false;
+};
+
+} // namespace krv
