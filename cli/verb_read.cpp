@@ -1,0 +1,93 @@
+// krv740ctl read -o FILE.Krv: reads the whole configuration and saves it as a configuration file.
+#include "clicommon.h"
+#include "config/configfile.h"
+#include "config/parametermodel.h"
+#include "config/transfer.h"
+#include "link/controller.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+
+namespace krv::cli {
+
+namespace {
+
+constexpr int ReadAttempts = 3;
+
+QString stepName(ConfigReader::Step s)
+{
+    switch (s) {
+    case ConfigReader::Step::Port: return QStringLiteral("opening the port");
+    case ConfigReader::Step::Version: return QStringLiteral("the version read");
+    case ConfigReader::Step::FirstPart: return QStringLiteral("the first part of the configuration (100 registers)");
+    case ConfigReader::Step::SecondPart: return QStringLiteral("the second part of the configuration");
+    case ConfigReader::Step::None: break;
+    }
+    return QStringLiteral("the read");
+}
+
+int readVerb(Context &ctx)
+{
+    QString path;
+    if (!ctx.takeOption(QStringLiteral("-o"), &path) && !ctx.takeOption(QStringLiteral("--output"), &path)) {
+        ctx.err << "krv740ctl: read needs -o FILE.Krv\n";
+        return 2;
+    }
+    auto link = ctx.openLink();
+    if (!link)
+        return 1;
+    const QString device = link->device();
+    ParameterModel model(ctx.lang);
+    Session session;
+    session.UI_Language = ctx.lang;
+    TransferEnv env;
+    env.link = link.get();
+    env.model = &model;
+    env.session = &session;
+    env.stationAddr = [&ctx] { return quint8(ctx.station); };
+    env.openPort = [&] { return link->isOpen() || link->open(device) == ModbusLink::OpenResult::Ok; };
+
+    ConfigReader reader(env);
+    reader.setFailurePrompt([&](std::function<void(bool)> answer) {
+        const bool retry = reader.attempts() < ReadAttempts;
+        ctx.err << "krv740ctl: " << stepName(reader.failedStep()) << " failed (attempt " << reader.attempts() << " of "
+                << ReadAttempts << ")" << (retry ? ", retrying" : "") << "\n";
+        ctx.err.flush();
+        answer(retry);
+    });
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(&reader, &ConfigReader::finished, &loop, [&](bool r) {
+        ok = r;
+        loop.quit();
+    });
+    reader.Read_Command_Click();
+    loop.exec();
+    if (!ok) {
+        ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device
+                << ": no valid answer to " << stepName(reader.failedStep()) << "\n";
+        return 1;
+    }
+    const configfile::SaveResult saved = configfile::saveFile(model, path);
+    switch (saved.status) {
+    case configfile::SaveStatus::Saved:
+        break;
+    case configfile::SaveStatus::CannotWrite:
+        ctx.err << "krv740ctl: cannot write " << path << "\n";
+        return 1;
+    default:
+        ctx.err << "krv740ctl: register " << saved.k << " cannot be written to a configuration file\n";
+        return 1;
+    }
+    const int version = session.Module_Version;
+    ctx.out << "read " << ConfigReader::blockRegisters(version) << " configuration registers from station "
+            << ctx.station << " on " << device << " (" << model.moduleTypeName() << ", software version " << version
+            << "), saved to " << QFileInfo(path).fileName() << "\n";
+    return 0;
+}
+
+const Registrar reg(QStringLiteral("read"),
+                    QStringLiteral("read -o FILE.Krv         read the configuration and save it to a file"), readVerb);
+
+} // namespace
+} // namespace krv::cli
