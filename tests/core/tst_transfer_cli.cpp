@@ -1,0 +1,131 @@
+// krv740ctl read / write / diff against the simulator program.
+#include "config/krvfile.h"
+#include "simharness.h"
+
+#include <QtTest>
+
+using namespace krv::test;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run ctl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KRV740_CTL_BINARY), args);
+    Run r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TstTransferCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readWriteReadGivesSameFile();
+    void failures_data();
+    void failures();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TstTransferCli::readWriteReadGivesSameFile()
+{
+    SimProcess sim({QStringLiteral("--no-advertise")});
+    QVERIFY(sim.ok());
+    const QString a = m_dir.filePath(QStringLiteral("a.Krv"));
+    const QString b = m_dir.filePath(QStringLiteral("b.Krv"));
+    const QString c = m_dir.filePath(QStringLiteral("c.Krv"));
+    const QStringList port{QStringLiteral("--port"), sim.device()};
+
+    Run r = ctl(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), a});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.startsWith(QStringLiteral("read 190 configuration registers")));
+    QByteArray text = readAll(a);
+    QCOMPARE(text.size(), 962);
+
+    // Change one threshold ("Generator Over Volts", register 23) and write the file back.
+    const int pos = krv::krvfile::TagLength + 5 * 23;
+    const QByteArray changed = text.mid(pos, 5) == "00280" ? "00270" : "00280";
+    text.replace(pos, 5, changed);
+    writeFile(c, text);
+    r = ctl(port + QStringList{QStringLiteral("write"), c, QStringLiteral("--level"), QStringLiteral("5")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.startsWith(QStringLiteral("wrote 169 configuration registers")));
+    QVERIFY(r.err.contains(QStringLiteral("100%")));
+
+    r = ctl(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), b});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(readAll(b), text);
+
+    r = ctl({QStringLiteral("diff"), b, c});
+    QCOMPARE(r.code, 0);
+    r = ctl({QStringLiteral("diff"), a, c});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("Generator Over Volts")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("1 of 190 registers differ")));
+}
+
+void TstTransferCli::failures_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QByteArray amf = "KRV740DC00";
+    for (int k = 0; k < 190; ++k)
+        amf += k == 99 || k == 100 ? "00020" : "00000";
+    const QStringList asm19{QStringLiteral("--module"), QStringLiteral("asm")};
+    QTest::newRow("module type not match") << asm19 << "write" << amf << "module type not match";
+    QTest::newRow("wrong tag") << QStringList() << "write" << QByteArray("KRV999") << "not a configuration file";
+    QTest::newRow("silent controller, read")
+        << QStringList{QStringLiteral("--fault"), QStringLiteral("noanswer")} << "read" << QByteArray()
+        << "cannot read the configuration";
+}
+
+void TstTransferCli::failures()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QString, verb);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    SimProcess sim(simArgs + QStringList{QStringLiteral("--no-advertise")});
+    QVERIFY(sim.ok());
+    const QString path = m_dir.filePath(QStringLiteral("f.Krv"));
+    QFile::remove(path);
+    if (!file.isEmpty())
+        writeFile(path, file);
+    const QStringList args{QStringLiteral("--port"), sim.device(), verb};
+    const Run r = ctl(args + (verb == QLatin1String("read") ? QStringList{QStringLiteral("-o"), path} : QStringList{path}));
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    if (verb == QLatin1String("read"))
+        QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TstTransferCli)
+#include "tst_transfer_cli.moc"
