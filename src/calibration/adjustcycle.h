@@ -8,6 +8,7 @@
 // The cycle is a small state machine on krv::ModbusLink callbacks. Cycles never overlap:
 // a tick that falls due while a cycle is still running is skipped.
 #include "calibration/adjusttable.h"
+#include "link/modbuslink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,8 +17,6 @@
 #include <functional>
 
 namespace krv {
-
-class ModbusLink;
 
 class AdjustCycle : public QObject
 {

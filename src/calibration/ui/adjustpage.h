@@ -1,0 +1,64 @@
+#pragma once
+// Tab 4 of the main window: calibration of the controller's measuring channels.
+//
+// Four frames Frame8(0..3) hold the sixteen rows: caption LblCaption(i), reading LblAdjDis(i),
+// target box TxtAdjDis(i) with its spinner UDAdjDis(i), and the button Command2(i) ("Set");
+// each frame ends with Command3(g) ("Set All") and Command4(g) ("Default"). The lamps ShpTxd
+// and ShpRxd show the cycle's traffic. The cycle itself (krv::AdjustCycle) runs on every
+// adjustTick() the main window's TmrAdjust delivers.
+#include "app/ui/pagehooks.h"
+#include "calibration/adjustcycle.h"
+
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace krv {
+
+class AdjustUpDown;
+
+class AdjustPage : public QWidget, public AdjustHooks
+{
+    Q_OBJECT
+public:
+    explicit AdjustPage(ShellApi &shell, QWidget *parent = nullptr);
+
+    // AdjustHooks
+    void applyCaptions(Language lang) override;
+    void adjustTick() override;
+
+    AdjustCycle &cycle() { return m_cycle; }
+
+    QLabel *LblCaption(int i) const { return m_caption.at(i); }
+    QLabel *LblAdjDis(int i) const { return m_reading.at(i); }
+    QLineEdit *TxtAdjDis(int i) const { return m_target.at(i); }
+    AdjustUpDown *UDAdjDis(int i) const { return m_spinner.at(i); }
+    QPushButton *Command2(int i) const { return m_set.at(i); }
+    QPushButton *Command3(int g) const { return m_setAll.at(g); }
+    QPushButton *Command4(int g) const { return m_default.at(g); }
+    QGroupBox *Frame8(int g) const { return m_frame.at(g); }
+
+private:
+    QGroupBox *buildGroup(int g);
+    void showReadings();
+    void setLamp(QLabel *lamp, bool green);
+
+    ShellApi &m_shell;
+    AdjustCycle m_cycle;
+    std::array<QGroupBox *, adjust::GroupCount> m_frame{};
+    std::array<QPushButton *, adjust::GroupCount> m_setAll{};
+    std::array<QPushButton *, adjust::GroupCount> m_default{};
+    std::array<QLabel *, adjust::RowCount> m_caption{};
+    std::array<QLabel *, adjust::RowCount> m_reading{};
+    std::array<QLineEdit *, adjust::RowCount> m_target{};
+    std::array<AdjustUpDown *, adjust::RowCount> m_spinner{};
+    std::array<QPushButton *, adjust::RowCount> m_set{};
+    QLabel *m_txd = nullptr;
+    QLabel *m_rxd = nullptr;
+};
+
+} // namespace krv
