@@ -75,7 +75,6 @@ ParameterModel::ParameterModel(Language lang, QObject *parent) : QObject(parent)
         }
         m_index.insert(s.info->name, i);
     }
-    connect(&m_curves, &CurveStore::changed, this, [this](CurveInput) {});
 
     // The window's load sequence.
     Fill_Combo_Lists();
