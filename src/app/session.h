@@ -18,3 +18,6 @@ struct Session {
 };
 
 } // namespace krv
+
+#include <QMetaType>
+Q_DECLARE_METATYPE(krv::Session)

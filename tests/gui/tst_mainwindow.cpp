@@ -1,0 +1,475 @@
+// Main window: access levels, tab handling with the link and the timers, port selector,
+// password changes, clock and exit question. Runs against a simulated controller on a pty.
+#include "app/shelltexts.h"
+#include "app/passwordstore.h"
+#include "app/ui/frmmain740c.h"
+#include "app/ui/frmpassword.h"
+#include "app/ui/messages.h"
+#include "app/ui/setuppage.h"
+#include "link/modbuslink.h"
+#include "simcontroller.h"
+#include "simharness.h"
+#include "simline.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace krv;
+using krv::test::waitFor;
+
+namespace {
+
+// A monitoring page that records what the window asks of it.
+class FakeMonitor : public QWidget, public MonitorHooks
+{
+public:
+    FakeMonitor()
+    {
+        auto *d = new QLabel(this);
+        d->setObjectName(QStringLiteral("PCDate_Label"));
+        auto *t = new QLabel(this);
+        t->setObjectName(QStringLiteral("PCTime_Label"));
+        auto *m = new QLabel(this);
+        m->setObjectName(QStringLiteral("ModInf_Type_Label"));
+    }
+    void identificationResult(bool ok) override { idents << ok; }
+    void versionRead(int v) override { version = v; }
+    void captionsRead(const QByteArray &rx) override { captionBytes = int(rx.size()); }
+    void sampleTick() override { ++samples; }
+    void clockTick() override { ++clocks; }
+    void applyAcSystemRule(int ac, const QString &) override { acIndex = ac; ++acRules; }
+    QString label(const char *name) const { return findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+
+    QList<bool> idents;
+    int version = -1;
+    int captionBytes = 0;
+    int samples = 0;
+    int clocks = 0;
+    int acIndex = -2;
+    int acRules = 0;
+};
+
+class FakeEditor : public QWidget, public EditorHooks
+{
+public:
+    bool engineRunTabShown() const override { return engineRun; }
+    int acSystemIndex() const override { return 3; }
+    void Fill_Combo_Lists() override { order << QStringLiteral("Fill_Combo_Lists"); }
+    void Init_Form_Layout() override { order << QStringLiteral("Init_Form_Layout"); }
+    void Stand_Value() override { order << QStringLiteral("Stand_Value"); }
+    void StandCurve_Value(int) override { order << QStringLiteral("StandCurve_Value"); }
+    void setModuleTypeLayout(const QString &name) override { layout = name; }
+    bool engineRun = false;
+    QStringList order;
+    QString layout;
+};
+
+// A main window on its own folder, with the simulator as port 1 (and optional more ports).
+struct Rig {
+    explicit Rig(int level, Language lang = Language::English, const sim::SimOptions &opt = {})
+        : controller(opt), line(&controller)
+    {
+        ok = line.openPty();
+        extra.push_back(std::make_unique<sim::SimLine>(&controller));
+        ok = ok && extra.back()->openPty();
+        setMessagePresenter([this](const MessageRequest &r) {
+            messages << r;
+            return answer;
+        });
+        Session s;
+        s.Access_Level = qint16(level);
+        s.UI_Language = lang;
+        w = std::make_unique<FrmMain740C>(s);
+        w->setProgramDir(dir.path());
+        w->setTerminate([this] { ++terminated; });
+        w->setPortDiscovery([this] { return PortMap::fromDevices({line.devicePath(), extra[0]->devicePath()}); });
+        monitor = new FakeMonitor;
+        editor = new FakeEditor;
+        w->setMonitorPage(monitor, monitor);
+        w->setEditorPage(editor, editor);
+        w->Form_Load();
+    }
+    ~Rig()
+    {
+        w.reset();
+        setMessagePresenter({});
+    }
+    QTabWidget *tabs() const { return w->SSTab1(); }
+    bool portOpen() const { return w->link()->isOpen(); }
+    QString device() const { return w->link()->device(); }
+    bool identified() const { return !monitor->idents.isEmpty() && !w->identifying(); }
+
+    QTemporaryDir dir;
+    sim::SimController controller;
+    sim::SimLine line;
+    std::vector<std::unique_ptr<sim::SimLine>> extra;
+    std::unique_ptr<FrmMain740C> w;
+    FakeMonitor *monitor = nullptr;
+    FakeEditor *editor = nullptr;
+    QList<MessageRequest> messages;
+    MsgResult answer = MsgResult::Ok;
+    int terminated = 0;
+    bool ok = false;
+};
+
+QString visibleTabs(QTabWidget *t)
+{
+    QString s;
+    for (int i = 0; i < t->count(); ++i)
+        if (t->isTabVisible(i))
+            s += QString::number(i);
+    return s;
+}
+
+} // namespace
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadOrderAndCaption();
+    void accessLevels_data();
+    void accessLevels();
+    void levelOneStartsOnlyAfterReselect();
+    void tabHandling();
+    void engineRunCountsAsMonitoring();
+    void identificationFailureRetries();
+    void portErrorMessage_data();
+    void portErrorMessage();
+    void passwordChange_data();
+    void passwordChange();
+    void clockTick();
+    void exitQuestion_data();
+    void exitQuestion();
+};
+
+void TstMainWindow::loadOrderAndCaption()
+{
+    Rig r(3);
+    QVERIFY(r.ok);
+    QCOMPARE(r.w->windowTitle(), QStringLiteral("KRV740DC V3.2"));
+    QCOMPARE(r.editor->order,
+             (QStringList{"Fill_Combo_Lists", "Init_Form_Layout", "Stand_Value", "StandCurve_Value"}));
+    QCOMPARE(r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"))->count(), 2);
+    QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("COM_Device_Label"))->text(), r.line.devicePath());
+    QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("FileLoad_Label"))->text(), QStringLiteral("Default"));
+    for (QTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
+        QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
+    QCOMPARE(r.w->Sample_Timer()->interval(), 1000);
+    QCOMPARE(r.w->Alarms_Timer()->interval(), 500);
+    QCOMPARE(r.w->PCTime_Timer()->interval(), 1000);
+    QCOMPARE(r.w->TmrAdjust()->interval(), 500);
+}
+
+void TstMainWindow::accessLevels_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("visible");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("passwordFrame");
+    QTest::addColumn<QString>("accessText");
+    QTest::addColumn<bool>("portOpen");
+    QTest::newRow("1") << 1 << 0 << "23" << 2 << false << "operator" << true;
+    QTest::newRow("2") << 2 << 0 << "0123" << 0 << false << "Technician" << false;
+    QTest::newRow("3") << 3 << 0 << "0123" << 0 << true << "Engineer" << false;
+    QTest::newRow("4") << 4 << 0 << "0123" << 0 << true << "Superuser" << false;
+    QTest::newRow("5") << 5 << 0 << "01234" << 0 << true << "Superuser" << false;
+    QTest::newRow("1 zh") << 1 << 1 << "23" << 2 << false << "操作员" << true;
+    QTest::newRow("3 zh") << 3 << 1 << "0123" << 0 << true << "工程师" << false;
+    QTest::newRow("5 zh") << 5 << 1 << "01234" << 0 << true << "超级用户" << false;
+}
+
+void TstMainWindow::accessLevels()
+{
+    QFETCH(int, level);
+    QFETCH(int, lang);
+    QFETCH(QString, visible);
+    QFETCH(int, current);
+    QFETCH(bool, passwordFrame);
+    QFETCH(QString, accessText);
+    QFETCH(bool, portOpen);
+    Rig r(level, lang ? Language::Chinese : Language::English);
+    QVERIFY(r.ok);
+    QCOMPARE(visibleTabs(r.tabs()), visible);
+    QCOMPARE(r.tabs()->currentIndex(), current);
+    QCOMPARE(!r.w->findChild<QGroupBox *>(QStringLiteral("Frame2(83)"))->isHidden(), passwordFrame);
+    QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("Access_Label"))->text(), accessText);
+    // The port probing opened port 1; the tab-0 handling of levels 2..5 closed it again.
+    QCOMPARE(r.portOpen(), portOpen);
+    QTest::qWait(50);
+    QVERIFY(r.monitor->idents.isEmpty());
+    QVERIFY(!r.w->Sample_Timer()->isActive());
+    QCOMPARE(r.tabs()->tabText(2), lang ? QStringLiteral("远程监控") : QStringLiteral(" Remote supervision "));
+}
+
+void TstMainWindow::levelOneStartsOnlyAfterReselect()
+{
+    Rig r(1);
+    QVERIFY(r.ok);
+    QVERIFY(r.portOpen());
+    QTest::qWait(100);
+    QVERIFY(r.controller.live(0) == r.controller.live(0)); // nothing asked yet
+    QVERIFY(r.line.requests().isEmpty());
+    r.tabs()->setCurrentIndex(3);
+    r.tabs()->setCurrentIndex(2);
+    QVERIFY(waitFor([&] { return r.identified(); }));
+    QCOMPARE(r.monitor->idents, QList<bool>{true});
+    QVERIFY(r.w->Sample_Timer()->isActive());
+}
+
+// Tab 0 closes the port, tab 2 reopens it and identifies the controller, tab 3 keeps it open
+// without timers, tab 4 runs TmrAdjust.
+void TstMainWindow::tabHandling()
+{
+    sim::SimOptions opt;
+    opt.autoStart = true;
+    opt.version = 19;
+    Rig r(5, Language::English, opt);
+    QVERIFY(r.ok);
+    QVERIFY(!r.portOpen());
+
+    r.tabs()->setCurrentIndex(2);
+    QVERIFY(r.portOpen());
+    QCOMPARE(r.device(), r.line.devicePath());
+    QVERIFY(r.w->PCTime_Timer()->isActive());
+    QCOMPARE(r.monitor->acIndex, 3);
+    QVERIFY(waitFor([&] { return r.identified(); }));
+    QCOMPARE(r.monitor->idents, QList<bool>{true});
+    QCOMPARE(r.w->context().Module_Type_Name, QStringLiteral("Auto Start Module"));
+    QCOMPARE(r.w->context().moduleShortCaption, QStringLiteral("ASM"));
+    QCOMPARE(r.editor->layout, QStringLiteral("Auto Start Module"));
+    QCOMPARE(r.monitor->version, 19);
+    QCOMPARE(r.w->context().session.Module_Version, qint16(19));
+    QCOMPARE(r.monitor->label("ModInf_Type_Label"), QStringLiteral("Auto Start Module"));
+    QCOMPARE(r.monitor->captionBytes, 63);
+    QVERIFY(!r.w->context().Link_Lost);
+    QVERIFY(r.w->Sample_Timer()->isActive());
+    QVERIFY(r.w->Alarms_Timer()->isActive());
+    // Identification, version, captions: the three requests in that order.
+    const auto req = r.line.requests();
+    QCOMPARE(req.size(), 3);
+    QCOMPARE(req[0].left(6), QByteArray::fromHex("010300970003"));
+    QCOMPARE(req[1].left(6), QByteArray::fromHex("010300320001"));
+    QCOMPARE(req[2].left(6), QByteArray::fromHex("01030068001d"));
+    QVERIFY(waitFor([&] { return r.monitor->samples > 0; }, 2500));
+
+    r.tabs()->setCurrentIndex(0);
+    QVERIFY(!r.portOpen());
+    for (QTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
+        QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
+
+    r.tabs()->setCurrentIndex(3);
+    QVERIFY(r.portOpen());
+    QVERIFY(!r.w->Sample_Timer()->isActive());
+    QVERIFY(!r.w->PCTime_Timer()->isActive());
+
+    r.tabs()->setCurrentIndex(4);
+    QVERIFY(r.portOpen());
+    QVERIFY(r.w->TmrAdjust()->isActive());
+    QVERIFY(!r.w->Sample_Timer()->isActive());
+
+    r.tabs()->setCurrentIndex(1);
+    QVERIFY(!r.portOpen());
+    QVERIFY(!r.w->TmrAdjust()->isActive());
+}
+
+void TstMainWindow::engineRunCountsAsMonitoring()
+{
+    Rig r(3);
+    QVERIFY(r.ok);
+    r.tabs()->setCurrentIndex(1);
+    QVERIFY(!r.portOpen());
+    // The editor switches to "Engine  Run": polling starts, the port follows on re-identification.
+    r.editor->engineRun = true;
+    r.w->SSTab2_Click(5);
+    QVERIFY(r.w->Sample_Timer()->isActive());
+    // Entering tab 1 while on "Engine  Run" is a monitoring page: port open, identification.
+    r.tabs()->setCurrentIndex(0);
+    r.tabs()->setCurrentIndex(1);
+    QVERIFY(r.portOpen());
+    QVERIFY(waitFor([&] { return r.identified(); }));
+    QVERIFY(r.w->Sample_Timer()->isActive());
+    // Leaving "Engine  Run" for another sub-tab does not stop the polling.
+    r.editor->engineRun = false;
+    r.w->SSTab2_Click(2);
+    QVERIFY(r.w->Sample_Timer()->isActive());
+}
+
+// A silent controller: no message, Link_Lost set, Sample_Timer retries; a later answer
+// brings the link back through the polling cycle's re-identification.
+void TstMainWindow::identificationFailureRetries()
+{
+    Rig r(3);
+    QVERIFY(r.ok);
+    r.w->link()->setTimeouts(150, 100);
+    r.line.setSilent(true);
+    r.tabs()->setCurrentIndex(2);
+    QVERIFY(waitFor([&] { return r.identified(); }));
+    QCOMPARE(r.monitor->idents, QList<bool>{false});
+    QVERIFY(r.w->context().Link_Lost);
+    QVERIFY(r.w->Sample_Timer()->isActive());
+    QVERIFY(!r.w->Alarms_Timer()->isActive());
+    QVERIFY(r.messages.isEmpty());
+
+    // The monitoring page asks for re-identification in its tick, as the polling cycle does.
+    r.line.setSilent(false);
+    r.w->SSTab1_Click();
+    QVERIFY(waitFor([&] { return r.monitor->idents.size() == 2 && !r.w->identifying(); }));
+    QCOMPARE(r.monitor->idents.last(), true);
+    QVERIFY(!r.w->context().Link_Lost);
+    QVERIFY(r.w->Alarms_Timer()->isActive());
+}
+
+void TstMainWindow::portErrorMessage_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en") << 0 << "Warning" << "The Com2 can't open! Please select other one!";
+    QTest::newRow("zh") << 1 << "通讯口设置错误" << "Com2口打开错误！请重新设置！";
+}
+
+// Port 2 was listed but has gone when chosen: the message, the port stays closed, the list stays.
+void TstMainWindow::portErrorMessage()
+{
+    QFETCH(int, lang);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Rig r(3, lang ? Language::Chinese : Language::English);
+    QVERIFY(r.ok);
+    r.tabs()->setCurrentIndex(3);
+    QVERIFY(r.portOpen());
+    r.extra[0]->hangUp();
+    auto *combo = r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"));
+    combo->setCurrentIndex(1);
+    r.w->COM_Combo_Click(combo->currentText());
+    QVERIFY(!r.portOpen());
+    QCOMPARE(r.messages.size(), 1);
+    QCOMPARE(r.messages[0].title, title);
+    QCOMPARE(r.messages[0].text, text);
+    QCOMPARE(combo->count(), 2);
+
+    // Choosing port 1 again opens it.
+    combo->setCurrentIndex(0);
+    r.w->COM_Combo_Click(combo->currentText());
+    QVERIFY(r.portOpen());
+    QCOMPARE(r.device(), r.line.devicePath());
+}
+
+void TstMainWindow::passwordChange_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("line");      // changed line, 0: none
+    QTest::addColumn<int>("messages");
+    QTest::newRow("technician") << "TechnicianPass_Command" << "t2" << "t2" << false << 2 << 0;
+    QTest::newRow("empty engineer") << "EngineerPass_Command" << "" << "" << false << 3 << 0;
+    QTest::newRow("mismatch") << "OperatorPass_Command" << "abc" << "abd" << false << 0 << 1;
+    QTest::newRow("cancel") << "OperatorPass_Command" << "abc" << "abc" << true << 0 << 0;
+}
+
+void TstMainWindow::passwordChange()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, cancel);
+    QFETCH(int, line);
+    QFETCH(int, messages);
+    Rig r(3);
+    QVERIFY(r.ok);
+    PasswordStore store(r.dir.path());
+    QVERIFY(store.changePassword(1, QStringLiteral("op")));
+    QVERIFY(store.changePassword(2, QStringLiteral("tech")));
+    QVERIFY(store.changePassword(3, QStringLiteral("eng")));
+    const auto before = store.readLines();
+
+    r.tabs()->setCurrentIndex(3);
+    r.w->findChild<QPushButton *>(button)->click();
+    auto *dlg = qobject_cast<FrmPassword *>(r.w->passwordDialog());
+    QVERIFY(dlg);
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Change Password"));
+    QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("Cancer"));
+    dlg->txtPassword()->setText(first);
+    dlg->txtPassword_Re()->setText(second);
+    if (cancel)
+        dlg->cmdCancel_Click();
+    else
+        dlg->cmdOK_Click();
+    QCOMPARE(r.messages.size(), messages);
+    if (messages) {
+        QCOMPARE(r.messages[0].text, QStringLiteral("New passwords error, Please try again!"));
+        QCOMPARE(r.messages[0].title, QStringLiteral("Warning"));
+        QVERIFY(dlg->isVisible());
+        dlg->cmdCancel_Click();
+    }
+    QVERIFY(waitFor([&] { return !r.w->passwordDialog(); }));
+    const auto after = store.readLines();
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(after[size_t(i - 1)], i == line ? PasswordStore::scramble(first) : before[size_t(i - 1)]);
+    if (line)
+        QCOMPARE(store.login(first), line);
+}
+
+void TstMainWindow::clockTick()
+{
+    Rig r(3);
+    QVERIFY(r.ok);
+    const QDateTime before = QDateTime::currentDateTime();
+    r.w->PCTime_Timer_Timer();
+    QCOMPARE(r.monitor->clocks, 1);
+    QCOMPARE(r.monitor->label("PCDate_Label"), before.date().toString(QStringLiteral("yyyy-MM-dd")));
+    QVERIFY(QTime::fromString(r.monitor->label("PCTime_Label"), QStringLiteral("HH:mm:ss")).isValid());
+    QCOMPARE(clockTimeText(QDateTime(QDate(2026, 1, 2), QTime(15, 4, 5))), QStringLiteral("15:04:05"));
+    QCOMPARE(clockDateText(QDateTime(QDate(2026, 1, 2), QTime(15, 4, 5))), QStringLiteral("2026-01-02"));
+}
+
+void TstMainWindow::exitQuestion_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en cancel") << 0 << false << "Warning" << "Do you make sure to exit?";
+    QTest::newRow("zh cancel") << 1 << false << "警  告" << "你确信退出吗？";
+    QTest::newRow("en ok") << 0 << true << "Warning" << "Do you make sure to exit?";
+}
+
+void TstMainWindow::exitQuestion()
+{
+    QFETCH(int, lang);
+    QFETCH(bool, confirm);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Rig r(3, lang ? Language::Chinese : Language::English);
+    QVERIFY(r.ok);
+    r.tabs()->setCurrentIndex(2);
+    QVERIFY(waitFor([&] { return r.identified(); }));
+    r.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r.w.get()));
+    r.answer = confirm ? MsgResult::Ok : MsgResult::Cancel;
+    r.w->findChild<QPushButton *>(QStringLiteral("Exit_Command"))->click();
+    QCOMPARE(r.messages.size(), 1);
+    QCOMPARE(r.messages[0].title, title);
+    QCOMPARE(r.messages[0].text, text);
+    QCOMPARE(r.messages[0].buttons, MsgButtons::OkCancel);
+    QCOMPARE(r.w->isVisible(), !confirm);
+    QCOMPARE(r.terminated, confirm ? 1 : 0);
+    QCOMPARE(r.w->Sample_Timer()->isActive(), !confirm);
+    QCOMPARE(r.w->Alarms_Timer()->isActive(), !confirm);
+    QCOMPARE(r.w->PCTime_Timer()->isActive(), !confirm);
+    QCOMPARE(r.portOpen(), !confirm);
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
