@@ -375,35 +375,36 @@ std::span<const CaptionRow> captionRows()
     return kRows;
 }
 
-const CaptionRow *findCaption(QStringView form, QStringView control, CaptionProperty property, int index)
+const CaptionRow *findCaption(QAnyStringView form, QAnyStringView control, CaptionProperty property, int index)
 {
     for (const CaptionRow &row : kRows) {
-        if (row.property == property && row.index == index && control == QLatin1String(row.control)
-            && form == row.form())
+        if (row.property == property && row.index == index
+            && QAnyStringView::equal(control, QLatin1String(row.control))
+            && QAnyStringView::equal(form, row.form()))
             return &row;
     }
     return nullptr;
 }
 
-QString caption(QStringView form, QStringView control, Language lang, CaptionProperty property, int index)
+QString caption(QAnyStringView form, QAnyStringView control, Language lang, CaptionProperty property, int index)
 {
     if (const CaptionRow *row = findCaption(form, control, property, index))
         return row->text(lang);
-    qWarning() << "no caption for" << form << control << int(property) << index;
+    qWarning() << "no caption for" << form.toString() << control.toString() << int(property) << index;
     return {};
 }
 
-QString caption(QStringView control, Language lang)
+QString caption(QAnyStringView control, Language lang)
 {
     return caption(u"FrmMain740C", control, lang);
 }
 
-QString tabCaption(QStringView tabControl, int tab, Language lang)
+QString tabCaption(QAnyStringView tabControl, int tab, Language lang)
 {
     return caption(u"FrmMain740C", tabControl, lang, CaptionProperty::TabCaption, tab);
 }
 
-QString toolTip(QStringView control, Language lang)
+QString toolTip(QAnyStringView control, Language lang)
 {
     return caption(u"FrmMain740C", control, lang, CaptionProperty::ToolTip);
 }

@@ -8,7 +8,7 @@
 #include "presentation/language.h"
 
 #include <QString>
-#include <QStringView>
+#include <QAnyStringView>
 #include <span>
 
 namespace krv {
@@ -61,19 +61,19 @@ QString pageName(CaptionPage page); // "MainWindow", "ConfigEditor", ...
 std::span<const CaptionRow> captionRows();
 
 // Row lookup; nullptr when the table has no such row.
-const CaptionRow *findCaption(QStringView form, QStringView control,
+const CaptionRow *findCaption(QAnyStringView form, QAnyStringView control,
                               CaptionProperty property = CaptionProperty::Caption, int index = -1);
 
 // Texts of FrmMain740C controls. An unknown control gives an empty text and a warning.
-QString caption(QStringView control, Language lang);
-QString tabCaption(QStringView tabControl, int tab, Language lang);
-QString toolTip(QStringView control, Language lang); // empty in English
+QString caption(QAnyStringView control, Language lang);
+QString tabCaption(QAnyStringView tabControl, int tab, Language lang);
+QString toolTip(QAnyStringView control, Language lang); // empty in English
 // Any form (FrmAccess, FrmPassword, FrmMain740C); WindowTitle rows use the form name as control.
-QString caption(QStringView form, QStringView control, Language lang,
+QString caption(QAnyStringView form, QAnyStringView control, Language lang,
                 CaptionProperty property = CaptionProperty::Caption, int index = -1);
 
 // objectName of item i of a control array: "Name(i)".
-inline QString arrayName(QStringView base, int i)
+inline QString arrayName(QAnyStringView base, int i)
 {
     return base.toString() + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
 }
