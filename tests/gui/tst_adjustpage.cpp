@@ -2,7 +2,9 @@
 // against a simulated controller.
 #include "app/appcontext.h"
 #include "app/ui/messages.h"
+#include "app/ui/frmmain740c.h"
 #include "app/ui/pagehooks.h"
+#include "app/ui/pageinstall.h"
 #include "calibration/ui/adjustpage.h"
 #include "calibration/ui/adjustupdown.h"
 #include "genset.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -85,6 +88,7 @@ private slots:
     void spinnerStepsTheTargetText_data();
     void spinnerStepsTheTargetText();
     void calibrateThroughTheButtons();
+    void calibrateInsideTheMainWindow();
 };
 
 void TstAdjustPage::controlsAndCaptions_data()
@@ -220,6 +224,36 @@ void TstAdjustPage::calibrateThroughTheButtons()
     QCOMPARE(f.messages[0].text, QStringLiteral("voltage can't be 0!"));
     QCOMPARE(f.messages[0].parent, &f.shell.window);
     QCOMPARE(f.h.controller.config(90), quint16(1000));
+}
+
+void TstAdjustPage::calibrateInsideTheMainWindow()
+{
+    SimHarness h;
+    QVERIFY2(h.ok, qPrintable(h.error));
+    h.link.close(); // the window opens the line itself
+    sim::GenSet genset(h.controller);
+    genset.step(100);
+    QObject::connect(&h.controller, &sim::SimController::configWritten, &genset, [&] { genset.publish(); });
+    Session session;
+    session.UI_Language = Language::English;
+    session.Access_Level = 5;
+    FrmMain740C window(session);
+    window.setPortDiscovery([&] { return PortMap::fromDevices({h.line.devicePath()}); });
+    installPages(window);
+    window.Form_Load();
+    window.SSTab1()->setCurrentIndex(4);
+    QVERIFY(window.TmrAdjust()->isActive());
+    auto *reading = window.findChild<QLabel *>(QStringLiteral("LblAdjDis(0)"));
+    auto *target = window.findChild<QLineEdit *>(QStringLiteral("TxtAdjDis(0)"));
+    auto *set = window.findChild<QPushButton *>(QStringLiteral("Command2(0)"));
+    QVERIFY(reading && target && set);
+    QVERIFY(waitFor([&] { return reading->text() == QLatin1String("229"); }, 3000));
+    target->setText(QStringLiteral("239"));
+    QTest::mouseClick(set, Qt::LeftButton);
+    QVERIFY(waitFor([&] { return reading->text() == QLatin1String("239"); }, 3000));
+    QCOMPARE(h.controller.config(84), quint16(1043));
+    window.SSTab1()->setCurrentIndex(0);
+    QVERIFY(!window.TmrAdjust()->isActive());
 }
 
 QTEST_MAIN(TstAdjustPage)
