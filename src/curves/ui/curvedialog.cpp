@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -123,8 +124,8 @@ void CurveDialog::build()
     connect(m_cancel, &QPushButton::clicked, this, &CurveDialog::reject);
 
     auto *side = new QVBoxLayout;
-    side->addWidget(panel, 1);
-    side->addSpacing(12);
+    side->addWidget(panel);
+    side->addStretch(1);
     side->addWidget(m_ok);
     side->addWidget(m_cancel);
 
@@ -245,6 +246,8 @@ void CurveDialog::showEvent(QShowEvent *e)
         }
     }
     QDialog::showEvent(e);
+    if (!e->spontaneous())
+        m_cancel->setFocus(); // the default button; the arrow keys work from any control
 }
 
 void CurveDialog::enableOwner()
