@@ -1,0 +1,490 @@
+#include "presentation/ui/configeditorpage.h"
+#include "app/appcontext.h"
+#include "app/stationaddress.h"
+#include "config/registermap.h"
+#include "monitor/displayupdate.h"
+#include "monitor/pollingcycle.h"
+#include "presentation/captions.h"
+#include "presentation/ui/editorbinder.h"
+#include "presentation/ui/editorlayout.h"
+#include "presentation/ui/enginerun.h"
+#include "presentation/ui/formslanguage.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace krv {
+
+namespace {
+
+const QString kMainForm = QStringLiteral("FrmMain740C");
+
+// Index of an array item "Name(i)", -1 when the name has none.
+int itemIndex(const QString &name)
+{
+    const int open = name.indexOf(QLatin1Char('('));
+    if (open < 0 || !name.endsWith(QLatin1Char(')')))
+        return -1;
+    bool ok = false;
+    const int i = name.mid(open + 1, name.size() - open - 2).toInt(&ok);
+    return ok ? i : -1;
+}
+
+bool hasCaption(const QString &name)
+{
+    return findCaption(kMainForm, name) != nullptr;
+}
+
+// A little chart: the curve buttons open the sender-curve editors.
+QIcon curveIcon()
+{
+    QPixmap pm(20, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.drawLine(2, 1, 2, 14);
+    p.drawLine(2, 14, 19, 14);
+    p.setPen(QPen(QColor(0, 90, 200), 1.6));
+    const QPointF pts[] = {{3, 12}, {7, 10}, {10, 6}, {14, 4}, {18, 3}};
+    p.drawPolyline(pts, 5);
+    return QIcon(pm);
+}
+
+} // namespace
+
+ConfigEditorPage::ConfigEditorPage(ShellApi *shell, ParameterModel *model, QWidget *parent)
+    : QWidget(parent), m_shell(shell)
+{
+    setObjectName(QStringLiteral("EditorPage"));
+    m_lang = shell ? shell->context().session.UI_Language : model ? model->language() : Language::English;
+    m_model = model ? model : new ParameterModel(m_lang, this);
+    m_binder = new EditorBinder(*m_model, this);
+    m_counters = new EngineRunEditors(this);
+    build();
+    m_binder->syncAll();
+    alignCaptions();
+
+    connect(m_binder, &EditorBinder::foreignChange, this, &ConfigEditorPage::onForeignChange);
+    connect(m_model, &ParameterModel::moduleTypeChanged, this, [this] { publishModuleType(); });
+    connect(SSTab2(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_shell)
+            m_shell->SSTab2_Click(index);
+    });
+    connectStationAddress();
+}
+
+ConfigEditorPage::~ConfigEditorPage() = default;
+
+// ---- building ------------------------------------------------------------------------------
+
+void ConfigEditorPage::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    buildTabs();
+    layout->addWidget(SSTab2());
+    for (const EditorPlacement &p : editorLayout()) {
+        if (p.frame)
+            addFrame(p);
+        else
+            addRow(p);
+    }
+    // Columns stand at the top of their page, frames at their natural width.
+    for (Page &page : m_pages) {
+        for (QVBoxLayout *c : page.columns)
+            c->addStretch(1);
+        if (auto *row = qobject_cast<QHBoxLayout *>(page.widget->layout()))
+            row->addStretch(1);
+    }
+}
+
+void ConfigEditorPage::buildTabs()
+{
+    for (const EditorTabs &t : editorTabs()) {
+        auto *tabs = new QTabWidget;
+        tabs->setObjectName(QLatin1String(t.name));
+        m_tabs.insert(tabs->objectName(), tabs);
+        for (int i = 0; i < t.count; ++i) {
+            const QString key = QStringLiteral("%1:%2").arg(tabs->objectName()).arg(i);
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("%1_Page(%2)").arg(tabs->objectName()).arg(i));
+            tabs->addTab(page, tabCaption(tabs->objectName(), i, m_lang));
+            m_pages[key].widget = page;
+        }
+        if (*t.page) {
+            // A tab control inside a page of another one fills that page.
+            QWidget *host = m_pages[QLatin1String(t.page)].widget;
+            auto *l = new QVBoxLayout(host);
+            l->setContentsMargins(4, 4, 4, 4);
+            l->addWidget(tabs);
+        }
+    }
+    // Pages that hold frames scroll when the window is small.
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if (it->widget->layout())
+            continue;
+        auto *outer = new QVBoxLayout(it->widget);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        content->setObjectName(it->widget->objectName() + QStringLiteral("_Content"));
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(12);
+        scroll->setWidget(content);
+        outer->addWidget(scroll);
+        it->widget = content;
+    }
+    SSTab2()->setUsesScrollButtons(false);
+}
+
+QWidget *ConfigEditorPage::tabPage(const QString &tabControl, int index) const
+{
+    QTabWidget *t = m_tabs.value(tabControl);
+    return t ? t->widget(index) : nullptr;
+}
+
+ConfigEditorPage::Page &ConfigEditorPage::pageOf(const QString &key)
+{
+    return m_pages[key];
+}
+
+void ConfigEditorPage::addFrame(const EditorPlacement &p)
+{
+    const QString name = QLatin1String(p.frame);
+    const QString where = QLatin1String(p.where);
+    auto *box = new QGroupBox(hasCaption(name) ? caption(name, m_lang) : QString());
+    box->setObjectName(name);
+    Frame f;
+    f.box = box;
+    f.bands = new QVBoxLayout(box);
+    f.bands->setContentsMargins(8, 6, 8, 6);
+    f.grid = new QGridLayout;
+    f.grid->setHorizontalSpacing(8);
+    f.grid->setVerticalSpacing(4);
+    f.bands->addLayout(f.grid);
+    if (where.contains(QLatin1Char(':'))) {
+        Page &page = pageOf(where);
+        auto *row = qobject_cast<QHBoxLayout *>(page.widget->layout());
+        while (page.columns.size() <= p.column) {
+            auto *c = new QVBoxLayout;
+            c->setSpacing(8);
+            page.columns.append(c);
+            row->addLayout(c);
+        }
+        page.columns[p.column]->addWidget(box);
+        f.page = where;
+    } else {
+        Frame &parent = m_frames[where];
+        f.page = parent.page;
+        if (p.column == 0 || !parent.lastBand) {
+            auto *band = new QWidget;
+            auto *h = new QHBoxLayout(band);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(8);
+            parent.bands->addWidget(band);
+            parent.lastBand = band;
+        }
+        auto *h = static_cast<QHBoxLayout *>(parent.lastBand->layout());
+        h->addWidget(box, 0, Qt::AlignTop);
+    }
+    m_frames.insert(name, f);
+    m_binder->track(box);
+}
+
+void ConfigEditorPage::addRow(const EditorPlacement &p)
+{
+    Frame &f = m_frames[QLatin1String(p.where)];
+    QStringList cells;
+    for (const char *c : p.cells)
+        if (c)
+            cells << QString::fromUtf8(c);
+    // The row's control: the parts of the row are shown with it.
+    QString owner;
+    for (const QString &c : cells)
+        if (findControl(c) && !c.contains(QLatin1Char('='))) {
+            owner = findControl(c)->name;
+            break;
+        }
+    const int row = f.rows++;
+    int col = 0;
+    for (const QString &cell : cells) {
+        if (cell.startsWith(QLatin1Char('~'))) {
+            col += cell.mid(1).toInt();
+            continue;
+        }
+        const ControlInfo *info = findControl(cell);
+        if (info && info->kind == ControlKind::Slider) {
+            const auto parts = m_binder->createSlider(*info);
+            f.grid->addWidget(parts.minCaption, row, col);
+            f.grid->addWidget(parts.slider, row, col + 1);
+            f.grid->addWidget(parts.maxCaption, row, col + 2);
+            f.grid->addWidget(parts.value, row, col + 3);
+            f.grid->setColumnStretch(col + 1, 1);
+            col += 4;
+            continue;
+        }
+        int span = 1;
+        QLabel *captionLabel = nullptr;
+        QWidget *w = makeCell(cell, span, owner, &captionLabel);
+        if (cells.size() == 1) {
+            f.grid->addWidget(w, row, 0, 1, -1);
+        } else {
+            f.grid->addWidget(w, row, col, 1, span, span > 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
+            if (captionLabel && col == 0)
+                pageOf(f.page).captions.append(captionLabel);
+        }
+        col += span;
+    }
+}
+
+QWidget *ConfigEditorPage::makeCell(const QString &cell, int &span, const QString &owner, QLabel **captionOut)
+{
+    span = 1;
+    if (const ControlInfo *info = findControl(cell)) {
+        QWidget *w = m_binder->create(*info);
+        if (hasCaption(info->name)) // check boxes and option buttons
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                b->setText(caption(info->name, m_lang));
+        if (info->kind == ControlKind::List || info->kind == ControlKind::Spinner)
+            span = 3;
+        return w;
+    }
+    const int index = itemIndex(cell);
+    if (cell.startsWith(QLatin1String("RunText(")))
+        return m_counters->createEntry(index);
+    if (cell.startsWith(QLatin1String("Run_Label(")))
+        return m_counters->createReading(index);
+    if (EngineRunEditors::requestOf(cell)) {
+        QPushButton *b = m_counters->createSetButton(cell);
+        b->setText(caption(cell, m_lang));
+        return b;
+    }
+    if (cell.endsWith(QLatin1String("_Command"))) {
+        QPushButton *b = makeCurveButton(cell);
+        m_binder->track(b, owner);
+        return b;
+    }
+    auto *label = new QLabel;
+    const int eq = cell.indexOf(QLatin1Char('='));
+    if (cell.startsWith(QLatin1Char('#'))) {
+        label->setText(cell.mid(1));
+    } else if (eq > 0) {
+        label->setObjectName(cell.left(eq));
+        label->setText(cell.mid(eq + 1));
+    } else {
+        label->setObjectName(cell);
+        label->setText(caption(cell, m_lang));
+        *captionOut = label;
+    }
+    m_binder->track(label, owner);
+    return label;
+}
+
+QPushButton *ConfigEditorPage::makeCurveButton(const QString &name)
+{
+    auto *b = new QPushButton;
+    b->setObjectName(name);
+    b->setIcon(curveIcon());
+    b->setIconSize(QSize(20, 16));
+    b->setFixedSize(32, 24);
+    b->setToolTip(krv::toolTip(name, m_lang));
+    connect(b, &QPushButton::clicked, this, [this, name] {
+        if (m_curveOpener)
+            m_curveOpener(name);
+        emit curveEditRequested(name);
+    });
+    return b;
+}
+
+void ConfigEditorPage::alignCaptions()
+{
+    for (Page &page : m_pages) {
+        int width = 0;
+        for (QLabel *l : page.captions) {
+            l->setMinimumWidth(0);
+            width = std::max(width, l->sizeHint().width());
+        }
+        for (QLabel *l : page.captions)
+            l->setMinimumWidth(width);
+    }
+}
+
+// ---- hooks ---------------------------------------------------------------------------------
+
+void ConfigEditorPage::applyCaptions(Language lang)
+{
+    krv::applyCaptions(this, lang);
+    alignCaptions();
+}
+
+void ConfigEditorPage::Fill_Combo_Lists()
+{
+    m_model->Fill_Combo_Lists();
+}
+
+void ConfigEditorPage::Init_Form_Layout()
+{
+    if (m_shell) {
+        Session &s = m_shell->context().session;
+        s.Live_Reg_Count = cfg::LiveRegCount;
+        s.Param_Reg_Count = cfg::ParamRegCount;
+        s.Curve_Reg_Count = cfg::CurveRegCount;
+    }
+    m_model->Init_Form_Layout();
+    SSTab2()->setTabVisible(6, true);
+}
+
+void ConfigEditorPage::Stand_Value()
+{
+    m_model->Stand_Value();
+    connectStationAddress();
+    // The model may already hold these values: tell the window in any case.
+    publishModuleType();
+    if (m_shell) {
+        m_shell->setModuleLabel(m_model->text(QStringLiteral("Module_Label")));
+        if (StationAddress *a = m_shell->context().stationAddress)
+            a->set(m_model->stationAddress());
+        else
+            m_shell->context().Station_Addr = quint8(m_model->stationAddress());
+    }
+    hideForeignItems();
+}
+
+void ConfigEditorPage::StandCurve_Value(int which)
+{
+    m_model->StandCurve_Value(which);
+}
+
+void ConfigEditorPage::setModuleTypeLayout(const QString &moduleTypeName)
+{
+    m_model->setModuleTypeFromController(moduleTypeName == QLatin1String("Auto Start Module") ? ModuleType::AutoStart
+                                                                                               : ModuleType::AMF);
+    hideForeignItems();
+}
+
+bool ConfigEditorPage::engineRunTabShown() const
+{
+    return SSTab2()->currentIndex() == 5;
+}
+
+int ConfigEditorPage::acSystemIndex() const
+{
+    return m_model->value(QStringLiteral("Edit_Misc_ACsys_Combo(0)"));
+}
+
+void ConfigEditorPage::versionRead(int version)
+{
+    m_model->applyVersionGate(version);
+}
+
+// ---- counters ------------------------------------------------------------------------------
+
+CounterInputs ConfigEditorPage::counterInputs() const
+{
+    return m_counters->inputs();
+}
+
+void ConfigEditorPage::setCounterRequestHandler(std::function<void(int)> handler)
+{
+    m_counters->setRequestHandler(std::move(handler));
+}
+
+void ConfigEditorPage::bindPollingCycle(PollingCycle &cycle)
+{
+    setCounterRequestHandler([&cycle](int request) { cycle.setCounterRequest(request); });
+    cycle.setCounterInputs([this] { return counterInputs(); });
+    connect(&cycle, &PollingCycle::liveDecoded, this, &ConfigEditorPage::applyDisplay);
+    connect(&cycle, &PollingCycle::versionRead, this, &ConfigEditorPage::versionRead);
+}
+
+void ConfigEditorPage::applyDisplay(const DisplayUpdate &update)
+{
+    m_counters->applyDisplay(update);
+}
+
+// ---- the window around the page ------------------------------------------------------------
+
+QList<QWidget *> ConfigEditorPage::foreignWidgets(const QString &name) const
+{
+    QList<QWidget *> found;
+    if (!m_shell || !m_shell->mainWidget())
+        return found;
+    for (QWidget *w : m_shell->mainWidget()->findChildren<QWidget *>(name))
+        if (w != this && !isAncestorOf(w))
+            found.append(w);
+    return found;
+}
+
+void ConfigEditorPage::onForeignChange(const QString &name, ParameterModel::Prop what)
+{
+    if (!m_shell)
+        return;
+    if (name == QLatin1String("Module_Label") && what == ParameterModel::Prop::Text) {
+        m_shell->setModuleLabel(m_model->text(name));
+        return;
+    }
+    if (name == QLatin1String("Label55(0)") && what == ParameterModel::Prop::Text)
+        m_shell->context().moduleShortCaption = m_model->text(name);
+    for (QWidget *w : foreignWidgets(name)) {
+        if (what == ParameterModel::Prop::Text) {
+            if (auto *l = qobject_cast<QLabel *>(w))
+                l->setText(m_model->text(name));
+        } else if (what == ParameterModel::Prop::Visible && w->parentWidget()) {
+            w->setVisible(m_model->isVisible(name));
+        }
+    }
+}
+
+void ConfigEditorPage::publishModuleType()
+{
+    if (!m_shell)
+        return;
+    AppContext &ctx = m_shell->context();
+    ctx.Module_Type_Name = m_model->moduleTypeName();
+    ctx.moduleShortCaption = moduleShortCaption(m_model->moduleType());
+    for (QWidget *w : foreignWidgets(QStringLiteral("Label55(0)")))
+        if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(ctx.moduleShortCaption);
+}
+
+void ConfigEditorPage::hideForeignItems()
+{
+    // Items of other pages that the layout hides (the mains controls of the monitoring page).
+    if (!m_shell || !m_shell->mainWidget())
+        return;
+    for (QWidget *w : m_shell->mainWidget()->findChildren<QWidget *>()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && w != this && !isAncestorOf(w) && !m_model->isVisible(name))
+            w->setVisible(false);
+    }
+}
+
+void ConfigEditorPage::connectStationAddress()
+{
+    if (!m_shell || m_stationConnected)
+        return;
+    AppContext &ctx = m_shell->context();
+    if (StationAddress *a = ctx.stationAddress) {
+        connect(m_model, &ParameterModel::stationAddressChanged, a, &StationAddress::set);
+        connect(a, &StationAddress::changed, this,
+                [this](int v) { m_model->setValue(QStringLiteral("Soft_Addr_HScroll(0)"), v); });
+    } else {
+        connect(m_model, &ParameterModel::stationAddressChanged, this,
+                [&ctx](int v) { ctx.Station_Addr = quint8(v); });
+    }
+    m_stationConnected = true;
+}
+
+} // namespace krv

@@ -1,0 +1,121 @@
+#pragma once
+// The configuration editor (" Edit Config " tab of the main window): the tab control SSTab2
+// with its seven pages, every editor bound to the parameter model, and the counter editors of
+// the "Engine  Run" page.
+#include "app/ui/pagehooks.h"
+#include "config/parametermodel.h"
+#include "monitor/remotecommands.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace krv {
+
+class EditorBinder;
+struct EditorPlacement;
+class EngineRunEditors;
+class PollingCycle;
+struct DisplayUpdate;
+
+class ConfigEditorPage : public QWidget, public EditorHooks
+{
+    Q_OBJECT
+public:
+    // `shell` may be null (a page on its own, in tests): nothing is reported to a window.
+    // Without a model the page makes its own, in the language of the shell's session.
+    explicit ConfigEditorPage(ShellApi *shell, ParameterModel *model = nullptr, QWidget *parent = nullptr);
+    ~ConfigEditorPage() override;
+
+    ParameterModel &model() const { return *m_model; }
+    EditorBinder &binder() const { return *m_binder; }
+    QTabWidget *SSTab2() const { return m_tabs.value(QStringLiteral("SSTab2")); }
+    QTabWidget *tabControl(const QString &name) const { return m_tabs.value(name); }
+    // The page widget of tab `index` of a tab control ("SSTab3", 1).
+    QWidget *tabPage(const QString &tabControl, int index) const;
+
+    // ---- EditorHooks ----------------------------------------------------------------------
+    void applyCaptions(Language lang) override;
+    void Fill_Combo_Lists() override;
+    void Init_Form_Layout() override;
+    void Stand_Value() override;
+    void StandCurve_Value(int which) override;
+    void setModuleTypeLayout(const QString &moduleTypeName) override;
+    bool engineRunTabShown() const override;
+    int acSystemIndex() const override;
+
+    // ---- the controller's version -----------------------------------------------------------
+    // After a version read of the monitoring page: the two shared-input frames follow it.
+    void versionRead(int version);
+
+    // ---- "Engine  Run" ----------------------------------------------------------------------
+    EngineRunEditors &counters() const { return *m_counters; }
+    CounterInputs counterInputs() const;
+    // Where the "Set" buttons send their request (1 run time, 2 starts, 3 energy).
+    void setCounterRequestHandler(std::function<void(int request)> handler);
+    // Sends the "Set" requests to the polling cycle, gives it the entry texts, and shows its
+    // read-outs (Run_Label) and version reads here.
+    void bindPollingCycle(PollingCycle &cycle);
+    // Read-outs of a decoded live block.
+    void applyDisplay(const DisplayUpdate &update);
+
+    // ---- curve editors ------------------------------------------------------------------------
+    // Opens the custom curve editor for a curve button (OPCurve_Command, TemFuelCurve_Command,
+    // Analog1_Command, Analog2_Command). Without one the click is only announced with
+    // curveEditRequested().
+    void setCurveEditorOpener(std::function<void(const QString &button)> opener) { m_curveOpener = std::move(opener); }
+
+signals:
+    void curveEditRequested(const QString &button);
+
+private:
+    struct Frame {
+        QGroupBox *box = nullptr;
+        QGridLayout *grid = nullptr;
+        QVBoxLayout *bands = nullptr;
+        QWidget *lastBand = nullptr;
+        QString page;
+        int rows = 0;
+    };
+    struct Page {
+        QWidget *widget = nullptr;
+        QList<QVBoxLayout *> columns;
+        QList<QLabel *> captions; // first-column captions, made equally wide
+    };
+
+    void build();
+    void buildTabs();
+    Page &pageOf(const QString &key);
+    void addFrame(const EditorPlacement &p);
+    void addRow(const EditorPlacement &p);
+    QWidget *makeCell(const QString &cell, int &span, const QString &owner, QLabel **captionOut);
+    QPushButton *makeCurveButton(const QString &name);
+    void alignCaptions();
+    void onForeignChange(const QString &name, ParameterModel::Prop what);
+    void publishModuleType();
+    void hideForeignItems();
+    QList<QWidget *> foreignWidgets(const QString &name) const;
+    void connectStationAddress();
+
+    ShellApi *m_shell;
+    ParameterModel *m_model;
+    EditorBinder *m_binder;
+    EngineRunEditors *m_counters;
+    Language m_lang;
+    QHash<QString, QTabWidget *> m_tabs;
+    QHash<QString, Page> m_pages;
+    QHash<QString, Frame> m_frames;
+    std::function<void(const QString &)> m_curveOpener;
+    bool m_stationConnected = false;
+};
+
+} // namespace krv

@@ -1,0 +1,398 @@
+#include "presentation/ui/editorbinder.h"
+#include "presentation/ui/updown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSignalBlocker>
+
+namespace krv {
+
+namespace {
+
+using Prop = ParameterModel::Prop;
+
+// End captions that the module-type layout names.
+struct EndNames {
+    const char *slider;
+    const char *minimum;
+    const char *maximum;
+};
+constexpr EndNames kEndNames[] = {
+    {"Mains_LV_HScroll", "ADJ_Label(17)", "ADJ_Label(8)"},
+    {"Mains_OV_HScroll", "ADJ_Label(19)", "ADJ_Label(11)"},
+    {"Start_Timers_HScroll(0)", "time_min(0)", "Label28(0)"},
+    {"Start_Timers_HScroll(1)", "time_min(1)", "Label28(1)"},
+};
+
+// Widest text a value label can show, so that the columns do not move while sliding.
+QString widestValueText(const ControlInfo &info)
+{
+    QStringList candidates;
+    if (info.format == LabelFormat::SensorThreshold) {
+        candidates << formatValueLabel(LabelFormat::Pressure, {}, 400) << formatValueLabel(LabelFormat::Temperature, {}, 140);
+    } else if (info.format == LabelFormat::OverCurrent) {
+        candidates << formatValueLabel(info, info.maximum, 6000);
+    } else {
+        candidates << formatValueLabel(info, info.minimum) << formatValueLabel(info, info.maximum);
+    }
+    QString widest;
+    for (const QString &c : candidates)
+        if (c.size() > widest.size())
+            widest = c;
+    return widest;
+}
+
+} // namespace
+
+EditorBinder::EditorBinder(ParameterModel &model, QObject *parent) : QObject(parent), m_model(model)
+{
+    connect(&m_model, &ParameterModel::changed, this, &EditorBinder::onChanged);
+}
+
+QString EditorBinder::minimumCaptionName(const QString &slider)
+{
+    for (const auto &e : kEndNames)
+        if (slider == QLatin1String(e.slider))
+            return QLatin1String(e.minimum);
+    return slider + QStringLiteral("_Min");
+}
+
+QString EditorBinder::maximumCaptionName(const QString &slider)
+{
+    for (const auto &e : kEndNames)
+        if (slider == QLatin1String(e.slider))
+            return QLatin1String(e.maximum);
+    return slider + QStringLiteral("_Max");
+}
+
+void EditorBinder::registerNamed(const QString &name, QWidget *w)
+{
+    w->setObjectName(name);
+    m_named.insert(name, w);
+}
+
+EditorBinder::SliderParts EditorBinder::createSlider(const ControlInfo &info)
+{
+    SliderParts p;
+    p.slider = new QSlider(Qt::Horizontal);
+    registerNamed(info.name, p.slider);
+    p.slider->setSingleStep(info.smallStep);
+    p.slider->setPageStep(info.largeStep);
+    p.slider->setMinimumWidth(180);
+    p.slider->setFocusPolicy(Qt::StrongFocus);
+    p.value = new QLabel;
+    registerNamed(info.label, p.value);
+    p.value->setMinimumWidth(QFontMetrics(p.value->font()).horizontalAdvance(widestValueText(info)) + 8);
+    p.minCaption = new QLabel;
+    p.minCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    registerNamed(minimumCaptionName(info.name), p.minCaption);
+    p.maxCaption = new QLabel;
+    registerNamed(maximumCaptionName(info.name), p.maxCaption);
+    const QString name = info.name;
+    m_sliders.insert(name, p.slider);
+    m_sliderParts.insert(name, Slider{p.slider, p.minCaption, p.maxCaption});
+    m_labels.insert(info.label, p.value);
+    connect(p.slider, &QSlider::valueChanged, this, [this, name](int v) {
+        if (m_syncing)
+            return;
+        m_model.setValue(name, v);
+        refreshValue(name); // a refused value springs back
+    });
+    track(p.slider);
+    track(p.value, name);
+    track(p.minCaption, name);
+    track(p.maxCaption, name);
+    return p;
+}
+
+QWidget *EditorBinder::createSpinner(const ControlInfo &info)
+{
+    auto *box = new QWidget;
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *edit = new QLineEdit;
+    registerNamed(info.name, edit);
+    edit->setMaximumWidth(QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("0000000")) + 12);
+    auto *upDown = new UpDown;
+    registerNamed(info.label, upDown);
+    upDown->setBuddy(edit);
+    upDown->setSingleStep(info.smallStep);
+    layout->addWidget(edit);
+    layout->addWidget(upDown);
+    if (!info.unit.isEmpty()) {
+        auto *unit = new QLabel(info.unit.trimmed());
+        layout->addWidget(unit);
+    }
+    layout->addStretch(1);
+    const QString name = info.name;
+    m_textBoxes.insert(name, edit);
+    m_upDowns.insert(name, upDown);
+    connect(edit, &QLineEdit::textEdited, this, [this, name](const QString &t) { m_model.setText(name, t); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, name] {
+        m_model.commitText(name);
+        refreshText(name);
+    });
+    connect(upDown, &UpDown::stepped, this, [this, name, upDown](int direction) {
+        const int v = m_model.value(name);
+        const int target = std::clamp(v + direction * upDown->singleStep(), m_model.minimum(name), m_model.maximum(name));
+        if (target != v)
+            m_model.setValue(name, target);
+        refreshValue(name);
+        refreshText(name);
+    });
+    track(edit);
+    track(upDown, name);
+    return box;
+}
+
+QCheckBox *EditorBinder::createCheck(const ControlInfo &info)
+{
+    auto *c = new QCheckBox;
+    registerNamed(info.name, c);
+    const QString name = info.name;
+    m_checks.insert(name, c);
+    connect(c, &QCheckBox::clicked, this, [this, name](bool on) {
+        m_model.setValue(name, on ? 1 : 0);
+        refreshValue(name); // the crank rule may check it again
+    });
+    track(c);
+    return c;
+}
+
+QRadioButton *EditorBinder::createOption(const ControlInfo &info)
+{
+    auto *r = new QRadioButton;
+    registerNamed(info.name, r);
+    r->setAutoExclusive(false); // the model clears the other options of the group
+    const QString name = info.name;
+    m_options.insert(name, r);
+    connect(r, &QRadioButton::clicked, this, [this, name] {
+        m_model.setValue(name, 1);
+        refreshValue(name);
+    });
+    track(r);
+    return r;
+}
+
+QComboBox *EditorBinder::createList(const ControlInfo &info)
+{
+    auto *c = new QComboBox;
+    registerNamed(info.name, c);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const QString name = info.name;
+    m_lists.insert(name, c);
+    connect(c, &QComboBox::activated, this, [this, name](int index) {
+        m_model.setValue(name, index);
+        refreshValue(name);
+    });
+    track(c);
+    return c;
+}
+
+QWidget *EditorBinder::create(const ControlInfo &info)
+{
+    switch (info.kind) {
+    case ControlKind::Slider: return createSlider(info).slider;
+    case ControlKind::Spinner: return createSpinner(info);
+    case ControlKind::Check: return createCheck(info);
+    case ControlKind::Option: return createOption(info);
+    case ControlKind::List: return createList(info);
+    }
+    return nullptr;
+}
+
+void EditorBinder::track(QWidget *w, const QString &owner)
+{
+    const int i = m_tracked.size();
+    m_tracked.append(Tracked{w, owner});
+    if (!w->objectName().isEmpty()) {
+        m_byName.insert(w->objectName(), i);
+        m_named.insert(w->objectName(), w);
+    }
+    if (!owner.isEmpty())
+        m_byOwner.insert(owner, i);
+}
+
+QWidget *EditorBinder::widget(const QString &name) const
+{
+    return m_named.value(name, nullptr);
+}
+
+void EditorBinder::syncAll()
+{
+    for (auto it = m_sliders.cbegin(); it != m_sliders.cend(); ++it) {
+        refreshRange(it.key());
+        refreshValue(it.key());
+    }
+    for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it)
+        refreshEntries(it.key());
+    for (auto it = m_textBoxes.cbegin(); it != m_textBoxes.cend(); ++it) {
+        refreshRange(it.key());
+        refreshValue(it.key());
+        refreshText(it.key());
+    }
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
+        refreshValue(it.key());
+    for (auto it = m_options.cbegin(); it != m_options.cend(); ++it)
+        refreshValue(it.key());
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it) {
+        refreshText(it.key());
+        refreshColor(it.key());
+    }
+    for (const Tracked &t : std::as_const(m_tracked))
+        applyVisible(t);
+}
+
+void EditorBinder::onChanged(const QString &name, ParameterModel::Prop what)
+{
+    bool handled = false;
+    switch (what) {
+    case Prop::Value: handled = refreshValue(name); break;
+    case Prop::Text: handled = refreshText(name); break;
+    case Prop::Entries:
+        handled = m_lists.contains(name);
+        refreshEntries(name);
+        break;
+    case Prop::Visible: handled = refreshVisible(name); break;
+    case Prop::Range:
+        handled = m_sliders.contains(name) || m_upDowns.contains(name);
+        refreshRange(name);
+        break;
+    case Prop::Color:
+        handled = m_labels.contains(name);
+        refreshColor(name);
+        break;
+    }
+    // The end captions of the sensor threshold follow the sensor's kind.
+    if (what == Prop::Value && m_lists.contains(name))
+        for (auto it = m_sliderParts.cbegin(); it != m_sliderParts.cend(); ++it)
+            refreshEndCaptions(it.value(), it.key());
+    if (!handled)
+        emit foreignChange(name, what);
+}
+
+bool EditorBinder::refreshValue(const QString &name)
+{
+    ++m_syncing;
+    bool found = true;
+    if (QSlider *s = m_sliders.value(name)) {
+        QSignalBlocker b(s);
+        s->setValue(m_model.value(name));
+    } else if (UpDown *u = m_upDowns.value(name)) {
+        u->setValue(m_model.value(name));
+    } else if (QCheckBox *c = m_checks.value(name)) {
+        c->setChecked(m_model.value(name) != 0);
+    } else if (QRadioButton *r = m_options.value(name)) {
+        r->setChecked(m_model.value(name) != 0);
+    } else if (QComboBox *l = m_lists.value(name)) {
+        QSignalBlocker b(l);
+        l->setCurrentIndex(m_model.value(name));
+    } else {
+        found = false;
+    }
+    --m_syncing;
+    return found;
+}
+
+bool EditorBinder::refreshText(const QString &name)
+{
+    if (QLineEdit *e = m_textBoxes.value(name)) {
+        const QString t = m_model.text(name);
+        if (e->text() != t)
+            e->setText(t);
+        return true;
+    }
+    if (QLabel *l = m_labels.value(name)) {
+        l->setText(m_model.text(name));
+        return true;
+    }
+    return false;
+}
+
+void EditorBinder::refreshEntries(const QString &name)
+{
+    QComboBox *c = m_lists.value(name);
+    if (!c)
+        return;
+    QSignalBlocker b(c);
+    const QStringList entries = m_model.entries(name);
+    // Rewrite in place when the count stays, so an open list keeps its state.
+    if (c->count() == entries.size()) {
+        for (int i = 0; i < entries.size(); ++i)
+            if (c->itemText(i) != entries[i])
+                c->setItemText(i, entries[i]);
+    } else {
+        c->clear();
+        c->addItems(entries);
+    }
+    c->setCurrentIndex(m_model.value(name));
+}
+
+void EditorBinder::refreshRange(const QString &name)
+{
+    if (QSlider *s = m_sliders.value(name)) {
+        ++m_syncing;
+        QSignalBlocker b(s);
+        s->setRange(m_model.minimum(name), m_model.maximum(name));
+        s->setValue(m_model.value(name));
+        --m_syncing;
+        refreshEndCaptions(m_sliderParts.value(name), name);
+    }
+    if (UpDown *u = m_upDowns.value(name))
+        u->setRange(m_model.minimum(name), m_model.maximum(name));
+}
+
+void EditorBinder::refreshEndCaptions(const Slider &s, const QString &name)
+{
+    const QString lo = m_model.minimumCaption(name);
+    const QString hi = m_model.maximumCaption(name);
+    if (s.minCaption->text() != lo)
+        s.minCaption->setText(lo);
+    if (s.maxCaption->text() != hi)
+        s.maxCaption->setText(hi);
+}
+
+void EditorBinder::refreshColor(const QString &name)
+{
+    QLabel *l = m_labels.value(name);
+    if (!l)
+        return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, m_model.isRed(name) ? QColor(Qt::red) : QColor(Qt::black));
+    l->setPalette(p);
+}
+
+bool EditorBinder::refreshVisible(const QString &name)
+{
+    bool found = false;
+    for (auto it = m_byName.constFind(name); it != m_byName.cend() && it.key() == name; ++it) {
+        applyVisible(m_tracked[*it]);
+        found = true;
+    }
+    for (auto it = m_byOwner.constFind(name); it != m_byOwner.cend() && it.key() == name; ++it) {
+        applyVisible(m_tracked[*it]);
+        found = true;
+    }
+    return found;
+}
+
+void EditorBinder::applyVisible(const Tracked &t)
+{
+    if (!t.widget)
+        return;
+    const QString name = t.widget->objectName();
+    const bool on = (name.isEmpty() || m_model.isVisible(name)) && (t.owner.isEmpty() || m_model.isVisible(t.owner));
+    if (on && !t.widget->parentWidget())
+        return; // not placed yet: showing it would open a window
+    if (t.widget->isHidden() == on)
+        t.widget->setVisible(on);
+}
+
+} // namespace krv

@@ -1,0 +1,64 @@
+#pragma once
+// The counter editors of the "Engine  Run" page: the entry boxes RunText(0..3) with their
+// spinners UpDown14(0..3), the three "Set" buttons and the read-outs Run_Label(0..2).
+// The rules (accepted keys, the minutes limit, the values written) are the monitoring core's
+// (monitor/remotecommands.h); the requests go to whoever carries them out (the polling cycle).
+#include "monitor/remotecommands.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace krv {
+
+class UpDown;
+struct DisplayUpdate;
+
+class EngineRunEditors : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EngineRunEditors(QObject *parent = nullptr);
+
+    // Entry box i with its spinner (one widget), a "Set" button, a read-out.
+    QWidget *createEntry(int i);
+    QPushButton *createSetButton(const QString &name);
+    QLabel *createReading(int i);
+
+    // Texts of the four boxes, as the counter write takes them.
+    CounterInputs inputs() const;
+
+    // Where a "Set" click goes (1 run time, 2 starts, 3 energy). Without one the click is
+    // only announced with setRequested().
+    void setRequestHandler(std::function<void(int request)> handler) { m_handler = std::move(handler); }
+
+    // Read-outs Run_Label(0..2) from a decoded live block.
+    void applyDisplay(const DisplayUpdate &update);
+
+    QLineEdit *entry(int i) const { return m_entries[i]; }
+    UpDown *upDown(int i) const { return m_upDowns[i]; }
+
+    // Request number of a "Set" button by its objectName, 0 when unknown.
+    static int requestOf(const QString &buttonName);
+
+signals:
+    void setRequested(int request);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onTextChanged();
+
+    QLineEdit *m_entries[4] = {};
+    UpDown *m_upDowns[4] = {};
+    QLabel *m_readings[3] = {};
+    std::function<void(int)> m_handler;
+};
+
+} // namespace krv
