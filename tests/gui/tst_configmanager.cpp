@@ -1,0 +1,347 @@
+// The configuration-manager buttons with their message boxes, progress dialog and hint.
+#include "app/appcontext.h"
+#include "app/ui/messages.h"
+#include "config/configfile.h"
+#include "config/parametermodel.h"
+#include "config/transfertexts.h"
+#include "config/ui/configmanager.h"
+#include "config/ui/deliverdialog.h"
+#include "config/ui/reminder.h"
+#include "simharness.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace krv;
+using namespace krv::test;
+
+namespace {
+
+struct FakeShell : ShellApi {
+    explicit FakeShell(SimHarness &harness, Language lang) : h(harness)
+    {
+        ctx.link = &h.link;
+        ctx.session.UI_Language = lang;
+        ctx.session.Access_Level = 3;
+        h.link.setTimeouts(250, 120);
+    }
+    AppContext &context() override { return ctx; }
+    QWidget *mainWidget() override { return &main; }
+    bool Open_Selected_Port() override
+    {
+        return portUsable && (h.link.isOpen() || h.link.open(h.line.devicePath()) == ModbusLink::OpenResult::Ok);
+    }
+    void closePort() override { h.link.close(); }
+    void SSTab1_Click() override {}
+    void SSTab2_Click(int) override {}
+    void setFileLoaded(const QString &text) override { fileLoaded << text; }
+    void setModuleLabel(const QString &) override {}
+
+    SimHarness &h;
+    AppContext ctx;
+    QWidget main;
+    QStringList fileLoaded;
+    bool portUsable = true;
+};
+
+// Records every message box and answers Cancel (or OK).
+struct Messages {
+    Messages()
+    {
+        setMessagePresenter([this](const MessageRequest &r) {
+            seen << r;
+            return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+        });
+    }
+    ~Messages() { setMessagePresenter({}); }
+    QList<MessageRequest> seen;
+};
+
+QString zh(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+class TstConfigManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readOutcome_data();
+    void readOutcome();
+    void writeRefused_data();
+    void writeRefused();
+    void writeWithProgress_data();
+    void writeWithProgress();
+    void fileButtons_data();
+    void fileButtons();
+    void screenshots();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TstConfigManager::readOutcome_data()
+{
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("fileLoaded");
+    const int none = int(MsgIcon::NoIcon), warn = int(MsgIcon::Warning);
+    QTest::newRow("English, success") << Language::English << false << none << "Complete"
+                                      << "Read the config successfully!" << QStringList{"Module current config"};
+    QTest::newRow("Chinese, success") << Language::Chinese << false << none << zh("完成")
+                                      << zh("     读配置完成！     \r\n") << QStringList{zh("模块当前配置")};
+    QTest::newRow("English, failure") << Language::English << true << warn << "Read the config error"
+                                      << "Communication failure!" << QStringList();
+    QTest::newRow("Chinese, failure") << Language::Chinese << true << warn << zh("读配置错误")
+                                      << zh("    通讯失败！             \r\n") << QStringList();
+}
+
+void TstConfigManager::readOutcome()
+{
+    QFETCH(Language, lang);
+    QFETCH(bool, silent);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QStringList, fileLoaded);
+    SimHarness h;
+    QVERIFY(h.ok);
+    h.line.setSilent(silent);
+    FakeShell shell(h, lang);
+    ParameterModel model(lang);
+    ConfigManager manager(shell, model);
+    Messages msgs;
+    QSignalSpy done(&manager.reader(), &ConfigReader::finished);
+    manager.readFromController();
+    manager.readFromController(); // a second click while the read runs does nothing
+    QVERIFY(done.wait(5000));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(msgs.seen.size(), 1);
+    const MessageRequest &m = msgs.seen.first();
+    QCOMPARE(int(m.icon), icon);
+    QCOMPARE(m.title, title);
+    QCOMPARE(m.text, text);
+    QCOMPARE(m.buttons, silent ? MsgButtons::RetryCancel : MsgButtons::Ok);
+    QCOMPARE(m.parent, &shell.main);
+    QCOMPARE(shell.fileLoaded, fileLoaded);
+    QVERIFY(!h.link.isOpen());
+    QCOMPARE(h.line.requests().size(), silent ? 1 : 3);
+}
+
+void TstConfigManager::writeRefused_data()
+{
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<bool>("portUsable");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English, port") << Language::English << false << "The COM can't open!" << "Error";
+    QTest::newRow("Chinese, port") << Language::Chinese << false << zh("COM口打开错误！       ") << zh("错误");
+    QTest::newRow("English, module type") << Language::English << true << "Module type not match!" << "Error";
+    QTest::newRow("Chinese, module type") << Language::Chinese << true << zh("模块类型不匹配！写入配置被终止！")
+                                          << zh("错误");
+}
+
+void TstConfigManager::writeRefused()
+{
+    QFETCH(Language, lang);
+    QFETCH(bool, portUsable);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    SimHarness h({1, 20, true}); // the controller is an Auto Start Module
+    QVERIFY(h.ok);
+    FakeShell shell(h, lang);
+    shell.portUsable = portUsable;
+    if (!portUsable)
+        h.link.close();
+    ParameterModel model(lang);
+    QVERIFY(model.setValue(QStringLiteral("Module_Option(1)"), 1)); // AMF selected
+    ConfigManager manager(shell, model);
+    Messages msgs;
+    QSignalSpy ended(&manager, &ConfigManager::writeEnded);
+    manager.writeToController();
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(msgs.seen.size(), 1);
+    QCOMPARE(msgs.seen.first().icon, MsgIcon::Warning);
+    QCOMPARE(msgs.seen.first().text, text);
+    QCOMPARE(msgs.seen.first().title, title);
+    QVERIFY(!manager.deliverDialog()->isVisible());
+    QVERIFY(shell.main.isEnabled());
+    for (const QByteArray &r : h.line.requests())
+        QVERIFY(r.at(1) != 6);
+}
+
+void TstConfigManager::writeWithProgress_data()
+{
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<bool>("cancelAt20");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("English") << Language::English << false << "File transfer progress" << "Write the config successfully!";
+    QTest::newRow("Chinese") << Language::Chinese << false << zh("文件传送进程") << zh("写入完成");
+    QTest::newRow("English, Cancel at 20 %") << Language::English << true << "File transfer progress" << QString();
+}
+
+void TstConfigManager::writeWithProgress()
+{
+    QFETCH(Language, lang);
+    QFETCH(bool, cancelAt20);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    SimHarness h;
+    QVERIFY(h.ok);
+    FakeShell shell(h, lang);
+    shell.ctx.session.Access_Level = 5;
+    ParameterModel model(lang);
+    ConfigManager manager(shell, model);
+    Messages msgs;
+    DeliverDialog *dlg = manager.deliverDialog();
+    bool sawDisabled = false;
+    bool hintShown = false;
+    QList<int> labels;
+    connect(&manager.writer(), &ConfigWriter::progressChanged, this, [&](int p) {
+        if (p == 100)
+            return;
+        sawDisabled = sawDisabled || (!shell.main.isEnabled() && dlg->isVisible());
+        labels << dlg->Label1()->text().chopped(1).toInt();
+        if (cancelAt20 && p >= 20 && dlg->isVisible())
+            dlg->CancelButton()->click();
+    });
+    connect(manager.reminder(), &QDialog::finished, this, [&] { hintShown = true; });
+    QSignalSpy ended(&manager, &ConfigManager::writeEnded);
+    manager.writeToController();
+    QVERIFY(ended.wait(15000));
+    QVERIFY(sawDisabled);
+    QCOMPARE(dlg->windowTitle(), caption);
+    QVERIFY(!dlg->isVisible());
+    QVERIFY(shell.main.isEnabled());
+    QCOMPARE(ended.first().first().value<ConfigWriter::Result>(),
+             cancelAt20 ? ConfigWriter::Result::Cancelled : ConfigWriter::Result::Completed);
+    QCOMPARE(hintShown, !cancelAt20);
+    if (!cancelAt20) {
+        QCOMPARE(manager.reminder()->Label110()->text(), hint);
+        QCOMPARE(labels.last(), 99);
+    } else {
+        // Nothing after the register in progress when Cancel was pressed.
+        QCOMPARE(labels.last(), 20);
+        QCOMPARE(dlg->progress(), 0);
+    }
+    QVERIFY(msgs.seen.isEmpty());
+}
+
+void TstConfigManager::fileButtons_data()
+{
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("labelled");
+    QByteArray good = "KRV740DC00";
+    for (int k = 0; k < 190; ++k)
+        good += "00000";
+    QByteArray bad = good;
+    bad.replace(10 + 5 * 7, 5, "99999");
+    QTest::newRow("English, good file") << Language::English << good << QString() << true;
+    QTest::newRow("English, wrong tag") << Language::English << QByteArray("XRV740DC00") << "Load in the mistake doCument!      "
+                                        << false;
+    QTest::newRow("Chinese, wrong tag") << Language::Chinese << QByteArray("KRV740DX00") << zh("载入错误的文件！        ")
+                                        << false;
+    QTest::newRow("English, field above 65535") << Language::English << bad << "Load in the mistake doCument!      "
+                                                << false;
+}
+
+void TstConfigManager::fileButtons()
+{
+    QFETCH(Language, lang);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(bool, labelled);
+    SimHarness h;
+    QVERIFY(h.ok);
+    FakeShell shell(h, lang);
+    ParameterModel model(lang);
+    ConfigManager manager(shell, model);
+    Messages msgs;
+    const QString path = m_dir.filePath(QStringLiteral("in.Krv"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    manager.setFileChooser([&](bool save) { return save ? m_dir.filePath(QStringLiteral("out.Krv")) : path; });
+    const auto before = configfile::fileRegisters(model);
+    manager.loadFromDisk();
+    QCOMPARE(shell.fileLoaded, labelled ? QStringList{QStringLiteral("in.Krv")} : QStringList());
+    QCOMPARE(msgs.seen.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(msgs.seen.first().text, message);
+        QCOMPARE(msgs.seen.first().icon, MsgIcon::Information);
+        QCOMPARE(configfile::fileRegisters(model), before);
+    } else {
+        QCOMPARE(h.link.Rx_Buffer().size(), 385); // the loaded image replaces Rx_Buffer
+    }
+    manager.saveToDisk();
+    QCOMPARE(shell.fileLoaded.last(), QStringLiteral("out.Krv"));
+    QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("out.Krv"))).size(), 962);
+    // A cancelled file dialog does nothing.
+    manager.setFileChooser([](bool) { return QString(); });
+    const int labels = int(shell.fileLoaded.size());
+    manager.saveToDisk();
+    manager.loadFromDisk();
+    QCOMPARE(shell.fileLoaded.size(), labels);
+}
+
+// With KRV740_SHOTS set to a folder: pictures of the dialogs and messages in both languages.
+void TstConfigManager::screenshots()
+{
+    const QString dir = qEnvironmentVariable("KRV740_SHOTS");
+    if (dir.isEmpty())
+        QSKIP("KRV740_SHOTS not set");
+    QDir().mkpath(dir);
+    auto save = [&](QWidget *w, const QString &name) {
+        w->show();
+        QTest::qWait(150);
+        QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        w->hide();
+    };
+    using namespace transfertext;
+    for (Language lang : {Language::English, Language::Chinese}) {
+        const QString suffix = lang == Language::Chinese ? QStringLiteral("_zh") : QStringLiteral("_en");
+        DeliverDialog d;
+        d.start(lang);
+        d.setProgress(45);
+        save(&d, QStringLiteral("deliverdialog") + suffix);
+        Reminder r;
+        r.applyLanguage(lang);
+        save(&r, QStringLiteral("reminder") + suffix);
+        const struct {
+            const char *name;
+            QMessageBox::Icon icon;
+            BiText title, text;
+            QMessageBox::StandardButtons buttons;
+        } boxes[] = {
+            {"read_ok", QMessageBox::NoIcon, ReadSuccessTitle, ReadSuccess, QMessageBox::Ok},
+            {"read_fail", QMessageBox::Warning, ReadFailureTitle, ReadFailure, QMessageBox::Retry | QMessageBox::Cancel},
+            {"com", QMessageBox::Warning, ErrorTitle, ComCantOpen, QMessageBox::Ok},
+            {"mismatch", QMessageBox::Warning, ErrorTitle, ModuleMismatch, QMessageBox::Ok},
+            {"wrongdoc", QMessageBox::Information, ErrorTitle, WrongDocument, QMessageBox::Ok},
+            {"nofit", QMessageBox::Warning, ErrorTitle, ValueDoesNotFit, QMessageBox::Ok},
+        };
+        for (const auto &b : boxes) {
+            QString text = b.text.text(lang);
+            if (text.contains(QLatin1String("%1")))
+                text = text.arg(QStringLiteral("Function of relay output 3"));
+            QMessageBox box(b.icon, b.title.text(lang), text, b.buttons);
+            save(&box, QStringLiteral("msg_") + QLatin1String(b.name) + suffix);
+        }
+    }
+}
+
+QTEST_MAIN(TstConfigManager)
+#include "tst_configmanager.moc"
