@@ -131,6 +131,25 @@ CurveChart::CurveChart(CurveEditModel &model, const CurveCaptions &captions, QWi
     m_xUnit->setObjectName(QStringLiteral("xUnitLabel"));
     m_xUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    // Chart title over the box, Y unit over the axis captions.
+    auto *title = new QLabel(captions.chartTitle, this);
+    title->setObjectName(QStringLiteral("chartTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.15);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: #464e5c"));
+    title->setGeometry(box.toAlignedRect().left(), 6, box.toAlignedRect().width(), 26);
+    auto *yUnit = new QLabel(captions.yUnit, this);
+    yUnit->setObjectName(QStringLiteral("yUnitLabel"));
+    yUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont uf = yUnit->font();
+    uf.setBold(true);
+    yUnit->setFont(uf);
+    yUnit->setStyleSheet(QStringLiteral("color: #464e5c"));
+    yUnit->setGeometry(4, TopMargin - 36, LeftMargin - 12, 20);
+
     for (int i = 0; i < CurveEditModel::Points; ++i)
         m_dots[size_t(i)] = new CurveDot(this, i);
     m_handle = new CurveDot(this, -1);
@@ -220,19 +239,6 @@ void CurveChart::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const CurveGeometry &g = m_model.geometry();
     const QRectF box = boxRect();
-
-    // Title and units.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(font().pointSizeF() * 1.15);
-    p.setFont(titleFont);
-    p.setPen(CaptionColor);
-    p.drawText(QRectF(box.left(), 6, box.width(), 26), Qt::AlignCenter, m_captions.chartTitle);
-    QFont unitFont = font();
-    unitFont.setBold(true);
-    p.setFont(unitFont);
-    p.drawText(QRectF(4, TopMargin - 36, LeftMargin - 12, 20), Qt::AlignRight | Qt::AlignVCenter, m_captions.yUnit);
-    p.setFont(font());
 
     // Box, grid and captions.
     p.setPen(Qt::NoPen);

@@ -155,6 +155,9 @@ void CurveDialog::refresh()
             t->setText(m_model->text(i));
     }
     m_value->setText(m_model->valueText());
+    m_upDown->setProperty("minimum", 0);
+    m_upDown->setProperty("maximum", m_model->fullScale());
+    m_upDown->setProperty("value", m_model->spinnerValue());
     m_ohms->setText(m_model->displayOhms());
     if (m_model->target().editor == CurveEditorKind::OPCurve) {
         m_read1->setText(m_model->barText());
