@@ -24,6 +24,8 @@ bool SimController::loadConfigText(const QByteArray &text)
     if (!image)
         return false;
     for (int k = 0; k < ConfigCount; ++k) {
+        if (k == 100)
+            continue; // a file repeats the module type here; the controller holds a calibration coefficient
         if (k >= 84 && k <= 117 && k != 99 && k != 100 && k != 110 && k != 113 && k != 114) {
             // Calibration coefficients are not carried by files.
             const quint16 v = quint16(quint8(image->at(2 * k + 3)) * 256 + quint8(image->at(2 * k + 4)));

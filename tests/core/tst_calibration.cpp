@@ -2,6 +2,7 @@
 // simulated controller, checked on the frames the controller received.
 #include "calibration/adjustcycle.h"
 #include "calibration/adjusttable.h"
+#include "config/krvfile.h"
 #include "link/crc.h"
 #include "genset.h"
 #include "simcalibration.h"
@@ -353,6 +354,17 @@ void TstCalibration::simulatorAppliesCoefficients()
     QCOMPARE(live[32], quint16(1980));
     QCOMPARE(live[17], quint16(1234));
     QCOMPARE(config[99], quint16(0)); // not a coefficient
+
+    // A configuration file leaves the coefficients alone; its register 100 repeats the module type.
+    sim::SimController controller;
+    controller.setConfig(84, 1045);
+    QVector<int> file(krvfile::FieldCount, 0);
+    file[99] = 21;
+    file[100] = 21;
+    QVERIFY(controller.loadConfigText(*krvfile::format(file)));
+    QCOMPARE(controller.config(99), quint16(21));
+    QCOMPARE(controller.config(100), quint16(0));
+    QCOMPARE(controller.config(84), quint16(1045));
 }
 
 void TstCalibration::calibrationMovesTheSimulatedReading_data()
