@@ -30,6 +30,7 @@
 #include <QRawFont>
 #include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +151,32 @@ const BuiltForm &formFor(const QString &form, Language lang)
     return it->second;
 }
 
+// Brings `w` on screen the way a user would (the tabs and stacks that hold it become current)
+// and tells whether its caption is cut: a label, button or frame narrower than the width its
+// text needs. Hidden controls (by the layout rules) are not judged.
+QString clippedCaption(QWidget *root, QWidget *w)
+{
+    for (QWidget *child = w, *parent = w->parentWidget(); parent && child != root;
+         child = parent, parent = parent->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(parent))
+            stack->setCurrentWidget(child);
+    if (!root->isVisible()) {
+        root->show();
+        if (!QTest::qWaitForWindowExposed(root))
+            return QStringLiteral("%1 was not shown").arg(root->objectName());
+    }
+    QCoreApplication::processEvents();
+    if (!w->isVisibleTo(root))
+        return {};
+    const auto *label = qobject_cast<const QLabel *>(w);
+    if (label && label->wordWrap())
+        return {};
+    const int needed = w->minimumSizeHint().width();
+    if (w->width() >= needed)
+        return {};
+    return QStringLiteral("%1 is cut: %2 px wide, its caption needs %3 px").arg(w->objectName()).arg(w->width()).arg(needed);
+}
+
 } // namespace
 
 class TstLanguage : public QObject {
@@ -163,6 +190,7 @@ private slots:
     void applierReportsMissingControls();
     void formChosenByRootName();
     void chineseTextsHaveGlyphs();
+    void clipCheckSeesNarrowControls();
 
     void windowCaptions_data();
     void windowCaptions();
@@ -289,6 +317,23 @@ void TstLanguage::chineseTextsHaveGlyphs()
     }
 }
 
+// The fit check used on the real windows: a control squeezed below its text's width is reported,
+// one in a layout is not.
+void TstLanguage::clipCheckSeesNarrowControls()
+{
+    auto root = fixture();
+    FormsChinese(root.get());
+    auto *frame = root->findChild<QGroupBox *>(QStringLiteral("Frame2(21)"));
+    auto *label = root->findChild<QLabel *>(QStringLiteral("Label18(7)"));
+    QCOMPARE(clippedCaption(root.get(), frame), QString());
+    QCOMPARE(clippedCaption(root.get(), label), QString());
+    auto *narrow = new QLabel(caption(u"Label2(69)", Language::Chinese), root.get());
+    narrow->setObjectName(QStringLiteral("Label2(69)"));
+    narrow->setGeometry(0, 0, 30, 20); // placed by hand, outside the layout
+    narrow->show();
+    QVERIFY(clippedCaption(root.get(), narrow).startsWith(QStringLiteral("Label2(69) is cut")));
+}
+
 // One data row per caption and language for the pages that exist; one skipped row per page
 // that is not built yet.
 void TstLanguage::windowCaptions_data()
@@ -332,6 +377,12 @@ void TstLanguage::windowCaptions()
     QVERIFY2(readCaption(built.window.get(), *row, &text),
              qPrintable(QStringLiteral("no control %1 on %2").arg(row->describe(), row->form())));
     QCOMPARE(text, row->text(language));
+    if (row->property == CaptionProperty::Caption) {
+        QWidget *root = built.window.get();
+        QWidget *w = root->objectName() == row->controlName() ? root : root->findChild<QWidget *>(row->controlName());
+        const QString clipped = clippedCaption(root, w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+    }
 }
 
 QTEST_MAIN(TstLanguage)
