@@ -36,6 +36,8 @@ private slots:
     void opening();
     void okStoresColumnOne_data();
     void okStoresColumnOne();
+    void acceptedCurveReachesRegisters_data();
+    void acceptedCurveReachesRegisters();
     void mappingRoundTripsEveryValue_data();
     void mappingRoundTripsEveryValue();
     void upDownLimits_data();
@@ -137,6 +139,41 @@ void TestCurveEdit::okStoresColumnOne()
     QCOMPARE(pm.curves().column(in, CurveAxis::X, 1), x);
     QCOMPARE(pm.curves().column(in, CurveAxis::Y, 1), y);
     QCOMPARE(pm.curves().column(in, CurveAxis::Y, source), ySource);
+}
+
+void TestCurveEdit::acceptedCurveReachesRegisters_data()
+{
+    QTest::addColumn<int>("sensorKind");
+    QTest::addColumn<CurveEditorKind>("editor");
+    QTest::addColumn<int>("curveTarget");
+    QTest::addColumn<int>("firstRegister");
+    QTest::newRow("temperature") << 0 << CurveEditorKind::TemFuelCurve << 1 << 126;
+    QTest::newRow("oil") << 0 << CurveEditorKind::OPCurve << 1 << 142;
+    QTest::newRow("fuel") << 0 << CurveEditorKind::TemFuelCurve << 2 << 158;
+    QTest::newRow("sensor pressure") << 2 << CurveEditorKind::OPCurve << 2 << 174;
+}
+
+void TestCurveEdit::acceptedCurveReachesRegisters()
+{
+    QFETCH(int, sensorKind);
+    QFETCH(CurveEditorKind, editor);
+    QFETCH(int, curveTarget);
+    QFETCH(int, firstRegister);
+    ParameterModel pm;
+    if (sensorKind)
+        QVERIFY(pm.setValue(QStringLiteral("Comb_Sensor_Type"), sensorKind));
+    CurveEditModel m(pm, target(editor, curveTarget));
+    m.setText(1, QStringLiteral("17.5"));
+    m.leaveText(1);
+    m.select(1);
+    m.setSpinnerValue(33);
+    m.accept();
+    // Both the controller write and the file take the user curve now.
+    for (auto source : {ParameterModel::CurveSource::Controller, ParameterModel::CurveSource::File}) {
+        QCOMPARE(pm.encodeRegister(firstRegister + 1, source), std::optional<int>(175));
+        QCOMPARE(pm.encodeRegister(firstRegister + 8 + 1, source), std::optional<int>(33));
+        QCOMPARE(pm.encodeRegister(firstRegister, source), std::optional<int>(qRound(m.text(0).toDouble() * 10)));
+    }
 }
 
 void TestCurveEdit::mappingRoundTripsEveryValue_data()
