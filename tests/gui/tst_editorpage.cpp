@@ -221,9 +221,9 @@ void TestEditorPage::userActionsReachTheModel()
     QCOMPARE(model.value(QStringLiteral("Gens_OV_HScroll")), 264 + 50);
     QCOMPARE(find<QLabel>(page, QStringLiteral("Gens_OV_Label"))->text(), QStringLiteral("314V"));
 
+    // A list set from code (as the monitoring page's version gate does) counts as a selection.
     auto *list = find<QComboBox>(page, QStringLiteral("Edit_Out_Combo(2)"));
     list->setCurrentIndex(7);
-    emit list->activated(7);
     QCOMPARE(model.value(QStringLiteral("Edit_Out_Combo(2)")), 7);
 
     auto *option = find<QRadioButton>(page, QStringLiteral("Option3"));
@@ -303,9 +303,7 @@ void TestEditorPage::moduleTypeSwitchesMainsRowsAndListTexts()
     auto *din = find<QComboBox>(page, QStringLiteral("Edit_DIn_Combo(1)"));
     QVERIFY(mainsShown(false)); // a fresh window: auto-start layout
     out->setCurrentIndex(6);
-    emit out->activated(6);
     din->setCurrentIndex(7);
-    emit din->activated(7);
 
     find<QRadioButton>(page, QStringLiteral("Module_Option(1)"))->click();
     QVERIFY(mainsShown(true));
@@ -331,7 +329,6 @@ void TestEditorPage::inputTypesShowAndHideRows()
 
     auto *fuel = find<QComboBox>(page, QStringLiteral("Comb_Fule_Type"));
     fuel->setCurrentIndex(1);
-    emit fuel->activated(1);
     QVERIFY(!hidden("Frame2(9)"));
     for (const char *n : {"DIn_Row(2)", "Combo1(2)", "Edit_DIn_Combo(2)", "Analog_Timers_HScroll(2)",
                           "Analog_Delay(2)", "Analog_Timers_HScroll(2)_Min"})
@@ -341,7 +338,6 @@ void TestEditorPage::inputTypesShowAndHideRows()
     QVERIFY(hidden("Analog2_Command"));
     auto *sensor = find<QComboBox>(page, QStringLiteral("Comb_Sensor_Type"));
     sensor->setCurrentIndex(2);
-    emit sensor->activated(2);
     QVERIFY(!hidden("Analog2_Command"));
     QVERIFY(!hidden("Label2(13)"));
     QVERIFY(hidden("DIn_Row(3)"));

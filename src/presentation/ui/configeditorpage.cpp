@@ -98,6 +98,10 @@ void ConfigEditorPage::build()
         else
             addRow(p);
     }
+    // Frames without a slider keep their columns at their natural width.
+    for (Frame &f : m_frames)
+        if (!f.hasSlider)
+            f.grid->setColumnStretch(f.grid->columnCount(), 1);
     // Columns stand at the top of their page, frames at their natural width.
     for (Page &page : m_pages) {
         for (QVBoxLayout *c : page.columns)
@@ -232,6 +236,13 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
             f.grid->addWidget(parts.maxCaption, row, col + 2);
             f.grid->addWidget(parts.value, row, col + 3);
             f.grid->setColumnStretch(col + 1, 1);
+            f.hasSlider = true;
+            if (cells.first() != cell) {
+                Page &page = pageOf(f.page);
+                page.minCaptions.append(parts.minCaption);
+                page.maxCaptions.append(parts.maxCaption);
+                page.values.append(parts.value);
+            }
             col += 4;
             continue;
         }
@@ -239,7 +250,7 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
         QLabel *captionLabel = nullptr;
         QWidget *w = makeCell(cell, span, owner, &captionLabel);
         if (cells.size() == 1) {
-            f.grid->addWidget(w, row, 0, 1, -1);
+            f.grid->addWidget(w, row, 0, 1, -1, qobject_cast<QPushButton *>(w) ? Qt::AlignRight : Qt::Alignment());
         } else {
             f.grid->addWidget(w, row, col, 1, span, span > 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
             if (captionLabel && col == 0)
@@ -310,14 +321,21 @@ QPushButton *ConfigEditorPage::makeCurveButton(const QString &name)
 
 void ConfigEditorPage::alignCaptions()
 {
-    for (Page &page : m_pages) {
+    auto equalise = [](const QList<QLabel *> &labels, bool keepOwnMinimum) {
         int width = 0;
-        for (QLabel *l : page.captions) {
-            l->setMinimumWidth(0);
-            width = std::max(width, l->sizeHint().width());
+        for (QLabel *l : labels) {
+            if (!keepOwnMinimum)
+                l->setMinimumWidth(0);
+            width = std::max({width, l->sizeHint().width(), l->minimumWidth()});
         }
-        for (QLabel *l : page.captions)
+        for (QLabel *l : labels)
             l->setMinimumWidth(width);
+    };
+    for (Page &page : m_pages) {
+        equalise(page.captions, false);
+        equalise(page.minCaptions, false);
+        equalise(page.maxCaptions, false);
+        equalise(page.values, true); // sized for their widest value when made
     }
 }
 

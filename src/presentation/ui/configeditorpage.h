@@ -85,11 +85,17 @@ private:
         QWidget *lastBand = nullptr;
         QString page;
         int rows = 0;
+        bool hasSlider = false;
     };
     struct Page {
         QWidget *widget = nullptr;
         QList<QVBoxLayout *> columns;
-        QList<QLabel *> captions; // first-column captions, made equally wide
+        // Parts of the rows made equally wide on a page, so that the columns of its frames line
+        // up: first-column captions, end captions, value labels.
+        QList<QLabel *> captions;
+        QList<QLabel *> minCaptions;
+        QList<QLabel *> maxCaptions;
+        QList<QLabel *> values;
     };
 
     void build();

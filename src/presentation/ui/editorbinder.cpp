@@ -84,7 +84,7 @@ EditorBinder::SliderParts EditorBinder::createSlider(const ControlInfo &info)
     registerNamed(info.name, p.slider);
     p.slider->setSingleStep(info.smallStep);
     p.slider->setPageStep(info.largeStep);
-    p.slider->setMinimumWidth(180);
+    p.slider->setMinimumWidth(200);
     p.slider->setFocusPolicy(Qt::StrongFocus);
     p.value = new QLabel;
     registerNamed(info.label, p.value);
@@ -158,7 +158,10 @@ QCheckBox *EditorBinder::createCheck(const ControlInfo &info)
     registerNamed(info.name, c);
     const QString name = info.name;
     m_checks.insert(name, c);
-    connect(c, &QCheckBox::clicked, this, [this, name](bool on) {
+    // A change made from code counts as a click, as a user's would.
+    connect(c, &QCheckBox::toggled, this, [this, name](bool on) {
+        if (m_syncing)
+            return;
         m_model.setValue(name, on ? 1 : 0);
         refreshValue(name); // the crank rule may check it again
     });
@@ -173,9 +176,12 @@ QRadioButton *EditorBinder::createOption(const ControlInfo &info)
     r->setAutoExclusive(false); // the model clears the other options of the group
     const QString name = info.name;
     m_options.insert(name, r);
-    connect(r, &QRadioButton::clicked, this, [this, name] {
-        m_model.setValue(name, 1);
-        refreshValue(name);
+    connect(r, &QRadioButton::toggled, this, [this, name](bool on) {
+        if (m_syncing)
+            return;
+        if (on)
+            m_model.setValue(name, 1);
+        refreshValue(name); // an option is cleared only by choosing another one
     });
     track(r);
     return r;
@@ -188,7 +194,9 @@ QComboBox *EditorBinder::createList(const ControlInfo &info)
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const QString name = info.name;
     m_lists.insert(name, c);
-    connect(c, &QComboBox::activated, this, [this, name](int index) {
+    connect(c, &QComboBox::currentIndexChanged, this, [this, name](int index) {
+        if (m_syncing)
+            return;
         m_model.setValue(name, index);
         refreshValue(name);
     });
@@ -321,6 +329,7 @@ void EditorBinder::refreshEntries(const QString &name)
     QComboBox *c = m_lists.value(name);
     if (!c)
         return;
+    ++m_syncing;
     QSignalBlocker b(c);
     const QStringList entries = m_model.entries(name);
     // Rewrite in place when the count stays, so an open list keeps its state.
@@ -333,6 +342,7 @@ void EditorBinder::refreshEntries(const QString &name)
         c->addItems(entries);
     }
     c->setCurrentIndex(m_model.value(name));
+    --m_syncing;
 }
 
 void EditorBinder::refreshRange(const QString &name)
