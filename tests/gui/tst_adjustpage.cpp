@@ -4,7 +4,6 @@
 #include "app/ui/messages.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/pagehooks.h"
-#include "app/ui/pageinstall.h"
 #include "calibration/ui/adjustpage.h"
 #include "calibration/ui/adjustupdown.h"
 #include "genset.h"
@@ -239,7 +238,8 @@ void TstAdjustPage::calibrateInsideTheMainWindow()
     session.Access_Level = 5;
     FrmMain740C window(session);
     window.setPortDiscovery([&] { return PortMap::fromDevices({h.line.devicePath()}); });
-    installPages(window);
+    auto *page = new AdjustPage(window); // as installPages() does; the other pages are left out
+    window.setAdjustPage(page, page);
     window.Form_Load();
     window.SSTab1()->setCurrentIndex(4);
     QVERIFY(window.TmrAdjust()->isActive());
@@ -252,6 +252,13 @@ void TstAdjustPage::calibrateInsideTheMainWindow()
     QTest::mouseClick(set, Qt::LeftButton);
     QVERIFY(waitFor([&] { return reading->text() == QLatin1String("239"); }, 3000));
     QCOMPARE(h.controller.config(84), quint16(1043));
+    const QString shots = qEnvironmentVariable("KRV740_SHOTS");
+    if (!shots.isEmpty()) {
+        window.resize(1100, 700);
+        window.show();
+        QTest::qWait(600);
+        QVERIFY(window.grab().save(shots + QStringLiteral("/adjust_window_en.png")));
+    }
     window.SSTab1()->setCurrentIndex(0);
     QVERIFY(!window.TmrAdjust()->isActive());
 }
