@@ -8,6 +8,7 @@
 #include "app/ui/setuppage.h"
 #include "app/ui/shellcaptions.h"
 #include "link/controller.h"
+#include "presentation/ui/formslanguage.h"
 #include "link/modbuslink.h"
 
 #include <QApplication>
@@ -217,6 +218,8 @@ void FrmMain740C::applyCaptions()
         m_tabs->setTabText(i, tabCaption(u"SSTab1", i, lang));
     applyShellCaptions(m_pages[0], QString::fromLatin1(kMainForm), lang);
     m_setup->applyCaptions(lang);
+    // FormsChinese / FormsEnglish over the whole window, then each page's own captions.
+    krv::applyCaptions(this, lang);
     for (PageHooks *h : allHooks())
         h->applyCaptions(lang);
 }
@@ -228,9 +231,10 @@ void FrmMain740C::Form_Load()
     m_ctx.session.Module_Version = 20;
     applyCaptions();
     if (m_moduleLabel->text().isEmpty())
-        m_moduleLabel->setText(m_ctx.Module_Type_Name == QLatin1String("Auto Start Module")
-                                   ? pick(m_ctx.session.UI_Language, "Auto Start Module", "自起动模块")
-                                   : pick(m_ctx.session.UI_Language, "AMF Module", "带检测市电模块"));
+        m_moduleLabel->setText(caption(m_ctx.Module_Type_Name == QLatin1String("Auto Start Module")
+                                           ? u"Module_Option(0)"
+                                           : u"Module_Option(1)",
+                                       m_ctx.session.UI_Language));
 
     m_editorHooks->Fill_Combo_Lists();
     Fill_Port_List();

@@ -65,7 +65,6 @@ SetupPage::SetupPage(QWidget *parent) : QWidget(parent)
     }
     pwLayout->addStretch();
     secLayout->addWidget(m_passwordFrame);
-    secLayout->addStretch();
 
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(comm);

@@ -1,0 +1,71 @@
+// Pictures of the login dialog and of every tab of the main window in both languages.
+// Only when KRV740_SHOTS names a folder (run under a real X server for true fonts):
+//   KRV740_SHOTS=shots xvfb-run -a -s "-screen 0 1400x1000x24" build/bin/tst_mainwindow_shots
+#include "app/ui/frmaccess.h"
+#include "app/ui/frmmain740c.h"
+#include "app/ui/frmpassword.h"
+#include "app/ui/pageinstall.h"
+#include "app/ui/messages.h"
+
+#include <QDir>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace krv;
+
+class TstShots : public QObject
+{
+    Q_OBJECT
+private slots:
+    void shots();
+};
+
+void TstShots::shots()
+{
+    const QString out = qEnvironmentVariable("KRV740_SHOTS");
+    if (out.isEmpty())
+        QSKIP("KRV740_SHOTS not set");
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
+    for (int lang = 0; lang < 2; ++lang) {
+        const QString suffix = lang ? QStringLiteral("zh") : QStringLiteral("en");
+        {
+            FrmAccess login(dir.path());
+            login.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(lang))->click();
+            login.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&login));
+            QVERIFY(login.grab().save(out + QStringLiteral("/login_%1.png").arg(suffix)));
+        }
+        {
+            FrmPassword pw(lang ? Language::Chinese : Language::English);
+            pw.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&pw));
+            QVERIFY(pw.grab().save(out + QStringLiteral("/password_%1.png").arg(suffix)));
+        }
+        Session s;
+        s.Access_Level = 5;
+        s.UI_Language = lang ? Language::Chinese : Language::English;
+        FrmMain740C w(s);
+        w.setProgramDir(dir.path());
+        w.setTerminate([] {});
+        w.setPortDiscovery([] { return PortMap::fromDevices({}); });
+        if (qEnvironmentVariable("KRV740_SHOTS_PAGES") != QLatin1String("0"))
+            installPages(w);
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int tab = 0; tab < 5; ++tab) {
+            w.SSTab1()->setCurrentIndex(tab);
+            QTest::qWait(150);
+            QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_tab%2.png").arg(suffix).arg(tab)));
+        }
+        w.SSTab1()->setCurrentIndex(0);
+    }
+    setMessagePresenter({});
+}
+
+QTEST_MAIN(TstShots)
+#include "tst_mainwindow_shots.moc"
