@@ -39,8 +39,9 @@ public:
     void setLiveRegCount(int n) { m_liveCount = n; }
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
 
-    // TmrAdjust: the page's own 500 ms timer (the main window may instead call tick() itself).
-    QTimer &TmrAdjust() { return m_timer; }
+    // A 500 ms timer of the cycle's own, for use without the main window (whose TmrAdjust
+    // calls tick() through the page).
+    QTimer &timer() { return m_timer; }
 
     // One calibration cycle; skipped (returns false) while the previous one is still running.
     bool tick();

@@ -319,10 +319,10 @@ void TstCalibration::ticksDuringACycleAreSkipped()
     QVERIFY2(f.h.ok, qPrintable(f.h.error));
     f.h.line.setResponseDelayMs(60);
     QSignalSpy done(&f.cycle, &AdjustCycle::cycleFinished);
-    f.cycle.TmrAdjust().setInterval(20);
-    f.cycle.TmrAdjust().start();
+    f.cycle.timer().setInterval(20);
+    f.cycle.timer().start();
     QVERIFY(waitFor([&] { return done.count() >= 2; }));
-    f.cycle.TmrAdjust().stop();
+    f.cycle.timer().stop();
     QVERIFY(waitFor([&] { return !f.cycle.running(); }));
     QVERIFY(f.cycle.skippedTicks() > 0);
     // Every cycle's two reads went out back to back, never interleaved with another cycle's.
