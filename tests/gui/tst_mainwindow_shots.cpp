@@ -6,6 +6,8 @@
 #include "app/ui/frmpassword.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/messages.h"
+#include "simcontroller.h"
+#include "simline.h"
 
 #include <QDir>
 #include <QRadioButton>
@@ -51,7 +53,10 @@ void TstShots::shots()
         FrmMain740C w(s);
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
-        w.setPortDiscovery([] { return PortMap::fromDevices({}); });
+        sim::SimController controller;
+        sim::SimLine line(&controller);
+        QVERIFY(line.openPty());
+        w.setPortDiscovery([&] { return PortMap::fromDevices({line.devicePath()}); });
         if (qEnvironmentVariable("KRV740_SHOTS_PAGES") != QLatin1String("0"))
             installPages(w);
         w.Form_Load();
@@ -59,7 +64,7 @@ void TstShots::shots()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int tab = 0; tab < 5; ++tab) {
             w.SSTab1()->setCurrentIndex(tab);
-            QTest::qWait(150);
+            QTest::qWait(tab == 2 || tab == 4 ? 2500 : 150); // a few polling or calibration cycles
             QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_tab%2.png").arg(suffix).arg(tab)));
         }
         w.SSTab1()->setCurrentIndex(0);
