@@ -103,6 +103,16 @@ void TstPortList::openingRules()
     QVERIFY(sel.Open_Selected_Port(QStringLiteral("COM1")));
     QCOMPARE(link.device(), l1.devicePath());
 
+    // Port 3 held open by another program: listed (busy), fails when chosen, port stays closed.
+    link.close();
+    ModbusLink other;
+    QCOMPARE(other.open(l3.devicePath()), ModbusLink::OpenResult::Ok);
+    QCOMPARE(ModbusLink::probe(l3.devicePath()), ModbusLink::OpenResult::Busy);
+    QCOMPARE(sel.Fill_Port_List(), (QStringList{"COM1", "COM3"}));
+    QVERIFY(!sel.selectEntry(QStringLiteral("COM3")));
+    QVERIFY(!link.isOpen());
+    other.close();
+
     // A port without a device fails and stays closed; so does a selector without text.
     QVERIFY(!sel.selectEntry(QStringLiteral("COM2")));
     QVERIFY(!link.isOpen());
