@@ -1,0 +1,592 @@
+#include "monitor/ui/monitorpage.h"
+#include "app/stationaddress.h"
+#include "app/ui/stationaddressbinder.h"
+#include "link/modbuslink.h"
+#include "monitor/ui/indicators.h"
+#include "presentation/ui/formslanguage.h"
+#include "presentation/vocabulary.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace krv {
+
+namespace {
+
+QLabel *named(const QString &name, const QString &text = {}, QWidget *parent = nullptr)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// A read-out in a framed box: the value and its unit.
+QFrame *valueBox(const QString &value, const QString &frame, const QString &unitName, const QString &unit,
+                 int minWidth = 54)
+{
+    auto *box = new QFrame;
+    box->setObjectName(frame);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, QColor(250, 252, 255));
+    box->setPalette(pal);
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(6, 2, 6, 2);
+    h->setSpacing(4);
+    QLabel *v = named(value, QStringLiteral("0"));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    v->setMinimumWidth(minWidth);
+    QFont f = v->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    v->setFont(f);
+    h->addWidget(v, 1);
+    if (!unitName.isEmpty()) {
+        QLabel *u = named(unitName, unit);
+        u->setMinimumWidth(26);
+        h->addWidget(u);
+    }
+    return box;
+}
+
+QFrame *panel()
+{
+    auto *f = new QFrame;
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+QString styleOf(const HeadingStyle &s)
+{
+    return QStringLiteral("QLabel { background-color: %1; color: %2; padding: 2px 6px; font-weight: bold; }")
+        .arg(fillColor(s.background).name(), fillColor(s.text).name());
+}
+
+// The headings that do not blink.
+const QString kWarnHeadingStyle =
+    QStringLiteral("QLabel { background-color: #ffe600; color: black; padding: 2px 6px; font-weight: bold; }");
+const QString kStateHeadingStyle = QStringLiteral("QLabel { color: #203040; padding: 2px 6px; font-weight: bold; }");
+
+} // namespace
+
+MonitorPage::MonitorPage(ShellApi &shell, StationAddress *address, QWidget *parent)
+    : QWidget(parent), m_shell(shell), m_ctx(shell.context()), m_cycle(new PollingCycle(shell.context(), this)),
+      m_address(address ? address : new StationAddress(&shell.context(), this))
+{
+    setObjectName(QStringLiteral("MonitorPage"));
+    connect(m_cycle, &PollingCycle::display, this, &MonitorPage::applyDisplay);
+    m_cycle->setReidentify([this](std::function<void()> finished) { reidentify(std::move(finished)); });
+    if (m_ctx.link)
+        connect(m_ctx.link, &ModbusLink::transactionFinished, this,
+                [this] { QTimer::singleShot(0, this, &MonitorPage::checkReidentified); });
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("SSTab9"));
+    auto *mimic = new QWidget;
+    auto *state = new QWidget;
+    m_tabs->addTab(mimic, QStringLiteral(" Mimic display "));
+    m_tabs->addTab(state, QStringLiteral(" State display"));
+    buildMimic(mimic);
+    buildStateDisplay(state);
+    v->addWidget(m_tabs, 1);
+    v->addWidget(buildHintFrame());
+    m_controls.clear();
+    m_missing.clear();
+
+    applyDisplay(m_cycle->views().captions());
+    applyDisplay(PollingCycle::identificationControls(false));
+    applyCaptions(m_ctx.session.UI_Language);
+}
+
+MonitorPage::~MonitorPage() = default;
+
+void MonitorPage::buildMimic(QWidget *tab)
+{
+    auto *outer = new QVBoxLayout(tab);
+    outer->setSpacing(6);
+
+    // One-line diagram: mains, its breaker, the load, the generator's breaker, the generator.
+    auto *frame4 = new QFrame;
+    frame4->setObjectName(QStringLiteral("Frame4"));
+    frame4->setFrameShape(QFrame::StyledPanel);
+    auto *g = new QGridLayout(frame4);
+    g->setHorizontalSpacing(4);
+
+    const auto voltageColumn = [&](bool mains) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(3);
+        // Value, frame and unit names of phases 1..3 and the frequency.
+        struct Names {
+            const char *value, *frame, *unit;
+        };
+        const Names gens[] = {{"GENS_ULN_Label(0)", "Shape8(4)", "Test_Lamp_Label(4)"},
+                              {"GENS_ULN_Label(1)", "Shape8(5)", "Test_Lamp_Label(5)"},
+                              {"GENS_ULN_Label(2)", "Shape8(6)", "Test_Lamp_Label(6)"}};
+        const Names mainsNames[] = {{"MAINS_ULN_Label(0)", "Shape8(8)", "Test_Lamp_Label(17)"},
+                                    {"MAINS_ULN_Label(1)", "Shape8(9)", "Test_Lamp_Label(19)"},
+                                    {"MAINS_ULN_Label(2)", "Shape8(10)", "Test_Lamp_Label(18)"}};
+        for (const Names &n : mains ? mainsNames : gens)
+            col->addWidget(valueBox(QLatin1String(n.value), QLatin1String(n.frame), QLatin1String(n.unit),
+                                    QStringLiteral("V")));
+        col->addWidget(mains ? valueBox(QStringLiteral("MAINS_Freq_Label"), QStringLiteral("Shape8(11)"),
+                                        QStringLiteral("Test_Lamp_Label(20)"), QStringLiteral("Hz"))
+                             : valueBox(QStringLiteral("GENS_Freq_Label"), QStringLiteral("Shape8(7)"),
+                                        QStringLiteral("Test_Lamp_Label(7)"), QStringLiteral("Hz")));
+        auto *toggle = new QHBoxLayout;
+        const int i = mains ? 0 : 1;
+        auto *button = new QPushButton(QStringLiteral("L-L"));
+        button->setObjectName(item("Change_LN_Command", i));
+        button->setFixedWidth(48);
+        connect(button, &QPushButton::clicked, this, [this, i] { m_cycle->Change_LN_Command_Click(i); });
+        toggle->addWidget(button);
+        toggle->addWidget(named(item("Test_LN_Label", i), QStringLiteral("L-N")));
+        toggle->addStretch();
+        col->addLayout(toggle);
+        return col;
+    };
+
+    // Row 1 carries the single-line diagram; every piece has the same height so the lines meet.
+    constexpr int DiagramHeight = 84;
+    const auto fixHeight = [](QWidget *w) {
+        w->setFixedHeight(DiagramHeight);
+        return w;
+    };
+    m_mainsSymbol = new MimicSymbol(MimicSymbol::Mains);
+    m_gensSymbol = new MimicSymbol(MimicSymbol::Generator);
+    auto *mainsBreaker = new LampShape(QStringLiteral("Test_Lamp(1)"), 18);
+    auto *gensBreaker = new LampShape(QStringLiteral("Test_Lamp(3)"), 18);
+    g->addLayout(voltageColumn(true), 0, 0, 3, 1);
+    g->addWidget(mainsBreaker, 0, 2, Qt::AlignHCenter | Qt::AlignBottom);
+    g->addWidget(gensBreaker, 0, 4, Qt::AlignHCenter | Qt::AlignBottom);
+    g->addWidget(fixHeight(m_mainsSymbol), 1, 1);
+    g->addWidget(fixHeight(new BreakerLine(mainsBreaker)), 1, 2);
+    g->addWidget(fixHeight(new MimicSymbol(MimicSymbol::Load)), 1, 3);
+    g->addWidget(fixHeight(new BreakerLine(gensBreaker)), 1, 4);
+    g->addWidget(fixHeight(m_gensSymbol), 1, 5);
+    g->addWidget(new LampShape(QStringLiteral("Test_Lamp(0)"), 18), 2, 1, Qt::AlignHCenter | Qt::AlignTop);
+    g->addWidget(new LampShape(QStringLiteral("Test_Lamp(2)"), 18), 2, 5, Qt::AlignHCenter | Qt::AlignTop);
+    auto *currents = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i)
+        currents->addWidget(valueBox(item("Load_I_Label", i), item("Shape8", 1 + i), item("Test_Lamp_Label", 1 + i),
+                                     QStringLiteral("A"), 40));
+    g->addLayout(currents, 2, 3, Qt::AlignTop);
+    g->addLayout(voltageColumn(false), 0, 6, 3, 1);
+    g->setRowStretch(0, 1);
+    g->setRowStretch(2, 1);
+    for (int c : {2, 4})
+        g->setColumnStretch(c, 1);
+
+    // Remote commands.
+    auto *commands = new QHBoxLayout;
+    commands->addStretch();
+    for (int i = 0; i < RemoteCommandCount; ++i) {
+        auto *b = new QPushButton(remoteCommand(i).caption.text(Language::English));
+        b->setObjectName(item("Remote_Command", i));
+        b->setMinimumWidth(80);
+        connect(b, &QPushButton::clicked, this, [this, i] { m_cycle->Remote_Command_Click(i); });
+        commands->addWidget(b);
+    }
+    commands->addStretch();
+    g->addLayout(commands, 3, 0, 1, 7);
+    outer->addWidget(frame4);
+
+    // Power, engine, run time and modes.
+    auto *middle = new QHBoxLayout;
+    const auto readoutRow = [](QGridLayout *grid, int row, QLabel *caption, QFrame *box) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+    };
+    auto *power = panel();
+    auto *pg = new QGridLayout(power);
+    readoutRow(pg, 0, named(QStringLiteral("Test_Misc_Label(14)")),
+               valueBox(QStringLiteral("Load_Power_Label"), QStringLiteral("Shape8(18)"),
+                        QStringLiteral("Test_Lamp_Label(12)"), QStringLiteral("kW")));
+    readoutRow(pg, 1, named(QStringLiteral("BA2_Type_Label")),
+               valueBox(QStringLiteral("BPower_Label"), QStringLiteral("Shape8(19)"),
+                        QStringLiteral("Test_Lamp_Label(13)"), QStringLiteral("kvar")));
+    readoutRow(pg, 2, named(QStringLiteral("Label3")),
+               valueBox(QStringLiteral("VAPower_Label"), QStringLiteral("Shape8(20)"),
+                        QStringLiteral("Test_Lamp_Label(14)"), QStringLiteral("kVA")));
+    readoutRow(pg, 3, named(QStringLiteral("Label14")),
+               valueBox(QStringLiteral("PowerF_Label"), QStringLiteral("Shape8(21)"), QString(), QString()));
+    middle->addWidget(power, 3);
+
+    auto *engine = panel();
+    auto *eg = new QGridLayout(engine);
+    struct EngineRow {
+        const char *caption, *value, *frame, *unitName, *unit;
+    };
+    const EngineRow rows[] = {
+        {"Test_Misc_Label(7)", "Wt_Label", "Shape8(12)", "Test_Lamp_Label(16)", "°C"},
+        {"Test_Misc_Label(8)", "Op_Label", "Shape8(13)", "Test_Lamp_Label(8)", "kPa"},
+        {"Test_Misc_Label(9)", "Speed_Label", "Shape8(14)", "Test_Lamp_Label(9)", "rpm"},
+        {"Test_Misc_Label(6)", "Bat_Label", "Shape8(15)", "Test_Lamp_Label(10)", "V"},
+        {"BA3_Type_Label", "D_Label", "Shape8(16)", "Test_Lamp_Label(11)", "V"},
+        {"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)", "%"},
+        {"Label15", "Sr_Label", "Shape8(0)", "Test_Lamp_Label(21)", "°C"},
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const EngineRow &r = rows[i];
+        const int col = (i % 2) * 2;
+        eg->addWidget(named(QLatin1String(r.caption)), i / 2, col);
+        eg->addWidget(valueBox(QLatin1String(r.value), QLatin1String(r.frame), QLatin1String(r.unitName),
+                               QString::fromUtf8(r.unit)),
+                      i / 2, col + 1);
+    }
+    middle->addWidget(engine, 5);
+
+    auto *modes = panel();
+    auto *mg = new QGridLayout(modes);
+    const int modeLamps[] = {0, 1, 3, 4, 5};
+    for (int i = 0; i < 5; ++i) {
+        mg->addWidget(new LampShape(item("Test_Misc_Lamp", modeLamps[i]), 16), i, 0);
+        mg->addWidget(named(item("Test_Misc_Label", modeLamps[i])), i, 1);
+    }
+    middle->addWidget(modes, 1);
+    outer->addLayout(middle);
+
+    // State line, run time and energy.
+    auto *run = panel();
+    auto *rg = new QGridLayout(run);
+    rg->addWidget(named(QStringLiteral("StateName_Label")), 0, 0);
+    QLabel *state = named(QStringLiteral("StateDelay_Label"));
+    state->setFrameShape(QFrame::Box);
+    state->setFrameShadow(QFrame::Sunken);
+    state->setMinimumWidth(260);
+    QFont sf = state->font();
+    sf.setBold(true);
+    sf.setPointSizeF(sf.pointSizeF() * 1.3);
+    state->setFont(sf);
+    state->setStyleSheet(QStringLiteral("QLabel { background: #102030; color: #7CFC00; padding: 3px 8px; }"));
+    rg->addWidget(state, 0, 1);
+    rg->addWidget(named(QStringLiteral("Test_Misc_Label(12)")), 0, 2);
+    rg->addWidget(valueBox(QStringLiteral("GRunTime_Label"), QStringLiteral("Shape8(22)"),
+                           QStringLiteral("Test_Misc_Label(13)"), QString(), 90),
+                  0, 3);
+    rg->addWidget(named(QStringLiteral("Test_Misc_Label(15)")), 0, 4);
+    rg->addWidget(valueBox(QStringLiteral("GEnergy_Label"), QStringLiteral("Shape8(23)"),
+                           QStringLiteral("Test_Lamp_Label(22)"), QStringLiteral("kWh"), 70),
+                  0, 5);
+    rg->setColumnStretch(1, 1);
+    outer->addWidget(run);
+
+    // Module information, digital inputs and outputs.
+    auto *bottom = new QHBoxLayout;
+    auto *info = new QGroupBox;
+    info->setObjectName(QStringLiteral("Frame2(1)"));
+    auto *ig = new QGridLayout(info);
+    QLabel *tag = named(QStringLiteral("Label55(0)"), m_ctx.moduleShortCaption);
+    tag->setFrameShape(QFrame::Box);
+    tag->setAlignment(Qt::AlignCenter);
+    ig->addWidget(tag, 0, 0);
+    ig->addWidget(named(QStringLiteral("ModInf_Type_Label")), 0, 1);
+    ig->addWidget(named(QStringLiteral("ModInf_Ver_Label")), 1, 1);
+    ig->addWidget(named(QStringLiteral("Test_Misc_Label(23)")), 2, 0);
+    ig->addWidget(valueBox(QStringLiteral("Test_Misc_Label(24)"), QStringLiteral("Shape8(24)"),
+                           QStringLiteral("Test_Lamp_Label(23)"), QStringLiteral("V")),
+                  2, 1);
+    bottom->addWidget(info, 2);
+
+    auto *inputs = new QGroupBox;
+    inputs->setObjectName(QStringLiteral("Frame2(54)"));
+    auto *dg = new QGridLayout(inputs);
+    dg->setVerticalSpacing(1);
+    for (int i = 1; i <= 5; ++i) {
+        dg->addWidget(named(item("Input_Label", i)), i - 1, 0);
+        if (i <= 4) {
+            auto *stack = new QHBoxLayout;
+            stack->setSpacing(0);
+            auto *closed = new ContactLine(item("Line4", i - 1), true);
+            stack->addWidget(closed);
+            stack->addWidget(new ContactLine(item("Line3", i - 1), false));
+            dg->addLayout(stack, i - 1, 1);
+            closed->hide();
+        }
+    }
+    dg->addWidget(named(QStringLiteral("Input_Label(7)")), 5, 0);
+    bottom->addWidget(inputs, 3);
+
+    auto *outputs = new QGroupBox;
+    outputs->setObjectName(QStringLiteral("Frame2(55)"));
+    auto *og = new QGridLayout(outputs);
+    og->setVerticalSpacing(1);
+    const auto led = [](const QString &name) {
+        auto *b = new QPushButton;
+        b->setObjectName(name);
+        b->setFixedSize(26, 14);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    const char *outLabels[] = {"Out_Label(1)", "Out_Label(2)", "Out_Label(3)", "Out_Label(4)", "Out_Label(0)"};
+    for (int i = 0; i < 5; ++i) {
+        og->addWidget(led(QStringLiteral("OUT%1_LED").arg(i + 1)), i, 0);
+        og->addWidget(named(QLatin1String(outLabels[i])), i, 1);
+    }
+    og->addWidget(led(QStringLiteral("start_out_LED")), 0, 2);
+    og->addWidget(named(QStringLiteral("Label57(5)")), 0, 3);
+    og->addWidget(led(QStringLiteral("fuel_out_LED")), 1, 2);
+    og->addWidget(named(QStringLiteral("Label57(4)")), 1, 3);
+    bottom->addWidget(outputs, 4);
+    outer->addLayout(bottom);
+}
+
+void MonitorPage::buildStateDisplay(QWidget *tab)
+{
+    auto *v = new QVBoxLayout(tab);
+    auto *frame = new QGroupBox;
+    frame->setObjectName(QStringLiteral("Frame2(51)"));
+    auto *g = new QGridLayout(frame);
+    struct Pair {
+        const char *heading;
+        const char *list;
+        int row, col;
+    };
+    const Pair pairs[] = {{"MAINS_State_Label", "MAINS_State_List", 0, 0},
+                          {"GENS_State_Label", "GENS_State_List", 0, 1},
+                          {"WARN_Label(0)", "WARN_List", 2, 0},
+                          {"SHUTDOWN_Label(0)", "SHUTDOWN_List", 2, 1}};
+    for (const Pair &p : pairs) {
+        QLabel *h = named(QLatin1String(p.heading));
+        QFont f = h->font();
+        f.setBold(true);
+        h->setFont(f);
+        auto *list = new QListWidget;
+        list->setObjectName(QLatin1String(p.list));
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        g->addWidget(h, p.row, p.col);
+        g->addWidget(list, p.row + 1, p.col);
+        h->hide();
+        list->hide();
+        h->setStyleSheet(p.row == 0 ? kStateHeadingStyle
+                         : p.col == 0 ? kWarnHeadingStyle
+                                      : styleOf({Fill::Red, Fill::White}));
+        list->setFocusPolicy(Qt::NoFocus);
+    }
+    v->addWidget(frame);
+}
+
+QWidget *MonitorPage::buildHintFrame()
+{
+    auto *hint = new QFrame;
+    hint->setObjectName(QStringLiteral("Hint_Frame"));
+    hint->setFrameShape(QFrame::StyledPanel);
+    auto *h = new QHBoxLayout(hint);
+    h->setContentsMargins(6, 3, 6, 3);
+    h->addWidget(new StationAddressEdit(*m_address));
+    h->addSpacing(12);
+    for (const char *n : {"WARN_Label(1)", "SHUTDOWN_Label(1)"}) {
+        QLabel *l = named(QLatin1String(n));
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        l->hide();
+        l->setStyleSheet(n[0] == 'W' ? kWarnHeadingStyle : styleOf({Fill::Red, Fill::White}));
+        h->addWidget(l);
+    }
+    QLabel *normal = named(QStringLiteral("NORMAL_Label"));
+    normal->setStyleSheet(QStringLiteral("QLabel { color: #008000; font-weight: bold; padding: 2px 6px; }"));
+    h->addWidget(normal);
+    h->addStretch();
+    h->addWidget(new LampShape(QStringLiteral("TXD_Lamp"), 12));
+    h->addWidget(new QLabel(QStringLiteral("TX")));
+    h->addWidget(new LampShape(QStringLiteral("RXD_Lamp"), 12));
+    h->addWidget(new QLabel(QStringLiteral("RX")));
+    h->addSpacing(12);
+    h->addWidget(named(QStringLiteral("PCDate_Label")));
+    h->addWidget(named(QStringLiteral("PCTime_Label")));
+    return hint;
+}
+
+bool MonitorPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The status strip's headings lead to the state display.
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched->objectName() == QLatin1String("WARN_Label(1)")
+            || watched->objectName() == QLatin1String("SHUTDOWN_Label(1)"))) {
+        m_tabs->setCurrentIndex(1);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *MonitorPage::control(const QString &name)
+{
+    if (QWidget *w = m_controls.value(name))
+        return w;
+    if (m_missing.contains(name))
+        return nullptr;
+    QWidget *w = findChild<QWidget *>(name);
+    if (!w && window() != this)
+        w = window()->findChild<QWidget *>(name);
+    if (w)
+        m_controls.insert(name, w);
+    else
+        m_missing.insert(name);
+    return w;
+}
+
+void MonitorPage::applyDisplay(const DisplayUpdate &u)
+{
+    for (auto it = u.texts.begin(); it != u.texts.end(); ++it) {
+        QWidget *w = control(it.key());
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->text() != it.value())
+                l->setText(it.value());
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (b->text() != it.value())
+                b->setText(it.value());
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            g->setTitle(it.value());
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setText(it.value());
+        }
+    }
+    for (auto it = u.visible.begin(); it != u.visible.end(); ++it)
+        if (QWidget *w = control(it.key()); w && w->isHidden() == it.value())
+            w->setVisible(it.value());
+    for (auto it = u.enabled.begin(); it != u.enabled.end(); ++it)
+        if (QWidget *w = control(it.key()))
+            w->setEnabled(it.value());
+    for (auto it = u.fills.begin(); it != u.fills.end(); ++it) {
+        QWidget *w = control(it.key());
+        if (auto *lamp = qobject_cast<LampShape *>(w)) {
+            lamp->setFill(it.value());
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            const QString css = it.value() == Fill::ButtonFace
+                                    ? QString()
+                                    : QStringLiteral("QPushButton { background-color: %1; border: 1px solid #806000; }")
+                                          .arg(fillColor(it.value()).name());
+            if (b->styleSheet() != css)
+                b->setStyleSheet(css);
+        }
+    }
+    for (auto it = u.indexes.begin(); it != u.indexes.end(); ++it)
+        if (auto *c = qobject_cast<QComboBox *>(control(it.key())))
+            c->setCurrentIndex(it.value());
+    for (auto it = u.lists.begin(); it != u.lists.end(); ++it) {
+        auto *l = qobject_cast<QListWidget *>(control(it.key()));
+        if (!l)
+            continue;
+        QStringList now;
+        for (int i = 0; i < l->count(); ++i)
+            now << l->item(i)->text();
+        if (now != it.value()) {
+            l->clear();
+            l->addItems(it.value());
+        }
+    }
+    for (auto it = u.styles.begin(); it != u.styles.end(); ++it)
+        if (QWidget *w = control(it.key())) {
+            const QString css = styleOf(it.value());
+            if (w->styleSheet() != css)
+                w->setStyleSheet(css);
+        }
+    if (u.fills.contains(QStringLiteral("Test_Lamp(0)")))
+        m_mainsSymbol->setLive(u.fills.value(QStringLiteral("Test_Lamp(0)")) == Fill::Green);
+    if (u.fills.contains(QStringLiteral("Test_Lamp(2)")))
+        m_gensSymbol->setLive(u.fills.value(QStringLiteral("Test_Lamp(2)")) == Fill::Green);
+}
+
+void MonitorPage::applyCaptions(Language lang)
+{
+    krv::applyCaptions(this, lang);
+}
+
+void MonitorPage::monitoringEntered()
+{
+    // Controls of other pages may have been created since the last visit.
+    m_missing.clear();
+    m_cycle->cancel();
+}
+
+void MonitorPage::applyAcSystemRule(int acSystemIndex, const QString &moduleTypeName)
+{
+    const ModuleType t = moduleTypeName == QLatin1String("Auto Start Module") ? ModuleType::AutoStart : ModuleType::AMF;
+    applyDisplay(PollingCycle::acSystemRule(acSystemIndex, t, m_cycle->views()));
+}
+
+void MonitorPage::identificationResult(bool ok)
+{
+    applyDisplay(PollingCycle::identificationControls(ok));
+    if (ok)
+        if (auto *tag = qobject_cast<QLabel *>(control(QStringLiteral("Label55(0)"))))
+            tag->setText(m_ctx.moduleShortCaption);
+}
+
+void MonitorPage::versionRead(int version)
+{
+    applyDisplay(PollingCycle::versionGate(version));
+    syncTypeLists();
+}
+
+void MonitorPage::captionsRead(const QByteArray &rx)
+{
+    const ModuleType t = m_cycle->moduleType();
+    const DisplayCaptions c = Set_Display_Caption(rx, m_ctx.session.UI_Language, t);
+    m_ctx.session.Fuel_Input_Type = c.Fuel_Input_Type;
+    m_ctx.session.Sensor_Input_Type = c.Sensor_Input_Type;
+    applyDisplay(PollingCycle::captionDisplay(c, t, m_cycle->views()));
+}
+
+void MonitorPage::syncTypeLists()
+{
+    if (!m_fuelType)
+        m_fuelType = qobject_cast<QComboBox *>(control(QStringLiteral("Comb_Fule_Type")));
+    if (!m_sensorType)
+        m_sensorType = qobject_cast<QComboBox *>(control(QStringLiteral("Comb_Sensor_Type")));
+    m_cycle->setTypeListIndexes(m_fuelType ? m_fuelType->currentIndex() : m_cycle->fuelTypeIndex(),
+                                m_sensorType ? m_sensorType->currentIndex() : m_cycle->sensorTypeIndex());
+}
+
+void MonitorPage::sampleTick()
+{
+    syncTypeLists();
+    m_cycle->tick();
+}
+
+void MonitorPage::alarmsTick()
+{
+    applyDisplay(m_cycle->status().Alarms_Timer(m_cycle->moduleType()));
+}
+
+void MonitorPage::clockTick()
+{
+    DisplayUpdate u;
+    u.fills[QStringLiteral("TXD_Lamp")] = Fill::White;
+    u.fills[QStringLiteral("RXD_Lamp")] = Fill::White;
+    applyDisplay(u);
+}
+
+void MonitorPage::reidentify(std::function<void()> finished)
+{
+    // The window's tab handling identifies the controller through the same link; the cycle
+    // goes on once the link has no transaction left.
+    m_reidentFinished = std::move(finished);
+    m_shell.SSTab1_Click();
+    QTimer::singleShot(0, this, &MonitorPage::checkReidentified);
+}
+
+void MonitorPage::checkReidentified()
+{
+    if (!m_reidentFinished || !m_ctx.link || m_ctx.link->busy() || m_ctx.link->queued() > 0)
+        return;
+    auto f = std::move(m_reidentFinished);
+    m_reidentFinished = nullptr;
+    f();
+}
+
+} // namespace krv

@@ -1,0 +1,75 @@
+#pragma once
+// The monitoring page (" Remote supervision "): SSTab9 with the mimic display and the state
+// display, and the status strip Hint_Frame. Every read-out, lamp, list and heading carries the
+// window's control name; the page applies what the core (PollingCycle, StatusDisplay) decides.
+#include "app/ui/pagehooks.h"
+#include "monitor/pollingcycle.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class QTabWidget;
+class QComboBox;
+
+namespace krv {
+
+class ShellApi;
+class StationAddress;
+class MimicSymbol;
+
+class MonitorPage : public QWidget, public MonitorHooks
+{
+    Q_OBJECT
+public:
+    // `address`: the window's station address (shared with the editor's sliders); the page makes
+    // its own on the window's context when none is given.
+    explicit MonitorPage(ShellApi &shell, StationAddress *address = nullptr, QWidget *parent = nullptr);
+    ~MonitorPage() override;
+
+    PollingCycle &cycle() { return *m_cycle; }
+    // Applies a display update to the controls named in it: on this page first, then anywhere
+    // in the window (the editor's type lists, threshold caption and counter read-outs).
+    void applyDisplay(const DisplayUpdate &u);
+    // Where the "Engine  Run" page's boxes are read when a counter write is made.
+    void setCounterInputs(std::function<CounterInputs()> source) { m_cycle->setCounterInputs(std::move(source)); }
+
+    // MonitorHooks
+    void applyCaptions(Language lang) override;
+    void monitoringEntered() override;
+    void applyAcSystemRule(int acSystemIndex, const QString &moduleTypeName) override;
+    void identificationResult(bool ok) override;
+    void versionRead(int version) override;
+    void captionsRead(const QByteArray &rx) override;
+    void sampleTick() override;
+    void alarmsTick() override;
+    void clockTick() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *control(const QString &name);
+    void buildMimic(QWidget *tab);
+    void buildStateDisplay(QWidget *tab);
+    QWidget *buildHintFrame();
+    void reidentify(std::function<void()> finished);
+    void checkReidentified();
+    void syncTypeLists();
+
+    ShellApi &m_shell;
+    AppContext &m_ctx;
+    PollingCycle *m_cycle;
+    StationAddress *m_address;
+    QTabWidget *m_tabs = nullptr;
+    MimicSymbol *m_mainsSymbol = nullptr;
+    MimicSymbol *m_gensSymbol = nullptr;
+    QHash<QString, QPointer<QWidget>> m_controls;
+    QSet<QString> m_missing;
+    QPointer<QComboBox> m_fuelType;
+    QPointer<QComboBox> m_sensorType;
+    std::function<void()> m_reidentFinished;
+};
+
+} // namespace krv

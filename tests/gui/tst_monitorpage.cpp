@@ -1,0 +1,166 @@
+// The monitoring page inside the main window against the simulated generator set: identification,
+// live values following a start, an alarm raised in the simulator listed, blinking and cleared,
+// the voltage toggle, and the page's controls in both languages.
+#include "app/appcontext.h"
+#include "app/ui/frmmain740c.h"
+#include "app/ui/messages.h"
+#include "app/ui/pageinstall.h"
+#include "genset.h"
+#include "monitor/ui/indicators.h"
+#include "monitor/ui/monitorpage.h"
+#include "simharness.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace krv;
+using namespace krv::test;
+
+namespace {
+
+// The main window on a simulated controller with a generator set behind it.
+struct WindowRig {
+    explicit WindowRig(Language lang)
+    {
+        h.link.close(); // the window opens the line itself
+        set = new sim::GenSet(h.controller);
+        sim::GenSet::Timings t;
+        t.startDelay = 1; t.preheat = 1; t.fuelOutput = 1; t.cranking = 4; t.safeTime = 1; t.startIdle = 1;
+        t.warmUp = 1; t.cooling = 2; t.stopIdle = 1; t.waitStop = 1; t.transferRest = 1; t.crankFiresAfterMs = 1000;
+        set->setTimings(t);
+        session.UI_Language = lang;
+        session.Access_Level = 2;
+        window = std::make_unique<FrmMain740C>(session);
+        window->setPortDiscovery([this] { return PortMap::fromDevices({h.line.devicePath()}); });
+        installPages(*window);
+        window->Form_Load();
+        window->resize(1180, 820);
+        window->show();
+        window->SSTab1()->setCurrentIndex(2);
+    }
+    template <typename T = QWidget>
+    T *find(const char *name) const { return window->findChild<T *>(QLatin1String(name)); }
+    QString text(const char *name) const
+    {
+        auto *l = find<QLabel>(name);
+        return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    }
+    QStringList lines(const char *list) const
+    {
+        QStringList out;
+        if (auto *l = find<QListWidget>(list))
+            for (int i = 0; i < l->count(); ++i)
+                out << l->item(i)->text();
+        return out;
+    }
+    void shot(const QString &file)
+    {
+        // KRV740_SHOTS names a folder for screenshots to look at.
+        const QString dir = qEnvironmentVariable("KRV740_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        window->grab().save(dir + QLatin1Char('/') + file);
+    }
+    SimHarness h;
+    sim::GenSet *set; // owned by the controller
+    Session session;
+    std::unique_ptr<FrmMain740C> window;
+};
+
+} // namespace
+
+class TstMonitorPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startRunAlarm_data();
+    void startRunAlarm();
+    void voltageToggleAndHeadingClick();
+};
+
+void TstMonitorPage::startRunAlarm_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+void TstMonitorPage::startRunAlarm()
+{
+    QFETCH(bool, chinese);
+    WindowRig r(chinese ? Language::Chinese : Language::English);
+    QVERIFY2(r.h.ok, qPrintable(r.h.error));
+    QVERIFY(waitFor([&] { return r.window->Sample_Timer()->isActive() && !r.window->context().Link_Lost; }, 5000));
+    auto *start = r.find<QPushButton>("Remote_Command(0)");
+    QVERIFY(start);
+    QVERIFY(waitFor([&] { return start->isEnabled(); }, 3000));
+    QCOMPARE(start->text(), chinese ? QStringLiteral("起动") : QStringLiteral("Start"));
+    const QString standby = chinese ? QStringLiteral("发电机待机") : QStringLiteral("Generator Stand-by");
+    QVERIFY(waitFor([&] { return r.text("StateDelay_Label") == standby; }, 3000));
+    QCOMPARE(r.text("Speed_Label"), QStringLiteral("0"));
+    QCOMPARE(r.text("ModInf_Ver_Label"), QStringLiteral("Version 2.0"));
+
+    // Start: the set cranks, runs and takes the load.
+    QTest::mouseClick(start, Qt::LeftButton);
+    r.set->run(50, 8.0);
+    const QString running = chinese ? QStringLiteral("发电机组正常运行") : QStringLiteral("Gens normal runing");
+    QVERIFY(waitFor([&] { return r.text("StateDelay_Label") == running; }, 15000));
+    QVERIFY(waitFor([&] { return r.text("Speed_Label") == QLatin1String("1500"); }, 4000));
+    QVERIFY(r.text("GENS_ULN_Label(0)").toInt() > 220);
+    QVERIFY(waitFor([&] { return r.text("Load_Power_Label").toInt() > 50; }, 4000));
+    QVERIFY(waitFor([&] { return r.find<LampShape>("Test_Lamp(3)")->fill() == Fill::Green; }, 3000)); // on load
+    QCOMPARE(r.find<LampShape>("Test_Misc_Lamp(1)")->fill(), Fill::Red); // manual mode
+    QCOMPARE(r.text("Run_Label(1)"), QStringLiteral("1"));                // the counter page too
+    r.shot(chinese ? QStringLiteral("monitor_running_zh.png") : QStringLiteral("monitor_running_en.png"));
+
+    // A warning and a shutdown raised in the simulator.
+    r.set->setAlarm(24, true);
+    const QString highTemp = chinese ? QStringLiteral("水温高警告报警") : QStringLiteral("High temp");
+    QVERIFY(waitFor([&] { return r.lines("WARN_List") == QStringList{highTemp}; }, 3000));
+    QVERIFY(waitFor([&] { return r.find("WARN_Label(1)")->isVisibleTo(r.window.get()); }, 2000));
+    QVERIFY(r.find("NORMAL_Label")->isHidden());
+    r.set->setAlarm(14, true);
+    QVERIFY(waitFor([&] { return !r.lines("SHUTDOWN_List").isEmpty(); }, 3000));
+    QVERIFY(waitFor([&] { return r.find("SHUTDOWN_Label(1)")->isVisibleTo(r.window.get()); }, 2000));
+    const QString firstStyle = r.find("SHUTDOWN_Label(1)")->styleSheet();
+    QVERIFY(waitFor([&] { return r.find("SHUTDOWN_Label(1)")->styleSheet() != firstStyle; }, 1500)); // blinking
+    r.find<QTabWidget>("SSTab9")->setCurrentIndex(1);
+    r.shot(chinese ? QStringLiteral("monitor_alarms_zh.png") : QStringLiteral("monitor_alarms_en.png"));
+
+    // Cleared in the simulator: gone from the lists and the headings hide.
+    r.set->setAlarm(24, false);
+    r.set->setAlarm(14, false);
+    QVERIFY(waitFor([&] { return r.lines("WARN_List").isEmpty() && r.lines("SHUTDOWN_List").isEmpty(); }, 3000));
+    QVERIFY(waitFor([&] { return r.find("WARN_Label(1)")->isHidden() && r.find("SHUTDOWN_Label(1)")->isHidden(); },
+                    2000));
+    QVERIFY(waitFor([&] { return !r.find("NORMAL_Label")->isHidden(); }, 3000));
+    r.set->stopRunning();
+}
+
+void TstMonitorPage::voltageToggleAndHeadingClick()
+{
+    WindowRig r(Language::English);
+    QVERIFY(r.h.ok);
+    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200; }, 5000));
+    auto *toggle = r.find<QPushButton>("Change_LN_Command(0)");
+    QVERIFY(toggle && toggle->isEnabled());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(toggle->text(), QStringLiteral("L-N"));
+    QCOMPARE(r.text("Test_LN_Label(0)"), QStringLiteral("L-L"));
+    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 380; }, 3000));
+    QVERIFY(r.text("GENS_ULN_Label(0)").toInt() < 380);
+
+    r.set->setAlarm(24, true);
+    QVERIFY(waitFor([&] { return r.find("WARN_Label(1)")->isVisibleTo(r.window.get()); }, 3000));
+    QCOMPARE(r.find<QTabWidget>("SSTab9")->currentIndex(), 0);
+    QTest::mouseClick(r.find("WARN_Label(1)"), Qt::LeftButton);
+    QCOMPARE(r.find<QTabWidget>("SSTab9")->currentIndex(), 1);
+}
+
+QTEST_MAIN(TstMonitorPage)
+#include "tst_monitorpage.moc"
