@@ -145,6 +145,8 @@ private slots:
     void portErrorMessage();
     void passwordChange_data();
     void passwordChange();
+    void writeRetryQuestion_data();
+    void writeRetryQuestion();
     void clockTick();
     void exitQuestion_data();
     void exitQuestion();
@@ -419,6 +421,43 @@ void TstMainWindow::passwordChange()
         QCOMPARE(after[size_t(i - 1)], i == line ? PasswordStore::scramble(first) : before[size_t(i - 1)]);
     if (line)
         QCOMPARE(store.login(first), line);
+}
+
+void TstMainWindow::writeRetryQuestion_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en") << 0 << "Write error" << "Communication failure!";
+    QTest::newRow("zh") << 1 << "写入错误" << "通讯失败！";
+}
+
+// A write without an answer asks Retry / Cancel in the window's language; Retry sends again.
+void TstMainWindow::writeRetryQuestion()
+{
+    QFETCH(int, lang);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Rig r(3, lang ? Language::Chinese : Language::English);
+    QVERIFY(r.ok);
+    r.tabs()->setCurrentIndex(3);
+    r.line.setSilent(true);
+    int answers = 0;
+    setMessagePresenter([&](const MessageRequest &m) {
+        r.messages << m;
+        ++answers;
+        return answers == 1 ? MsgResult::Retry : MsgResult::Cancel;
+    });
+    bool finished = false, ok = true;
+    r.w->link()->WriteConfig_Value(0, 6, 192, 5, [&](bool result) { finished = true; ok = result; });
+    QVERIFY(waitFor([&] { return finished; }, 3000));
+    QVERIFY(!ok);
+    QCOMPARE(r.messages.size(), 2);
+    QCOMPARE(r.messages[0].title, title);
+    QCOMPARE(r.messages[0].text, text);
+    QCOMPARE(r.messages[0].buttons, MsgButtons::RetryCancel);
+    QCOMPARE(r.messages[0].icon, MsgIcon::Warning);
+    QCOMPARE(r.line.requests().size(), 2);
 }
 
 void TstMainWindow::clockTick()
