@@ -238,9 +238,12 @@ void TstMainWindow::tabHandling()
     QVERIFY(r.ok);
     QVERIFY(!r.portOpen());
 
+    auto *comState = r.w->findChild<QLabel *>(QStringLiteral("ComState_Label"));
+    QCOMPARE(comState->text(), QStringLiteral("-"));
     r.tabs()->setCurrentIndex(2);
     QVERIFY(r.portOpen());
     QCOMPARE(r.device(), r.line.devicePath());
+    QCOMPARE(comState->text(), QStringLiteral("COM1  ") + r.line.devicePath());
     QVERIFY(r.w->PCTime_Timer()->isActive());
     QCOMPARE(r.monitor->acIndex, 3);
     QVERIFY(waitFor([&] { return r.identified(); }));

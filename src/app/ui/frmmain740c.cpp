@@ -43,6 +43,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
     m_ctx.link = new ModbusLink(this);
     m_ctx.link->setObjectName(QStringLiteral("Com1"));
     m_ctx.stationAddress = new StationAddress(&m_ctx, this);
+    connect(m_ctx.link, &ModbusLink::portLost, this, [this] { updateComState(); });
     m_ctx.link->setRetryPrompt([this](std::function<void(bool)> answer) {
         // Asked from the link's own event handling: shown from the event loop, not from inside it.
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
@@ -133,10 +134,11 @@ void FrmMain740C::buildConfigManagerPage()
     status->setObjectName(QStringLiteral("StatusFrame"));
     auto *grid = new QGridLayout(status);
     grid->setHorizontalSpacing(16);
-    const char *captions[] = {"Label2(23)", "Label2(132)", "Label2(133)"};
-    const char *values[] = {"Module_Label", "Access_Label", "FileLoad_Label"};
-    QLabel *valueLabels[3];
-    for (int i = 0; i < 3; ++i) {
+    // The last row: the communication state, the port entry and its device while it is open.
+    const char *captions[] = {"Label2(23)", "Label2(132)", "Label2(133)", "Label5"};
+    const char *values[] = {"Module_Label", "Access_Label", "FileLoad_Label", "ComState_Label"};
+    QLabel *valueLabels[4];
+    for (int i = 0; i < 4; ++i) {
         auto *c = new QLabel(status);
         c->setObjectName(QString::fromLatin1(captions[i]));
         auto *v = new QLabel(status);
@@ -152,6 +154,7 @@ void FrmMain740C::buildConfigManagerPage()
     m_moduleLabel = valueLabels[0];
     m_accessLabel = valueLabels[1];
     m_fileLoadLabel = valueLabels[2];
+    m_comStateLabel = valueLabels[3];
 
     auto *row = new QHBoxLayout(page);
     row->addLayout(buttons);
@@ -270,16 +273,26 @@ void FrmMain740C::Fill_Port_List()
     combo->clear();
     combo->addItems(entries);
     m_setup->setDevicePath({});
+    updateComState();
     if (!entries.isEmpty()) {
         combo->setCurrentIndex(0);
         COM_Combo_Click(combo->itemText(0));
     }
 }
 
+void FrmMain740C::updateComState()
+{
+    m_comStateLabel->setText(m_ctx.link->isOpen()
+                                 ? PortMap::entryText(m_ctx.ports.number(m_ctx.link->device()))
+                                       + QStringLiteral("  ") + m_ctx.link->device()
+                                 : QStringLiteral("-"));
+}
+
 void FrmMain740C::COM_Combo_Click(const QString &entryText)
 {
     PortSelection sel(m_ctx);
     const bool ok = sel.selectEntry(entryText);
+    updateComState();
     m_setup->setDevicePath(sel.deviceOf(entryText));
     m_sampleTimer.stop();
     if (!ok) {
@@ -290,13 +303,16 @@ void FrmMain740C::COM_Combo_Click(const QString &entryText)
 
 bool FrmMain740C::Open_Selected_Port()
 {
-    return PortSelection(m_ctx).Open_Selected_Port(m_setup->COM_Combo()->currentText());
+    const bool ok = PortSelection(m_ctx).Open_Selected_Port(m_setup->COM_Combo()->currentText());
+    updateComState();
+    return ok;
 }
 
 void FrmMain740C::closePort()
 {
     if (m_ctx.link->isOpen())
         m_ctx.link->close();
+    updateComState();
 }
 
 // ---- tab handling ------------------------------------------------------------------------

@@ -89,6 +89,7 @@ protected:
 private:
     void buildConfigManagerPage();
     void replacePage(int index, QWidget *page);
+    void updateComState();
     void applyCaptions();
     void applyAccessLevel();
     void runTabHandling();
@@ -107,7 +108,7 @@ private:
     QLabel *m_moduleLabel = nullptr;
     QLabel *m_accessLabel = nullptr;
     QLabel *m_fileLoadLabel = nullptr;
-    QList<QLabel *> m_statusCaptions;
+    QLabel *m_comStateLabel = nullptr;
     QList<QPushButton *> m_managerButtons;
 
     ConfigManagerHooks *m_configHooks = nullptr;
