@@ -106,7 +106,20 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
 
 FrmMain740C::~FrmMain740C()
 {
+    // The pages go first, while the window they talk to is still whole; nothing of theirs
+    // is called any more.
     ++m_generation;
+    m_loaded = false;
+    for (QTimer *t : {&m_sampleTimer, &m_alarmsTimer, &m_pcTimeTimer, &m_adjustTimer})
+        t->stop();
+    m_ctx.link->dropQueued();
+    disconnect(m_tabs, nullptr, this, nullptr);
+    m_configHooks = &m_noConfig;
+    m_editorHooks = &m_noEditor;
+    m_monitorHooks = &m_noMonitor;
+    m_adjustHooks = &m_noAdjust;
+    delete m_tabs;
+    m_tabs = nullptr;
 }
 
 void FrmMain740C::buildConfigManagerPage()
