@@ -93,8 +93,12 @@ int writeVerb(Context &ctx)
         drawing = true;
         drawProgress(ctx.err, 0, -1);
     });
+    int drawn = 0;
     QObject::connect(&writer, &ConfigWriter::progressChanged, &writer, [&](int p) {
         tries = 0;
+        if (p == drawn)
+            return; // one line update per percent, not per register
+        drawn = p;
         drawProgress(ctx.err, p, p == 100 ? -1 : lastK);
     });
     QEventLoop loop;
