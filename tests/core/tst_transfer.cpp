@@ -261,6 +261,15 @@ void TstTransfer::writeSequence()
     QVERIFY(r.model.setValue(QStringLiteral("Module_Option(%1)").arg(autoStart ? 0 : 1), 1));
     QCOMPARE(r.model.moduleTypeName(), autoStart ? QStringLiteral("Auto Start Module") : QStringLiteral("AMF Module"));
     r.model.setValue(QStringLiteral("Gens_OV_HScroll"), otherValue(r.model, QStringLiteral("Gens_OV_HScroll")));
+    // Curve columns: temperature from the selected sender's column, fuel from column 1 whatever is selected.
+    CurveStore &cs = r.model.curves();
+    QVERIFY(r.model.setValue(QStringLiteral("Edit_TemIn_Combo"), 2));
+    cs.setCell(CurveInput::Temperature, CurveAxis::X, 0, 2, QStringLiteral("33.3"));
+    cs.setCell(CurveInput::Temperature, CurveAxis::X, 0, CurveStore::UserColumn, QStringLiteral("44.4"));
+    if (version >= 20)
+        QVERIFY(r.model.setValue(QStringLiteral("Edit_FulIn_Combo"), 2));
+    cs.setCell(CurveInput::FuelLevel, CurveAxis::X, 0, CurveStore::UserColumn, QStringLiteral("12.5"));
+    cs.setCell(CurveInput::FuelLevel, CurveAxis::X, 0, 2, QStringLiteral("99.9"));
 
     ConfigWriter writer(r.env);
     writer.setPauseMs(0);
@@ -286,6 +295,8 @@ void TstTransfer::writeSequence()
         QCOMPARE(int(r.h.controller.config(f.start)), *value);
     }
     QCOMPARE(got, want);
+    QCOMPARE(int(r.h.controller.config(126)), 333);
+    QCOMPARE(int(r.h.controller.config(158)), version >= 20 ? 125 : 0);
     if (level == 5 && !autoStart && version == 20)
         QCOMPARE(got.size(), 169);
     // Reads before the writes: version, then the module type unless level 4 or 5.
