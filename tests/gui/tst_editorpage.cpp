@@ -279,6 +279,15 @@ void TestEditorPage::textBoxAndSpinner()
     QCOMPARE(model.value(QStringLiteral("Generator")), 30);
     QCOMPARE(poles->text(), QStringLiteral("30"));
 
+    // Losing the focus normalises the text even when the user did not edit it.
+    model.setText(QStringLiteral("Magnetic_pickup"), QStringLiteral("12abc"));
+    auto *teeth = find<QLineEdit>(page, QStringLiteral("Magnetic_pickup"));
+    QCOMPARE(teeth->text(), QStringLiteral("12abc"));
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(teeth, &focusOut);
+    QCOMPARE(teeth->text(), QStringLiteral("12"));
+    QCOMPARE(model.value(QStringLiteral("Magnetic_pickup")), 12);
+
     auto *starts = find<QLineEdit>(page, QStringLiteral("StartNum_Text"));
     starts->selectAll();
     QTest::keyClicks(starts, QStringLiteral("abc"));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QEvent>
 #include <QSignalBlocker>
 
 namespace krv {
@@ -147,6 +148,7 @@ QWidget *EditorBinder::createSpinner(const ControlInfo &info)
         refreshValue(name);
         refreshText(name);
     });
+    edit->installEventFilter(this);
     track(edit);
     track(upDown, name);
     return box;
@@ -214,6 +216,18 @@ QWidget *EditorBinder::create(const ControlInfo &info)
     case ControlKind::List: return createList(info);
     }
     return nullptr;
+}
+
+bool EditorBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const QString name = watched->objectName();
+        if (m_textBoxes.value(name) == watched) {
+            m_model.commitText(name);
+            refreshText(name);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EditorBinder::track(QWidget *w, const QString &owner)

@@ -68,6 +68,10 @@ public:
     static QString minimumCaptionName(const QString &slider);
     static QString maximumCaptionName(const QString &slider);
 
+protected:
+    // Lost focus of a spinner text box: the model normalises it, edited or not.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A change of an item that has no widget here (items of other pages: the module-type tag,
     // the mains controls of the monitoring page...).
