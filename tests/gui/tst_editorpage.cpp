@@ -4,6 +4,7 @@
 #include "app/appcontext.h"
 #include "app/stationaddress.h"
 #include "config/parametermodel.h"
+#include "config/registermap.h"
 #include "monitor/displayupdate.h"
 #include "presentation/captions.h"
 #include "presentation/ui/configeditorpage.h"
@@ -115,6 +116,7 @@ private slots:
     void modelValueMovesSliderAndLabel_data();
     void modelValueMovesSliderAndLabel();
     void userActionsReachTheModel();
+    void decodedConfigurationShowsEverywhere();
     void textBoxAndSpinner();
     void moduleTypeSwitchesMainsRowsAndListTexts();
     void inputTypesShowAndHideRows();
@@ -245,6 +247,46 @@ void TestEditorPage::userActionsReachTheModel()
     pickup->click();
     QVERIFY(pickup->isChecked());
     QCOMPARE(model.value(QStringLiteral("hide_Check(1)")), 1);
+}
+
+// Every widget shows what the model holds, after a configuration decoded from registers.
+void TestEditorPage::decodedConfigurationShowsEverywhere()
+{
+    ParameterModel source;
+    const QList<QPair<const char *, int>> changes = {
+        {"Module_Option(1)", 1}, {"Mains_LV_HScroll", 200}, {"Comb_Sensor_Type", 2}, {"Edit_SenIn_Combo", 4},
+        {"Sensor_HScroll", 300}, {"Comb_Fule_Type", 1}, {"hide_Check(2)", 1}, {"hide_Check(0)", 0},
+        {"hide_Check(3)", 1}, {"Edit_Out_Combo(4)", 6}, {"Option3", 1}, {"Soft_Addr_HScroll(1)", 9},
+        {"Load_Timers_HScroll(7)", 1296}, {"Generator", 8}};
+    for (const auto &c : changes)
+        QVERIFY2(source.setValue(QLatin1String(c.first), c.second), c.first);
+    const auto regs = source.encodeAll(ParameterModel::CurveSource::File);
+    QVERIFY(regs);
+
+    ParameterModel model;
+    ConfigEditorPage page(nullptr, &model);
+    model.EditConfig_Value(makeImage(*regs), 20);
+    QCOMPARE(model.value(QStringLiteral("Sensor_HScroll")), 300);
+    QStringList wrong;
+    for (const ControlInfo &c : controlTable()) {
+        QWidget *w = page.findChild<QWidget *>(c.name);
+        bool ok = true;
+        if (auto *s = qobject_cast<QSlider *>(w))
+            ok = s->value() == model.value(c.name) && s->maximum() == model.maximum(c.name)
+                 && find<QLabel>(page, c.label)->text() == model.text(c.label);
+        else if (auto *l = qobject_cast<QComboBox *>(w))
+            ok = l->currentIndex() == model.value(c.name) && l->count() == model.entries(c.name).size()
+                 && l->currentText() == model.entries(c.name).value(model.value(c.name));
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            ok = b->isChecked() == (model.value(c.name) != 0);
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            ok = e->text() == model.text(c.name);
+        if (!ok || w->isHidden() != !model.isVisible(c.name))
+            wrong << c.name;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char(' '))));
+    QVERIFY(!find(page, QStringLiteral("Mains_LV_HScroll"))->isHidden());
+    QVERIFY(find(page, QStringLiteral("Gen_FDis"))->isHidden());
 }
 
 void TestEditorPage::textBoxAndSpinner()
