@@ -6,6 +6,7 @@
 #include "app/ui/frmpassword.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/messages.h"
+#include "presentation/ui/formslanguage.h"
 #include "simcontroller.h"
 #include "simline.h"
 
@@ -30,6 +31,7 @@ void TstShots::shots()
     if (out.isEmpty())
         QSKIP("KRV740_SHOTS not set");
     QDir().mkpath(out);
+    installCaptionFonts(); // as Main does
     QTemporaryDir dir;
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
     for (int lang = 0; lang < 2; ++lang) {

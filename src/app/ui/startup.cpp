@@ -2,6 +2,7 @@
 #include "app/ui/frmaccess.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/pageinstall.h"
+#include "presentation/ui/formslanguage.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -20,6 +21,7 @@ void centreOnScreen(QWidget *w)
 
 int Main(QApplication &app)
 {
+    installCaptionFonts();
     // The login dialog is the only window until a password matches; it never returns.
     auto *login = new FrmAccess;
     login->setAttribute(Qt::WA_DeleteOnClose);
