@@ -257,6 +257,9 @@ void FrmMain740C::Form_Load()
     m_editorHooks->Init_Form_Layout();
     m_editorHooks->Stand_Value();
     m_editorHooks->StandCurve_Value(0);
+    for (const char *name : {"SSTab2", "SSTab3", "SSTab4", "SSTab6", "SSTab9"})
+        if (auto *t = findChild<QTabWidget *>(QString::fromLatin1(name)))
+            t->setCurrentIndex(0);
 
     applyAccessLevel();
     m_sampleTimer.stop();
