@@ -5,6 +5,7 @@
 #include "app/ui/frmmain740c.h"
 #include "app/ui/frmpassword.h"
 #include "app/ui/messages.h"
+#include "app/ui/pageinstall.h"
 #include "app/ui/setuppage.h"
 #include "link/modbuslink.h"
 #include "simcontroller.h"
@@ -150,6 +151,7 @@ private slots:
     void clockTick();
     void exitQuestion_data();
     void exitQuestion();
+    void realPagesPoll();
 };
 
 void TstMainWindow::loadOrderAndCaption()
@@ -511,6 +513,42 @@ void TstMainWindow::exitQuestion()
     QCOMPARE(r.w->Alarms_Timer()->isActive(), !confirm);
     QCOMPARE(r.w->PCTime_Timer()->isActive(), !confirm);
     QCOMPARE(r.portOpen(), !confirm);
+}
+
+// The pages of the program plugged in: entering the monitoring page identifies the controller
+// and the Sample_Timer ticks reach the polling cycle (live block and status coils are read).
+void TstMainWindow::realPagesPoll()
+{
+    QTemporaryDir dir;
+    sim::SimController controller;
+    sim::SimLine line(&controller);
+    QVERIFY(line.openPty());
+    setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
+    Session s;
+    s.Access_Level = 5;
+    FrmMain740C w(s);
+    w.setProgramDir(dir.path());
+    w.setTerminate([] {});
+    w.setPortDiscovery([&] { return PortMap::fromDevices({line.devicePath()}); });
+    installPages(w);
+    w.Form_Load();
+    QCOMPARE(w.SSTab1()->currentIndex(), 0);
+    QVERIFY(!w.link()->isOpen());
+    w.SSTab1()->setCurrentIndex(2);
+    const QByteArray live = QByteArray::fromHex("010300000034");
+    const QByteArray coils = QByteArray::fromHex("010100000050");
+    auto asked = [&](const QByteArray &head) {
+        for (const QByteArray &r : line.requests())
+            if (r.startsWith(head))
+                return true;
+        return false;
+    };
+    QVERIFY(waitFor([&] { return asked(live) && asked(coils); }, 4000));
+    QVERIFY(!w.context().Link_Lost);
+    w.SSTab1()->setCurrentIndex(0);
+    QVERIFY(!w.link()->isOpen());
+    QVERIFY(!w.Sample_Timer()->isActive());
+    setMessagePresenter({});
 }
 
 QTEST_MAIN(TstMainWindow)
