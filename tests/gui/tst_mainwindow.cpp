@@ -520,7 +520,9 @@ void TstMainWindow::exitQuestion()
 void TstMainWindow::realPagesPoll()
 {
     QTemporaryDir dir;
-    sim::SimController controller;
+    sim::SimOptions opt;
+    opt.version = 19;
+    sim::SimController controller(opt);
     sim::SimLine line(&controller);
     QVERIFY(line.openPty());
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
@@ -545,6 +547,10 @@ void TstMainWindow::realPagesPoll()
     };
     QVERIFY(waitFor([&] { return asked(live) && asked(coils); }, 4000));
     QVERIFY(!w.context().Link_Lost);
+    // The identification's version read (19) reached the editor: its shared-input frames are hidden.
+    auto *fuelFrame = w.findChild<QWidget *>(QStringLiteral("Frame2(6)"));
+    QVERIFY(fuelFrame);
+    QVERIFY(fuelFrame->isHidden());
     w.SSTab1()->setCurrentIndex(0);
     QVERIFY(!w.link()->isOpen());
     QVERIFY(!w.Sample_Timer()->isActive());
