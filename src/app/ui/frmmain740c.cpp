@@ -8,8 +8,8 @@
 #include "app/ui/setuppage.h"
 #include "app/ui/shellcaptions.h"
 #include "link/controller.h"
-#include "presentation/ui/formslanguage.h"
 #include "link/modbuslink.h"
+#include "presentation/ui/formslanguage.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -12,8 +12,6 @@
 class QTabWidget;
 class QLabel;
 class QPushButton;
-class QGroupBox;
-class QComboBox;
 class QCloseEvent;
 
 namespace krv {
@@ -25,20 +23,21 @@ class FrmMain740C : public QWidget, public ShellApi
 {
     Q_OBJECT
 public:
-    // `session` comes from the login (language and access level). The port numbering is found
-    // by `discoverPorts` when the window loads (PortMap::discover by default). `programDir` is
-    // the folder of pw.dat (empty: the program folder).
+    // `session` comes from the login (language and access level).
     explicit FrmMain740C(const Session &session, QWidget *parent = nullptr);
     ~FrmMain740C() override;
 
+    // The port numbering found when the window loads (PortMap::discover by default).
     void setPortDiscovery(std::function<PortMap()> discover) { m_discoverPorts = std::move(discover); }
+    // Folder of pw.dat (empty: the program folder).
     void setProgramDir(const QString &dir) { m_programDir = dir; }
     QString programDir() const { return m_programDir; }
     // What ends the program after a confirmed exit (QCoreApplication::exit(0) by default).
     void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
 
-    // Page plug-ins (see pagehooks.h). The window takes ownership of the widgets; the hooks
-    // objects must outlive the window (a page widget usually is its own hooks object).
+    // Page plug-ins (see pagehooks.h). The window takes ownership of the widgets; a hooks object
+    // lives at least as long as its page (usually it is the page itself). The page that was
+    // there before is deleted.
     void setConfigManagerHooks(ConfigManagerHooks *hooks);
     void setEditorPage(QWidget *page, EditorHooks *hooks);
     void setMonitorPage(QWidget *page, MonitorHooks *hooks);
