@@ -81,6 +81,7 @@ private slots:
     void startRunAlarm_data();
     void startRunAlarm();
     void voltageToggleAndHeadingClick();
+    void lostLinkRecoversThroughTheWindow();
 };
 
 void TstMonitorPage::startRunAlarm_data()
@@ -160,6 +161,23 @@ void TstMonitorPage::voltageToggleAndHeadingClick()
     QCOMPARE(r.find<QTabWidget>("SSTab9")->currentIndex(), 0);
     QTest::mouseClick(r.find("WARN_Label(1)"), Qt::LeftButton);
     QCOMPARE(r.find<QTabWidget>("SSTab9")->currentIndex(), 1);
+}
+
+void TstMonitorPage::lostLinkRecoversThroughTheWindow()
+{
+    WindowRig r(Language::English);
+    QVERIFY(r.h.ok);
+    AppContext &ctx = r.window->context();
+    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.Link_Lost; }, 5000));
+    r.h.line.setSilent(true);
+    QVERIFY(waitFor([&] { return ctx.Link_Lost; }, 6000));
+    QVERIFY(waitFor([&] { return !r.find("Remote_Command(0)")->isEnabled(); }, 6000)); // identification failed
+    r.h.line.setSilent(false);
+    QVERIFY(waitFor([&] { return !ctx.Link_Lost && r.find("Remote_Command(0)")->isEnabled(); }, 8000));
+    // Polling goes on: a value changed in the controller reaches the page.
+    r.set->pinLive(0);
+    r.h.controller.setLive(0, 241);
+    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)") == QLatin1String("241"); }, 5000));
 }
 
 QTEST_MAIN(TstMonitorPage)

@@ -510,7 +510,10 @@ void MonitorPage::monitoringEntered()
 {
     // Controls of other pages may have been created since the last visit.
     m_missing.clear();
-    m_cycle->cancel();
+    // A cycle left over from an earlier visit is abandoned; the re-identification the cycle
+    // itself asked for (which enters the page again) goes on.
+    if (!m_reidentFinished)
+        m_cycle->cancel();
 }
 
 void MonitorPage::applyAcSystemRule(int acSystemIndex, const QString &moduleTypeName)
