@@ -1,4 +1,5 @@
 #include "app/ui/frmaccess.h"
+#include "app/ui/qttranslation.h"
 #include "app/passwordstore.h"
 #include "app/ui/messages.h"
 #include "app/ui/shellcaptions.h"
@@ -127,6 +128,7 @@ void FrmAccess::Language_Option_Click(int /*index*/)
 void FrmAccess::applyCaptions()
 {
     applyShellCaptions(this, QString::fromLatin1(kLoginForm), m_session.UI_Language);
+    useQtTranslation(m_session.UI_Language);
 }
 
 void FrmAccess::cmdOK_Click()

@@ -1,0 +1,11 @@
+#pragma once
+// Qt's own texts (standard buttons of message boxes and dialogs) in the user's language.
+#include "presentation/language.h"
+
+namespace krv {
+
+// Installs Qt's Simplified Chinese translation for Chinese and removes it for English.
+// Without the translation files installed, Qt's texts stay English.
+void useQtTranslation(Language lang);
+
+} // namespace krv
