@@ -1,0 +1,265 @@
+// A field engineer's session against the krv740-sim program, in English and Chinese: login,
+// monitoring a start with an alarm, read / change / write / read of the configuration, save and
+// load, a calibration and a custom oil-pressure curve written and read back.
+// With KRV740_SHOTS naming a folder every step is also saved as a picture.
+#include "app/passwordstore.h"
+#include "app/ui/frmaccess.h"
+#include "app/ui/frmmain740c.h"
+#include "app/ui/messages.h"
+#include "app/ui/pageinstall.h"
+#include "config/ui/configmanager.h"
+#include "curves/ui/curvedialog.h"
+#include "presentation/ui/formslanguage.h"
+#include "simharness.h"
+
+#include <QAbstractSlider>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace krv;
+using namespace krv::test;
+
+namespace {
+
+// Shows the inner tab pages that hold `w`.
+void bringForward(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+        if (stack && qobject_cast<QTabWidget *>(stack->parentWidget()))
+            qobject_cast<QTabWidget *>(stack->parentWidget())->setCurrentWidget(p);
+    }
+}
+
+struct Shots {
+    QString dir = qEnvironmentVariable("KRV740_SHOTS");
+    QString suffix;
+    int n = 0;
+    void take(QWidget *w, const char *what)
+    {
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QTest::qWait(300); // let the last updates paint
+        w->grab().save(QStringLiteral("%1/%2_%3_%4.png").arg(dir).arg(++n, 2, 10, QLatin1Char('0'))
+                           .arg(QLatin1String(what), suffix));
+    }
+};
+
+// Logs in on the dialog's own widgets; returns the session or level 0.
+Session login(const QString &folder, int lang, const QString &password, Shots &shots)
+{
+    Session result;
+    FrmAccess dlg(folder);
+    QObject::connect(&dlg, &FrmAccess::loggedIn, [&](const Session &s) { result = s; });
+    dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(lang))->click();
+    dlg.show();
+    if (!QTest::qWaitForWindowExposed(&dlg))
+        return result;
+    QTest::keyClicks(dlg.findChild<QLineEdit *>(QStringLiteral("txtPassword")), password);
+    shots.take(&dlg, password.isEmpty() ? "login_empty" : "login_master");
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    return result;
+}
+
+} // namespace
+
+class TstEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void session_data();
+    void session();
+};
+
+void TstEndToEnd::session_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Chinese") << 1;
+}
+
+void TstEndToEnd::session()
+{
+    QFETCH(int, lang);
+    QTemporaryDir simDir, programDir;
+    qputenv("KRV740_SIM_DIR", simDir.path().toLocal8Bit());
+    installCaptionFonts();
+    Shots shots;
+    shots.suffix = lang ? QStringLiteral("zh") : QStringLiteral("en");
+    QList<MessageRequest> messages;
+    setMessagePresenter([&](const MessageRequest &r) {
+        messages << r;
+        return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+    });
+    auto cleanup = qScopeGuard([] { setMessagePresenter({}); });
+
+    SimProcess sim({QStringLiteral("--speed"), QStringLiteral("4")});
+    QVERIFY(sim.ok());
+
+    // 1. A fresh program folder: the empty password is the engineer; the master password of the
+    // settings file gives level 5.
+    QCOMPARE(login(programDir.path(), lang, QString(), shots).Access_Level, qint16(3));
+    QVERIFY(PasswordStore(programDir.path()).setMasterPassword(5, QStringLiteral("e2e-Master")));
+    const Session session = login(programDir.path(), lang, QStringLiteral("e2e-Master"), shots);
+    QCOMPARE(session.Access_Level, qint16(5));
+    QCOMPARE(session.UI_Language, lang ? Language::Chinese : Language::English);
+
+    FrmMain740C w(session);
+    w.setProgramDir(programDir.path());
+    w.setTerminate([] {});
+    installPages(w);
+    w.Form_Load();
+    w.resize(1180, 820);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto label = [&](const QString &name) {
+        auto *l = w.findChild<QLabel *>(name);
+        return l ? l->text() : QStringLiteral("<missing %1>").arg(name);
+    };
+    auto lines = [&](const char *name) {
+        QStringList out;
+        auto *l = w.findChild<QListWidget *>(QLatin1String(name));
+        for (int i = 0; l && i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    };
+    QCOMPARE(label(QStringLiteral("COM_Device_Label")), sim.device());
+    shots.take(&w, "main");
+
+    // 2. Remote supervision: identification, live values, a start, an alarm.
+    w.SSTab1()->setCurrentIndex(2);
+    auto *start = w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)"));
+    QVERIFY(start);
+    QVERIFY(waitFor([&] { return start->isEnabled() && !w.context().Link_Lost; }, 8000));
+    QVERIFY(waitFor([&] { return label(QStringLiteral("ModInf_Type_Label")).size() > 1; }, 3000));
+    QVERIFY(waitFor([&] { return label(QStringLiteral("MAINS_ULN_Label(0)")).toInt() > 200; }, 5000));
+    const QString standby = lang ? QStringLiteral("发电机待机") : QStringLiteral("Generator Stand-by");
+    QVERIFY(waitFor([&] { return label(QStringLiteral("StateDelay_Label")) == standby; }, 5000));
+    shots.take(&w, "monitor_standby");
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(waitFor([&] { return label(QStringLiteral("Speed_Label")).toInt() > 0; }, 15000));
+    shots.take(&w, "monitor_starting");
+    const QString running = lang ? QStringLiteral("发电机组正常运行") : QStringLiteral("Gens normal runing");
+    QVERIFY(waitFor([&] { return label(QStringLiteral("StateDelay_Label")) == running; }, 30000));
+    QVERIFY(waitFor([&] { return label(QStringLiteral("Speed_Label")) == QLatin1String("1500"); }, 8000));
+    QVERIFY(waitFor([&] { return label(QStringLiteral("Load_Power_Label")).toInt() > 0; }, 8000));
+    shots.take(&w, "monitor_running");
+    sim.command(QStringLiteral("alarm 24 on")); // a warning
+    QVERIFY(waitFor([&] { return lines("WARN_List").size() == 1; }, 5000));
+    sim.command(QStringLiteral("alarm 14 on")); // a shutdown: its heading blinks
+    QVERIFY(waitFor([&] { return lines("SHUTDOWN_List").size() == 1; }, 5000));
+    auto *heading = w.findChild<QWidget *>(QStringLiteral("SHUTDOWN_Label(1)"));
+    QVERIFY(waitFor([&] { return heading->isVisibleTo(&w); }, 3000));
+    const QString style = heading->styleSheet();
+    QVERIFY(waitFor([&] { return heading->styleSheet() != style; }, 3000));
+    shots.take(&w, "monitor_alarm");
+    w.findChild<QTabWidget *>(QStringLiteral("SSTab9"))->setCurrentIndex(1);
+    shots.take(&w, "monitor_alarm_list");
+    sim.command(QStringLiteral("alarm 24 off"));
+    sim.command(QStringLiteral("alarm 14 off"));
+    QVERIFY(waitFor([&] { return lines("WARN_List").isEmpty() && lines("SHUTDOWN_List").isEmpty(); }, 5000));
+    QVERIFY(waitFor([&] { return heading->isHidden(); }, 3000));
+    w.findChild<QTabWidget *>(QStringLiteral("SSTab9"))->setCurrentIndex(0);
+    shots.take(&w, "monitor_cleared");
+
+    // 3. Config manager: read, change a threshold, write, read again; save and load.
+    w.SSTab1()->setCurrentIndex(0);
+    auto *manager = w.findChild<ConfigManager *>();
+    QVERIFY(manager);
+    QString file = programDir.filePath(QStringLiteral("backup.Krv"));
+    manager->setFileChooser([&](bool) { return file; });
+    auto click = [&](const char *button) {
+        messages.clear();
+        QTest::mouseClick(w.findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+    };
+    auto *slider = w.findChild<QAbstractSlider *>(QStringLiteral("Gens_OV_HScroll"));
+    QVERIFY(slider);
+    click("Read_Command");
+    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
+    shots.take(&w, "config_read");
+    const int before = slider->value();
+    const int changed = before < slider->maximum() ? before + 1 : before - 1;
+    w.SSTab1()->setCurrentIndex(1);
+    bringForward(slider);
+    slider->setValue(changed);
+    shots.take(&w, "edit_threshold");
+    w.SSTab1()->setCurrentIndex(0);
+    click("Write_Command");
+    QVERIFY(waitFor([&] { return !w.isEnabled(); }, 3000));
+    shots.take(&w, "config_writing");
+    QVERIFY(waitFor([&] { return w.isEnabled(); }, 30000));
+    slider->setValue(before);
+    click("Read_Command");
+    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
+    QCOMPARE(slider->value(), changed);
+    click("Save_Command");
+    QVERIFY(waitFor([&] { return QFile::exists(file); }, 3000));
+    slider->setValue(before);
+    click("Load_Command");
+    QVERIFY(waitFor([&] { return slider->value() == changed; }, 3000));
+    shots.take(&w, "config_loaded");
+
+    // 4. Adjust: a calibration moves the reading.
+    w.SSTab1()->setCurrentIndex(4);
+    auto *reading = w.findChild<QLabel *>(QStringLiteral("LblAdjDis(0)"));
+    auto *target = w.findChild<QLineEdit *>(QStringLiteral("TxtAdjDis(0)"));
+    QVERIFY(reading && target);
+    QVERIFY(waitFor([&] { return reading->text().toInt() > 200; }, 5000));
+    const int wanted = reading->text().toInt() + 12;
+    target->setText(QString::number(wanted));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2(0)")), Qt::LeftButton);
+    QVERIFY(waitFor([&] { return qAbs(reading->text().toInt() - wanted) <= 2; }, 8000));
+    shots.take(&w, "adjust");
+
+    // 5. A custom oil-pressure curve: drag a point, type an X value, write, read back.
+    w.SSTab1()->setCurrentIndex(1);
+    auto *opButton = w.findChild<QPushButton *>(QStringLiteral("OPCurve_Command"));
+    QVERIFY(opButton);
+    bringForward(opButton);
+    QTest::mouseClick(opButton, Qt::LeftButton);
+    QPointer<CurveDialog> dlg;
+    QVERIFY(waitFor([&] { return bool(dlg = w.findChild<CurveDialog *>()); }, 3000));
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    auto *dot = dlg->findChild<QWidget *>(QStringLiteral("Dot(3)"));
+    auto *shape = dlg->findChild<QWidget *>(QStringLiteral("Shape1"));
+    QTest::mousePress(dot, Qt::LeftButton, {}, dot->rect().center());
+    const QPoint top = dot->mapFromParent(shape->mapToParent(QPoint(0, shape->height() / 4)));
+    QTest::mouseMove(dot, QPoint(dot->rect().center().x(), top.y()));
+    QTest::mouseRelease(dot, Qt::LeftButton, {}, QPoint(dot->rect().center().x(), top.y()));
+    const QString drawn = dlg->findChild<QLineEdit *>(QStringLiteral("Display_PIS"))->text();
+    auto *x = dlg->findChild<QLineEdit *>(QStringLiteral("Text1(7)"));
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("90"));
+    shots.take(dlg, "opcurve");
+    QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    QVERIFY(waitFor([&] { return !dlg; }, 3000));
+    w.SSTab1()->setCurrentIndex(0);
+    click("Write_Command");
+    QVERIFY(waitFor([&] { return !w.isEnabled(); }, 3000));
+    QVERIFY(waitFor([&] { return w.isEnabled(); }, 30000));
+    click("Load_Command"); // the file saved before the curve was drawn: the editor forgets it
+    click("Read_Command");
+    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
+    w.SSTab1()->setCurrentIndex(1);
+    QTest::mouseClick(opButton, Qt::LeftButton);
+    QVERIFY(waitFor([&] { return bool(dlg = w.findChild<CurveDialog *>()); }, 3000));
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    QTest::mouseClick(dlg->findChild<QWidget *>(QStringLiteral("Dot(3)")), Qt::LeftButton);
+    QCOMPARE(dlg->findChild<QLineEdit *>(QStringLiteral("Display_PIS"))->text(), drawn);
+    QCOMPARE(dlg->findChild<QLineEdit *>(QStringLiteral("Text1(7)"))->text(), QStringLiteral("90"));
+    shots.take(dlg, "opcurve_read_back");
+    dlg->reject();
+    QVERIFY(waitFor([&] { return !dlg; }, 3000));
+    w.SSTab1()->setCurrentIndex(0);
+}
+
+QTEST_MAIN(TstEndToEnd)
+#include "tst_endtoend.moc"
