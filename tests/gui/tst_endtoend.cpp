@@ -8,6 +8,7 @@
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "config/ui/configmanager.h"
+#include "config/ui/deliverdialog.h"
 #include "curves/ui/curvedialog.h"
 #include "presentation/ui/formslanguage.h"
 #include "simharness.h"
@@ -195,6 +196,8 @@ void TstEndToEnd::session()
     click("Write_Command");
     QVERIFY(waitFor([&] { return !w.isEnabled(); }, 3000));
     shots.take(&w, "config_writing");
+    if (manager->deliverDialog() && manager->deliverDialog()->isVisible())
+        shots.take(manager->deliverDialog(), "write_progress");
     QVERIFY(waitFor([&] { return w.isEnabled(); }, 30000));
     slider->setValue(before);
     click("Read_Command");

@@ -18,6 +18,7 @@ private slots:
     void textBox_data();
     void textBox();
     void slidersFollow();
+    void arrowsBesideTheBox();
 };
 
 void TstStationAddress::textBox_data()
@@ -56,6 +57,19 @@ void TstStationAddress::textBox()
     QCOMPARE(setting.value(), shown);
     QCOMPARE(settingLabel.text(), QString::number(shown));
     QCOMPARE(int(ctx.Station_Addr), shown);
+}
+
+// Given more room than it needs (as in a status strip), the arrows stay beside the box.
+void TstStationAddress::arrowsBesideTheBox()
+{
+    AppContext ctx;
+    StationAddress address(&ctx);
+    StationAddressEdit edit(address);
+    edit.resize(400, edit.sizeHint().height());
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QCOMPARE(edit.textBox()->x(), 0);
+    QCOMPARE(edit.upDown()->x(), edit.textBox()->geometry().right() + 1);
 }
 
 void TstStationAddress::slidersFollow()

@@ -79,6 +79,7 @@ StationAddressEdit::StationAddressEdit(StationAddress &address, QWidget *parent)
     l->setSpacing(0);
     l->addWidget(m_text);
     l->addWidget(m_upDown);
+    l->addStretch(); // extra room goes after the pair, the arrows stay beside the box
     StationAddressBinder::bindTextBox(address, m_text, m_upDown);
 }
 
