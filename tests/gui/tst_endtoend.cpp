@@ -5,6 +5,7 @@
 #include "app/passwordstore.h"
 #include "app/ui/frmaccess.h"
 #include "app/ui/frmmain740c.h"
+#include "app/ui/frmpassword.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "config/ui/configmanager.h"
@@ -261,6 +262,21 @@ void TstEndToEnd::session()
     shots.take(dlg, "opcurve_read_back");
     dlg->reject();
     QVERIFY(waitFor([&] { return !dlg; }, 3000));
+
+    // 6. A new engineer password takes effect at the next login.
+    w.SSTab1()->setCurrentIndex(3);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("EngineerPass_Command")), Qt::LeftButton);
+    auto *pw = qobject_cast<FrmPassword *>(w.passwordDialog());
+    QVERIFY(pw);
+    QVERIFY(QTest::qWaitForWindowExposed(pw));
+    QTest::keyClicks(pw->txtPassword(), QStringLiteral("eng-2"));
+    QTest::keyClicks(pw->txtPassword_Re(), QStringLiteral("eng-2"));
+    shots.take(pw, "password_change");
+    QTest::mouseClick(pw->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    QVERIFY(waitFor([&] { return !w.passwordDialog(); }, 3000));
+    // The technician's line is still empty: the empty password now gives level 2.
+    QCOMPARE(login(programDir.path(), lang, QString(), shots).Access_Level, qint16(2));
+    QCOMPARE(login(programDir.path(), lang, QStringLiteral("eng-2"), shots).Access_Level, qint16(3));
     w.SSTab1()->setCurrentIndex(0);
 }
 
