@@ -194,12 +194,15 @@ void TstEndToEnd::session()
     slider->setValue(changed);
     shots.take(&w, "edit_threshold");
     w.SSTab1()->setCurrentIndex(0);
+    QList<ConfigWriter::Result> written;
+    connect(manager, &ConfigManager::writeEnded, this, [&](ConfigWriter::Result r) { written << r; });
     click("Write_Command");
-    QVERIFY(waitFor([&] { return !w.isEnabled(); }, 3000));
-    shots.take(&w, "config_writing");
-    if (manager->deliverDialog() && manager->deliverDialog()->isVisible())
+    if (manager->deliverDialog() && manager->deliverDialog()->isVisible()) {
+        shots.take(&w, "config_writing");
         shots.take(manager->deliverDialog(), "write_progress");
-    QVERIFY(waitFor([&] { return w.isEnabled(); }, 30000));
+    }
+    QVERIFY(waitFor([&] { return written.size() == 1 && w.isEnabled(); }, 30000));
+    QVERIFY(written[0] == ConfigWriter::Result::Completed);
     slider->setValue(before);
     click("Read_Command");
     QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
@@ -247,8 +250,8 @@ void TstEndToEnd::session()
     QVERIFY(waitFor([&] { return !dlg; }, 3000));
     w.SSTab1()->setCurrentIndex(0);
     click("Write_Command");
-    QVERIFY(waitFor([&] { return !w.isEnabled(); }, 3000));
-    QVERIFY(waitFor([&] { return w.isEnabled(); }, 30000));
+    QVERIFY(waitFor([&] { return written.size() == 2 && w.isEnabled(); }, 30000));
+    QVERIFY(written[1] == ConfigWriter::Result::Completed);
     click("Load_Command"); // the file saved before the curve was drawn: the editor forgets it
     click("Read_Command");
     QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
