@@ -197,9 +197,10 @@ void TstEndToEnd::session()
     QList<ConfigWriter::Result> written;
     connect(manager, &ConfigManager::writeEnded, this, [&](ConfigWriter::Result r) { written << r; });
     click("Write_Command");
-    if (manager->deliverDialog() && manager->deliverDialog()->isVisible()) {
+    auto *progress = manager->deliverDialog();
+    if (progress && waitFor([&] { return progress->isVisible() || !written.isEmpty(); }, 3000) && written.isEmpty()) {
         shots.take(&w, "config_writing");
-        shots.take(manager->deliverDialog(), "write_progress");
+        shots.take(progress, "write_progress");
     }
     QVERIFY(waitFor([&] { return written.size() == 1 && w.isEnabled(); }, 30000));
     QVERIFY(written[0] == ConfigWriter::Result::Completed);
