@@ -220,7 +220,8 @@ void TstEndToEnd::session()
     auto *reading = w.findChild<QLabel *>(QStringLiteral("LblAdjDis(0)"));
     auto *target = w.findChild<QLineEdit *>(QStringLiteral("TxtAdjDis(0)"));
     QVERIFY(reading && target);
-    QVERIFY(waitFor([&] { return reading->text().toInt() > 200; }, 5000));
+    // Past the preset "220" shown before the first reading.
+    QVERIFY(waitFor([&] { return reading->text().toInt() > 225; }, 5000));
     const int wanted = reading->text().toInt() + 12;
     target->setText(QString::number(wanted));
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2(0)")), Qt::LeftButton);

@@ -24,7 +24,8 @@ namespace {
 
 // The main window on a simulated controller with a generator set behind it.
 struct WindowRig {
-    explicit WindowRig(Language lang)
+    explicit WindowRig(Language lang, const sim::SimOptions &opt = {})
+        : h(opt)
     {
         h.link.close(); // the window opens the line itself
         set = new sim::GenSet(h.controller);
@@ -82,6 +83,7 @@ private slots:
     void startRunAlarm();
     void voltageToggleAndHeadingClick();
     void lostLinkRecoversThroughTheWindow();
+    void autoStartModuleHidesOnlyTheMainsSide();
 };
 
 void TstMonitorPage::startRunAlarm_data()
@@ -178,6 +180,23 @@ void TstMonitorPage::lostLinkRecoversThroughTheWindow()
     r.set->pinLive(0);
     r.h.controller.setLive(0, 241);
     QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)") == QLatin1String("241"); }, 5000));
+}
+
+// Without a mains side the mains picture, line, values and frames go; the battery voltage stays.
+void TstMonitorPage::autoStartModuleHidesOnlyTheMainsSide()
+{
+    sim::SimOptions opt;
+    opt.autoStart = true;
+    WindowRig r(Language::English, opt);
+    QVERIFY(r.h.ok);
+    QVERIFY(waitFor([&] { return r.text("Bat_Label").toDouble() > 20; }, 5000));
+    QCOMPARE(r.window->context().Module_Type_Name, QStringLiteral("Auto Start Module"));
+    for (const char *shown : {"Bat_Label", "Shape8(11)", "GENS_Freq_Label", "Image2"})
+        QVERIFY2(r.find(shown), shown);
+    for (const char *shown : {"Bat_Label", "Shape8(11)", "GENS_Freq_Label"})
+        QVERIFY2(r.find(shown)->isVisibleTo(r.window.get()), shown);
+    for (const char *hidden : {"Image2", "Mains_Line(0)", "Shape8(15)", "MAINS_Freq_Label", "Test_Lamp_Label(17)"})
+        QVERIFY2(!r.find(hidden)->isVisibleTo(r.window.get()), hidden);
 }
 
 QTEST_MAIN(TstMonitorPage)

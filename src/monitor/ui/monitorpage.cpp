@@ -137,14 +137,14 @@ void MonitorPage::buildMimic(QWidget *tab)
         const Names gens[] = {{"GENS_ULN_Label(0)", "Shape8(4)", "Test_Lamp_Label(4)"},
                               {"GENS_ULN_Label(1)", "Shape8(5)", "Test_Lamp_Label(5)"},
                               {"GENS_ULN_Label(2)", "Shape8(6)", "Test_Lamp_Label(6)"}};
-        const Names mainsNames[] = {{"MAINS_ULN_Label(0)", "Shape8(8)", "Test_Lamp_Label(17)"},
+        const Names mainsNames[] = {{"MAINS_ULN_Label(0)", "Shape8(8)", "Test_Lamp_Label(20)"},
                                     {"MAINS_ULN_Label(1)", "Shape8(9)", "Test_Lamp_Label(19)"},
                                     {"MAINS_ULN_Label(2)", "Shape8(10)", "Test_Lamp_Label(18)"}};
         for (const Names &n : mains ? mainsNames : gens)
             col->addWidget(valueBox(QLatin1String(n.value), QLatin1String(n.frame), QLatin1String(n.unit),
                                     QStringLiteral("V")));
-        col->addWidget(mains ? valueBox(QStringLiteral("MAINS_Freq_Label"), QStringLiteral("Shape8(11)"),
-                                        QStringLiteral("Test_Lamp_Label(20)"), QStringLiteral("Hz"))
+        col->addWidget(mains ? valueBox(QStringLiteral("MAINS_Freq_Label"), QStringLiteral("Shape8(15)"),
+                                        QStringLiteral("Test_Lamp_Label(17)"), QStringLiteral("Hz"))
                              : valueBox(QStringLiteral("GENS_Freq_Label"), QStringLiteral("Shape8(7)"),
                                         QStringLiteral("Test_Lamp_Label(7)"), QStringLiteral("Hz")));
         auto *toggle = new QHBoxLayout;
@@ -167,6 +167,7 @@ void MonitorPage::buildMimic(QWidget *tab)
         return w;
     };
     m_mainsSymbol = new MimicSymbol(MimicSymbol::Mains);
+    m_mainsSymbol->setObjectName(QStringLiteral("Image2"));
     m_gensSymbol = new MimicSymbol(MimicSymbol::Generator);
     auto *mainsBreaker = new LampShape(QStringLiteral("Test_Lamp(1)"), 18);
     auto *gensBreaker = new LampShape(QStringLiteral("Test_Lamp(3)"), 18);
@@ -174,7 +175,15 @@ void MonitorPage::buildMimic(QWidget *tab)
     g->addWidget(mainsBreaker, 0, 2, Qt::AlignHCenter | Qt::AlignBottom);
     g->addWidget(gensBreaker, 0, 4, Qt::AlignHCenter | Qt::AlignBottom);
     g->addWidget(fixHeight(m_mainsSymbol), 1, 1);
-    g->addWidget(fixHeight(new BreakerLine(mainsBreaker)), 1, 2);
+    auto *mainsLine = new BreakerLine(mainsBreaker);
+    mainsLine->setObjectName(QStringLiteral("Mains_Line(0)"));
+    // Without a mains side the diagram keeps its places: the load stays in the middle.
+    for (QWidget *w : {static_cast<QWidget *>(m_mainsSymbol), static_cast<QWidget *>(mainsLine)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+    g->addWidget(fixHeight(mainsLine), 1, 2);
     g->addWidget(fixHeight(new MimicSymbol(MimicSymbol::Load)), 1, 3);
     g->addWidget(fixHeight(new BreakerLine(gensBreaker)), 1, 4);
     g->addWidget(fixHeight(m_gensSymbol), 1, 5);
@@ -235,7 +244,7 @@ void MonitorPage::buildMimic(QWidget *tab)
         {"Test_Misc_Label(7)", "Wt_Label", "Shape8(12)", "Test_Lamp_Label(16)", "°C"},
         {"Test_Misc_Label(8)", "Op_Label", "Shape8(13)", "Test_Lamp_Label(8)", "kPa"},
         {"Test_Misc_Label(9)", "Speed_Label", "Shape8(14)", "Test_Lamp_Label(9)", "rpm"},
-        {"Test_Misc_Label(6)", "Bat_Label", "Shape8(15)", "Test_Lamp_Label(10)", "V"},
+        {"Test_Misc_Label(6)", "Bat_Label", "Shape8(11)", "Test_Lamp_Label(10)", "V"},
         {"BA3_Type_Label", "D_Label", "Shape8(16)", "Test_Lamp_Label(11)", "V"},
         {"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)", "%"},
         {"Label15", "Sr_Label", "Shape8(0)", "Test_Lamp_Label(21)", "°C"},
