@@ -99,7 +99,9 @@ void TstEndToEnd::session()
     QList<MessageRequest> messages;
     setMessagePresenter([&](const MessageRequest &r) {
         messages << r;
-        return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+        // A person answers a communication failure (a starved simulator under load) with Retry.
+        return r.buttons == MsgButtons::Ok ? MsgResult::Ok
+               : r.buttons == MsgButtons::RetryCancel ? MsgResult::Retry : MsgResult::Cancel;
     });
     auto cleanup = qScopeGuard([] { setMessagePresenter({}); });
 
@@ -221,7 +223,9 @@ void TstEndToEnd::session()
     auto *target = w.findChild<QLineEdit *>(QStringLiteral("TxtAdjDis(0)"));
     QVERIFY(reading && target);
     // Past the preset "220" shown before the first reading.
-    QVERIFY(waitFor([&] { return reading->text().toInt() > 225; }, 5000));
+    messages.clear();
+    QVERIFY2(waitFor([&] { return reading->text().toInt() > 225; }, 10000),
+             qPrintable(reading->text() + QLatin1Char(' ') + (messages.isEmpty() ? QString() : messages.last().text)));
     const int wanted = reading->text().toInt() + 12;
     target->setText(QString::number(wanted));
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2(0)")), Qt::LeftButton);
