@@ -29,35 +29,9 @@ double residentMb()
 }
 
 SimRunner::SimRunner(const QStringList &args)
+    : SimProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/krv740-sim"),
+                 QStringList{QStringLiteral("--no-advertise")} + args)
 {
-    m_proc.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/krv740-sim"));
-    m_proc.setArguments(QStringList{QStringLiteral("--no-advertise")} + args);
-    m_proc.start();
-    m_proc.waitForStarted(5000);
-    QByteArray out;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000 && !out.contains('\n')) {
-        m_proc.waitForReadyRead(100);
-        out += m_proc.readAllStandardOutput();
-    }
-    const int i = int(out.indexOf("device: "));
-    if (i >= 0)
-        m_device = QString::fromLocal8Bit(out.mid(i + 8, out.indexOf('\n', i) - i - 8)).trimmed();
-}
-
-SimRunner::~SimRunner()
-{
-    m_proc.write("quit\n");
-    if (!m_proc.waitForFinished(2000))
-        m_proc.kill();
-    m_proc.waitForFinished(1000);
-}
-
-void SimRunner::command(const QString &line)
-{
-    m_proc.write(line.toUtf8() + '\n');
-    m_proc.waitForBytesWritten(1000);
 }
 
 } // namespace krv::bench

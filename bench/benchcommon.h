@@ -1,6 +1,8 @@
 #pragma once
 // Benchmarks print figures; each one is a function registered under a name.
 #include <QElapsedTimer>
+#include "simprogram.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -38,18 +40,11 @@ double processCpuSeconds();
 // Resident memory of this process in MB.
 double residentMb();
 
-// Runs krv740-sim (next to this program) and returns its device path.
-class SimRunner
+// Runs krv740-sim (next to this program, not advertised to the tool's port list).
+class SimRunner : public sim::SimProgram
 {
 public:
     explicit SimRunner(const QStringList &args);
-    ~SimRunner();
-    QString device() const { return m_device; }
-    void command(const QString &line);
-
-private:
-    QProcess m_proc;
-    QString m_device;
 };
 
 } // namespace krv::bench

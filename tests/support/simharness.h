@@ -2,6 +2,7 @@
 // A simulated controller on a pseudo-terminal inside the test process, and a link opened on it.
 #include "simcontroller.h"
 #include "simline.h"
+#include "simprogram.h"
 #include "link/modbuslink.h"
 
 #include <QElapsedTimer>
@@ -61,21 +62,14 @@ inline Outcome runRead(ModbusLink &link, quint8 addr, quint8 func, qint16 start,
     return o;
 }
 
-// Runs the krv740-sim program on its own pseudo-terminal and reads the device it prints.
-class SimProcess
+// Runs the krv740-sim program built with the tests on its own pseudo-terminal.
+class SimProcess : public sim::SimProgram
 {
 public:
-    explicit SimProcess(const QStringList &args = {});
-    ~SimProcess();
-    bool ok() const { return !m_device.isEmpty(); }
-    QString device() const { return m_device; }
-    // Sends a command line to the simulator's standard input.
-    void command(const QString &line);
-    QProcess &process() { return m_proc; }
-
-private:
-    QProcess m_proc;
-    QString m_device;
+    explicit SimProcess(const QStringList &args = {})
+        : SimProgram(QStringLiteral(KRV740_SIM_BINARY), args)
+    {
+    }
 };
 
 } // namespace krv::test

@@ -1,10 +1,12 @@
-#include "simharness.h"
+#include "simprogram.h"
 
-namespace krv::test {
+#include <QElapsedTimer>
 
-SimProcess::SimProcess(const QStringList &args)
+namespace krv::sim {
+
+SimProgram::SimProgram(const QString &program, const QStringList &args)
 {
-    m_proc.setProgram(QStringLiteral(KRV740_SIM_BINARY));
+    m_proc.setProgram(program);
     m_proc.setArguments(args);
     m_proc.start();
     if (!m_proc.waitForStarted(5000))
@@ -21,21 +23,21 @@ SimProcess::SimProcess(const QStringList &args)
         m_device = QString::fromLocal8Bit(out.mid(i + 8, out.indexOf('\n', i) - i - 8)).trimmed();
 }
 
-SimProcess::~SimProcess()
+SimProgram::~SimProgram()
 {
-    if (m_proc.state() != QProcess::NotRunning) {
-        m_proc.write("quit\n");
-        if (!m_proc.waitForFinished(2000)) {
-            m_proc.kill();
-            m_proc.waitForFinished(2000);
-        }
+    if (m_proc.state() == QProcess::NotRunning)
+        return;
+    m_proc.write("quit\n");
+    if (!m_proc.waitForFinished(2000)) {
+        m_proc.kill();
+        m_proc.waitForFinished(2000);
     }
 }
 
-void SimProcess::command(const QString &line)
+void SimProgram::command(const QString &line)
 {
     m_proc.write(line.toUtf8() + '\n');
     m_proc.waitForBytesWritten(1000);
 }
 
-} // namespace krv::test
+} // namespace krv::sim
