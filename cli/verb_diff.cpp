@@ -1,5 +1,6 @@
 // krv740ctl diff A.Krv B.Krv: the parameters in which two configuration files differ.
 #include "clicommon.h"
+#include "config/registercaptions.h"
 #include "config/configfile.h"
 #include "config/krvfile.h"
 #include "config/parametermodel.h"
@@ -64,10 +65,10 @@ int diffVerb(Context &ctx)
             continue;
         ++differ;
         if (ctx.json)
-            ctx.out << "{\"register\": " << k << ", \"parameter\": \"" << registerInfo(k).caption << "\", \"a\": " << va
+            ctx.out << "{\"register\": " << k << ", \"parameter\": \"" << registerCaption(k, ctx.lang) << "\", \"a\": " << va
                     << ", \"b\": " << vb << "}\n";
         else
-            ctx.out << QString::number(k).rightJustified(3) << "  " << registerInfo(k).caption << ": " << shown(a, k, va)
+            ctx.out << QString::number(k).rightJustified(3) << "  " << registerCaption(k, ctx.lang) << ": " << shown(a, k, va)
                     << " -> " << shown(b, k, vb) << "\n";
     }
     if (differ)
