@@ -2,6 +2,7 @@
 #include "link/portmap.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace krv::cli {
 
@@ -64,6 +65,26 @@ bool Context::takeOption(const QString &name, QString *value)
 bool Context::takeFlag(const QString &name)
 {
     return args.removeAll(name) > 0;
+}
+
+bool Context::readConfigText(const QString &path, QByteArray *text)
+{
+    const safefile::Result r = safefile::readSmallFile(path, text);
+    if (!r.ok()) {
+        fileError(path, r);
+        return false;
+    }
+    return true;
+}
+
+void Context::fileError(const QString &path, const safefile::Result &r)
+{
+    err << "krv740ctl: " << safefile::message(r, path, Language::English) << "\n";
+}
+
+void Context::printJson(const QJsonObject &o)
+{
+    out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << "\n";
 }
 
 static void usage(QTextStream &s)

@@ -1,8 +1,10 @@
 #pragma once
 // Shared plumbing of the command-line verbs: options, opening the link, errors.
+#include "app/safefile.h"
 #include "link/modbuslink.h"
 #include "presentation/language.h"
 
+#include <QJsonObject>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
@@ -25,6 +27,14 @@ struct Context {
     // Option value after a flag in args ("--count 5"); removes both.
     bool takeOption(const QString &name, QString *value);
     bool takeFlag(const QString &name);
+
+    // Reads a configuration file (a regular file of at most 64 KB); prints a clear error
+    // and returns false when it cannot.
+    bool readConfigText(const QString &path, QByteArray *text);
+    // Prints why a file could not be read or written.
+    void fileError(const QString &path, const safefile::Result &r);
+    // One JSON document on one line of standard output.
+    void printJson(const QJsonObject &o);
 };
 
 using Verb = std::function<int(Context &)>;

@@ -22,7 +22,7 @@ int command(Context &ctx)
         return 1;
     }
     if (ctx.json)
-        ctx.out << "{\"command\": \"" << cmd.verb << "\", \"ok\": true}\n";
+        ctx.printJson({{QStringLiteral("command"), QString::fromLatin1(cmd.verb)}, {QStringLiteral("ok"), true}});
     else
         ctx.out << cmd.verb << ": ok\n";
     return 0;

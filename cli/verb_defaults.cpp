@@ -23,12 +23,12 @@ int defaults(Context &ctx)
     switch (r.status) {
     case configfile::SaveStatus::Saved:
         if (ctx.json)
-            ctx.out << "{\"file\": \"" << path << "\", \"bytes\": " << (r.line.size() + 2) << "}\n";
+            ctx.printJson({{QStringLiteral("file"), path}, {QStringLiteral("bytes"), r.line.size() + 2}});
         else
             ctx.out << "wrote " << path << " (" << (r.line.size() + 2) << " bytes)\n";
         return 0;
     case configfile::SaveStatus::CannotWrite:
-        ctx.err << "krv740ctl: cannot write " << path << "\n";
+        ctx.fileError(path, r.file);
         return 1;
     case configfile::SaveStatus::NotCollected:
     case configfile::SaveStatus::DoesNotFit:

@@ -6,7 +6,7 @@
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 
-#include <QFile>
+#include <QJsonArray>
 
 namespace krv::cli {
 
@@ -19,12 +19,8 @@ struct Side {
 
 bool load(Context &ctx, const QString &path, Side *side)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ctx.err << "krv740ctl: cannot read " << path << "\n";
+    if (!ctx.readConfigText(path, &side->text))
         return false;
-    }
-    side->text = f.readAll();
     side->model = std::make_unique<ParameterModel>(ctx.lang);
     const auto r = configfile::LoadConfigVal1(side->text, *side->model, cfg::CurveVersion);
     if (r.status == configfile::LoadStatus::WrongTag) {
@@ -58,6 +54,7 @@ int diffVerb(Context &ctx)
     if (!load(ctx, ctx.args.at(0), &a) || !load(ctx, ctx.args.at(1), &b))
         return 2;
     int differ = 0;
+    QJsonArray differences;
     for (int k = 0; k < cfg::RegisterCount; ++k) {
         const int va = krvfile::field(a.text, k).value_or(0);
         const int vb = krvfile::field(b.text, k).value_or(0);
@@ -65,13 +62,21 @@ int diffVerb(Context &ctx)
             continue;
         ++differ;
         if (ctx.json)
-            ctx.out << "{\"register\": " << k << ", \"parameter\": \"" << registerCaption(k, ctx.lang) << "\", \"a\": " << va
-                    << ", \"b\": " << vb << "}\n";
+            differences.append(QJsonObject{{QStringLiteral("register"), k},
+                                           {QStringLiteral("parameter"), registerCaption(k, ctx.lang)},
+                                           {QStringLiteral("a"), va},
+                                           {QStringLiteral("b"), vb}});
         else
             ctx.out << QString::number(k).rightJustified(3) << "  " << registerCaption(k, ctx.lang) << ": " << shown(a, k, va)
                     << " -> " << shown(b, k, vb) << "\n";
     }
-    if (differ)
+    if (ctx.json)
+        ctx.printJson({{QStringLiteral("a"), ctx.args.at(0)},
+                       {QStringLiteral("b"), ctx.args.at(1)},
+                       {QStringLiteral("registers"), cfg::RegisterCount},
+                       {QStringLiteral("differ"), differ},
+                       {QStringLiteral("differences"), differences}});
+    else if (differ)
         ctx.out << differ << " of " << cfg::RegisterCount << " registers differ\n";
     else
         ctx.out << "the two configurations are identical (" << cfg::RegisterCount << " registers)\n";

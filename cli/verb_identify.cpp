@@ -30,7 +30,7 @@ int identify(Context &ctx)
     }
     const int version = link->reg(0);
     if (ctx.json) {
-        ctx.out << "{\"module_type\": \"" << moduleTypeName(type) << "\", \"software_version\": " << version << "}\n";
+        ctx.printJson({{QStringLiteral("module_type"), moduleTypeName(type)}, {QStringLiteral("software_version"), version}});
     } else {
         ctx.out << "module_type: " << moduleTypeName(type) << "\n";
         ctx.out << "software_version: " << version << "\n";

@@ -73,7 +73,7 @@ int readVerb(Context &ctx)
     case configfile::SaveStatus::Saved:
         break;
     case configfile::SaveStatus::CannotWrite:
-        ctx.err << "krv740ctl: cannot write " << path << "\n";
+        ctx.fileError(path, saved.file);
         return 1;
     default:
         ctx.err << "krv740ctl: register " << saved.k << " cannot be written to a configuration file\n";

@@ -79,12 +79,9 @@ int show(Context &ctx)
         return 2;
     }
     const QString path = ctx.args.first();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ctx.err << "krv740ctl: cannot read " << path << "\n";
+    QByteArray text;
+    if (!ctx.readConfigText(path, &text))
         return 1;
-    }
-    const QByteArray text = f.readAll();
     ParameterModel model(ctx.lang);
     const configfile::LoadResult r = configfile::LoadConfigVal1(text, model, model.moduleVersion());
     if (r.status == configfile::LoadStatus::WrongTag) {

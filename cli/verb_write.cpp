@@ -41,13 +41,9 @@ int writeVerb(Context &ctx)
         return 2;
     }
     const QString path = ctx.args.at(0);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ctx.err << "krv740ctl: cannot read " << path << "\n";
+    QByteArray text;
+    if (!ctx.readConfigText(path, &text))
         return 1;
-    }
-    const QByteArray text = f.readAll();
-    f.close();
 
     ParameterModel model(ctx.lang);
     Session session;

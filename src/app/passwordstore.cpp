@@ -1,13 +1,19 @@
 #include "app/passwordstore.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSettings>
+#include <optional>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#ifndef KRV740_SYSTEM_CONFIG_DIR
+#define KRV740_SYSTEM_CONFIG_DIR "/etc/krv740"
+#endif
 
 namespace krv {
 
@@ -17,23 +23,67 @@ const char kPasswordFile[] = "pw.dat";
 const char kLogFile[] = "ST6UNST.LOG";
 const char kSettingsFile[] = "krv740.ini";
 
-// Factory master passwords, as salt and SHA-256(salt + password).
-struct MasterDefault {
-    int level;
-    const char *salt;
-    const char *hash;
+// Factory master passwords, as PBKDF2 entries: the only form of them in the program.
+const char *const kMasterDefaults[] = {
+    "pbkdf2-sha256$200000$1f4c6a3af947a1d1a4d64dd8d6fffdf2$eb5471c1fcb6835ece24558316b9d5edaace342bbd13193ff6666b28b98bcec6",
+    "pbkdf2-sha256$200000$750e9079d3704810843e47c37cd33c87$237cb9ca11918e22a8f2bc448e71b1917ecd2b6ab62c1556f534676a7f02f2ab",
 };
-const MasterDefault kMasterDefaults[] = {
-    {4, "dd1169305ba91967a5049a6406269ff6", "bc1c04faf4811de10b2073e396b892dee0cee5ebada7acf5cb984b49b701c56d"},
-    {5, "93ad169ae3d774b3347e8a5824f96c71", "4c1f74b8093142d568832ac6e3df0e0db521467c5ec28fddb95a35dfc3abd7e5"},
-};
+const char kEntryScheme[] = "pbkdf2-sha256";
+constexpr int KeyLength = 32;
+constexpr int SaltLength = 16;
+constexpr int MaxIterations = 10000000; // beyond this an entry would stall the login
 
-QString saltKey(int level) { return QStringLiteral("MasterPasswords/Level%1Salt").arg(level); }
-QString hashKey(int level) { return QStringLiteral("MasterPasswords/Level%1Hash").arg(level); }
+QString entryKey(int level) { return QStringLiteral("MasterPasswords/Level%1").arg(level); }
+// Keys of the earlier single-round hashes; removed when an entry is written.
+QString oldSaltKey(int level) { return QStringLiteral("MasterPasswords/Level%1Salt").arg(level); }
+QString oldHashKey(int level) { return QStringLiteral("MasterPasswords/Level%1Hash").arg(level); }
 
-QByteArray hashOf(const QByteArray &salt, const QString &password)
+// PBKDF2-HMAC-SHA256 (OpenSSL's libcrypto: several times faster than a generic HMAC loop,
+// which matters at 200,000 rounds per login attempt). Empty on failure.
+QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray pw = password.toUtf8();
+    QByteArray key(KeyLength, '\0');
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), KeyLength,
+                          reinterpret_cast<unsigned char *>(key.data()))
+        != 1)
+        return {};
+    return key;
+}
+
+// Compares in a time that does not depend on where the two first differ.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size() && !a.isEmpty() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+struct ParsedEntry {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray key;
+};
+
+std::optional<ParsedEntry> parseEntry(const QByteArray &entry)
+{
+    const QList<QByteArray> parts = entry.trimmed().split('$');
+    if (parts.size() != 4 || parts.at(0) != kEntryScheme)
+        return std::nullopt;
+    bool ok = false;
+    ParsedEntry e;
+    e.iterations = parts.at(1).toInt(&ok);
+    if (!ok || e.iterations < PasswordStore::MasterIterations || e.iterations > MaxIterations)
+        return std::nullopt;
+    auto hex = [](const QByteArray &t, QByteArray *out) {
+        const auto r = QByteArray::fromHex(t);
+        if (r.toHex() != t.toLower())
+            return false;
+        *out = r;
+        return true;
+    };
+    if (!hex(parts.at(2), &e.salt) || e.salt.size() < 8 || !hex(parts.at(3), &e.key) || e.key.size() != KeyLength)
+        return std::nullopt;
+    return e;
 }
 
 // Lines as a text-file reader sees them: ended by CR LF, CR or LF.
@@ -60,6 +110,25 @@ QList<QByteArray> splitLines(const QByteArray &data, int maxLines)
 PasswordStore::PasswordStore(const QString &folder)
     : m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
 {
+    m_masterFile = settingsFile();
+    if (installedSystemWide())
+        useSystemMasterFile(systemMasterFile());
+}
+
+void PasswordStore::useSystemMasterFile(const QString &file)
+{
+    m_masterFile = file;
+    m_masterWritable = false;
+}
+
+QString PasswordStore::systemMasterFile()
+{
+    return QDir(QStringLiteral(KRV740_SYSTEM_CONFIG_DIR)).filePath(QLatin1String(kSettingsFile));
+}
+
+bool PasswordStore::installedSystemWide()
+{
+    return !QFileInfo(QCoreApplication::applicationDirPath()).isWritable();
 }
 
 QString PasswordStore::passwordFile() const { return QDir(m_folder).filePath(QLatin1String(kPasswordFile)); }
@@ -77,9 +146,16 @@ QByteArray PasswordStore::scramble(const QString &password)
     return out;
 }
 
+bool PasswordStore::passwordFileMissing() const
+{
+    // A broken symlink is there: it is an unreadable file, not a missing one.
+    const QFileInfo fi(passwordFile());
+    return !fi.exists() && !fi.isSymLink();
+}
+
 void PasswordStore::registerInSetupLog() const
 {
-    if (QFileInfo::exists(passwordFile()) || !QFileInfo::exists(logFile()))
+    if (!passwordFileMissing() || !QFileInfo::exists(logFile()))
         return;
     QFile in(logFile());
     if (!in.open(QIODevice::ReadOnly))
@@ -91,47 +167,80 @@ void PasswordStore::registerInSetupLog() const
         text += l + "\r\n";
     text += "ACTION: PrivateFile:  \"" + QDir::toNativeSeparators(QFileInfo(passwordFile()).absoluteFilePath()).toLocal8Bit()
             + "\"\r\n";
-    QSaveFile out(logFile());
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(text);
-        out.commit();
-    }
+    safefile::saveFileAtomically(logFile(), text);
 }
 
-void PasswordStore::ensurePasswordFile() const
-{
-    QFile f(passwordFile());
-    if (f.open(QIODevice::Append))
-        f.close();
-}
-
-std::array<QByteArray, 3> PasswordStore::readLines() const
+std::array<QByteArray, 3> PasswordStore::readLines(safefile::Result *status) const
 {
     std::array<QByteArray, 3> out;
-    QFile f(passwordFile());
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray data;
+    const safefile::Result r = safefile::readSmallFile(passwordFile(), &data);
+    if (status)
+        *status = r;
+    if (!r.ok())
         return out;
-    const QList<QByteArray> lines = splitLines(f.readAll(), 3);
+    const QList<QByteArray> lines = splitLines(data, 3);
     for (int i = 0; i < int(lines.size()); ++i)
         out[size_t(i)] = lines.at(i);
     return out;
 }
 
-int PasswordStore::login(const QString &typed)
+LoginResult PasswordStore::tryLogin(const QString &typed)
 {
+    LoginResult result;
     registerInSetupLog();
-    ensurePasswordFile();
-    const auto lines = readLines();
-    const QByteArray s = scramble(typed);
-    for (int line = 3; line >= 1; --line) {
-        if (lines[size_t(line - 1)] == s)
-            return line;
+    if (passwordFileMissing())
+        safefile::saveFileAtomically(passwordFile(), {});
+    safefile::Result read;
+    const auto lines = readLines(&read);
+    if (read.ok()) {
+        const QByteArray s = scramble(typed);
+        for (int line = 3; line >= 1; --line) {
+            if (lines[size_t(line - 1)] == s) {
+                result.level = line;
+                return result;
+            }
+        }
     }
-    if (matchesMaster(4, typed))
-        return 4;
-    if (matchesMaster(5, typed))
-        return 5;
-    return 0;
+    bool damaged = false;
+    for (int level = 4; level <= 5; ++level) {
+        const MasterMatch m = matchMaster(level, typed);
+        if (m == MasterMatch::Match) {
+            result.level = level;
+            return result;
+        }
+        damaged = damaged || m == MasterMatch::Damaged;
+    }
+    // Fails closed: without a readable pw.dat nothing but a master password logs in.
+    if (!read.ok()) {
+        result.problem = LoginProblem::PasswordFileUnreadable;
+        result.detail = safefile::message(read, QDir::toNativeSeparators(passwordFile()), Language::English);
+    } else if (damaged) {
+        result.problem = LoginProblem::MasterEntryDamaged;
+        result.detail = QDir::toNativeSeparators(m_masterFile);
+    }
+    return result;
+}
+
+QString PasswordStore::problemText(const LoginResult &r, Language lang)
+{
+    switch (r.problem) {
+    case LoginProblem::None:
+        return {};
+    case LoginProblem::PasswordFileUnreadable:
+        return pick(lang,
+                    "The password file cannot be read, so only the master passwords can log in.\n%1\n"
+                    "Ask the administrator to repair or remove it (a missing file is created empty).",
+                    "无法读取口令文件，只能用超级口令登录。\n%1\n请管理员修复或删除该文件（文件不存在时会重新建立空文件）。")
+            .arg(r.detail);
+    case LoginProblem::MasterEntryDamaged:
+        return pick(lang,
+                    "A master password entry in %1 is damaged; that master password cannot log in "
+                    "until the entry is repaired or removed.",
+                    "%1 中的超级口令记录已损坏；修复或删除该记录之前，该超级口令无法登录。")
+            .arg(r.detail);
+    }
+    return {};
 }
 
 bool PasswordStore::changePassword(int line, const QString &password, QString *error)
@@ -141,7 +250,13 @@ bool PasswordStore::changePassword(int line, const QString &password, QString *e
             *error = QStringLiteral("no such password line");
         return false;
     }
-    auto lines = readLines();
+    safefile::Result read;
+    auto lines = readLines(&read);
+    if (!read.ok() && read.status != safefile::Status::Missing) {
+        if (error)
+            *error = safefile::message(read, QDir::toNativeSeparators(passwordFile()), Language::English);
+        return false;
+    }
     lines[size_t(line - 1)] = scramble(password);
     QByteArray text;
     for (const QByteArray &l : lines)
@@ -151,61 +266,71 @@ bool PasswordStore::changePassword(int line, const QString &password, QString *e
         text += char(rng->bounded(0x21, 0x7F));
     text += "\r\n";
 
-    QSaveFile out(passwordFile());
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+    const safefile::Result saved = safefile::saveFileAtomically(passwordFile(), text);
+    if (!saved.ok()) {
         if (error)
-            *error = out.errorString();
+            *error = safefile::message(saved, QDir::toNativeSeparators(passwordFile()), Language::English);
         return false;
     }
     return true;
 }
 
-void PasswordStore::ensureSettings()
+QByteArray PasswordStore::masterEntry(const QString &password, const QByteArray &salt, int iterations)
 {
-    QSettings s(settingsFile(), QSettings::IniFormat);
-    bool changed = false;
-    for (const MasterDefault &d : kMasterDefaults) {
-        const QByteArray salt = QByteArray::fromHex(s.value(saltKey(d.level)).toByteArray());
-        const QByteArray hash = QByteArray::fromHex(s.value(hashKey(d.level)).toByteArray());
-        if (salt.isEmpty() || hash.size() != 32) {
-            s.setValue(saltKey(d.level), QByteArray(d.salt));
-            s.setValue(hashKey(d.level), QByteArray(d.hash));
-            changed = true;
-        }
-    }
-    if (changed)
-        s.sync();
+    return QByteArray(kEntryScheme) + '$' + QByteArray::number(iterations) + '$' + salt.toHex() + '$'
+           + derive(password, salt, iterations).toHex();
 }
 
-bool PasswordStore::matchesMaster(int level, const QString &typed)
+PasswordStore::MasterMatch PasswordStore::matchMaster(int level, const QString &typed)
 {
-    ensureSettings();
-    QSettings s(settingsFile(), QSettings::IniFormat);
-    QByteArray salt = QByteArray::fromHex(s.value(saltKey(level)).toByteArray());
-    QByteArray hash = QByteArray::fromHex(s.value(hashKey(level)).toByteArray());
-    if (salt.isEmpty() || hash.size() != 32) {
-        // Settings file not writable: the factory values still hold.
-        for (const MasterDefault &d : kMasterDefaults) {
-            if (d.level == level) {
-                salt = QByteArray::fromHex(d.salt);
-                hash = QByteArray::fromHex(d.hash);
+    if (level != 4 && level != 5)
+        return MasterMatch::NoMatch;
+    QByteArray entry;
+    bool factory = false;
+    {
+        const QFileInfo fi(m_masterFile);
+        if (fi.exists() || fi.isSymLink()) {
+            // A settings file that is there but cannot be read damages both entries.
+            QByteArray probe;
+            if (!safefile::readSmallFile(m_masterFile, &probe).ok())
+                return MasterMatch::Damaged;
+            QSettings s(m_masterFile, QSettings::IniFormat);
+            if (s.status() != QSettings::NoError)
+                return MasterMatch::Damaged;
+            const QVariant v = s.value(entryKey(level));
+            if (v.isValid()) {
+                // Present but empty or not one text (a comma makes a list): damaged.
+                if (v.typeId() != QMetaType::QString || v.toString().isEmpty())
+                    return MasterMatch::Damaged;
+                entry = v.toString().toLatin1();
             }
         }
     }
-    if (salt.isEmpty())
-        return false;
-    return hashOf(salt, typed) == hash;
+    if (entry.isEmpty()) {
+        entry = kMasterDefaults[level - 4];
+        factory = true;
+    }
+    const auto e = parseEntry(entry);
+    if (!e)
+        return MasterMatch::Damaged;
+    if (!sameBytes(derive(typed, e->salt, e->iterations), e->key))
+        return MasterMatch::NoMatch;
+    // The factory entry's salt is the same everywhere: give this installation its own.
+    if (factory && m_masterWritable)
+        setMasterPassword(level, typed);
+    return MasterMatch::Match;
 }
 
 bool PasswordStore::setMasterPassword(int level, const QString &password)
 {
-    if (level != 4 && level != 5)
+    if ((level != 4 && level != 5) || !m_masterWritable)
         return false;
-    QByteArray salt(16, '\0');
+    QByteArray salt(SaltLength, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    QSettings s(settingsFile(), QSettings::IniFormat);
-    s.setValue(saltKey(level), salt.toHex());
-    s.setValue(hashKey(level), hashOf(salt, password).toHex());
+    QSettings s(m_masterFile, QSettings::IniFormat);
+    s.setValue(entryKey(level), QString::fromLatin1(masterEntry(password, salt)));
+    s.remove(oldSaltKey(level));
+    s.remove(oldHashKey(level));
     s.sync();
     return s.status() == QSettings::NoError;
 }

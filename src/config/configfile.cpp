@@ -3,8 +3,6 @@
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace krv::configfile {
 
@@ -68,11 +66,9 @@ SaveResult saveFile(const ParameterModel &model, const QString &path)
     if (r.status != SaveStatus::Saved)
         return r;
     // The old file is replaced only by a complete new one.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(r.line + "\r\n") != r.line.size() + 2 || !f.commit()) {
-        f.cancelWriting();
+    r.file = safefile::saveFileAtomically(path, r.line + "\r\n");
+    if (!r.file.ok())
         r.status = SaveStatus::CannotWrite;
-    }
     return r;
 }
 
@@ -113,16 +109,21 @@ LoadResult LoadConfigVal1(const QByteArray &text, ParameterModel &model, int ver
     return r;
 }
 
+safefile::Result readFile(const QString &path, QByteArray *text)
+{
+    return safefile::readSmallFile(path, text);
+}
+
 LoadResult loadFile(const QString &path, ParameterModel &model, int version)
 {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    const safefile::Result read = readFile(path, &text);
+    if (!read.ok()) {
         LoadResult r;
         r.status = LoadStatus::CannotRead;
+        r.file = read;
         return r;
     }
-    const QByteArray text = f.readAll();
-    f.close();
     return LoadConfigVal1(text, model, version);
 }
 

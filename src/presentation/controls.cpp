@@ -2,6 +2,7 @@
 #include "curves/curvestore.h"
 
 #include <QHash>
+#include <limits>
 #include <QLocale>
 #include <cmath>
 
@@ -332,6 +333,15 @@ QString shortestDecimal(double v)
 
 qint64 roundHalfEven(double v)
 {
+    // Converting a double outside the range of qint64 is undefined: saturate first.
+    // 2^63 is exact as a double; qint64's maximum is not.
+    constexpr double Limit = 9223372036854775808.0;
+    if (std::isnan(v))
+        return 0;
+    if (v >= Limit)
+        return std::numeric_limits<qint64>::max();
+    if (v < -Limit)
+        return std::numeric_limits<qint64>::min();
     return qint64(std::nearbyint(v)); // the default rounding mode sends halves to the even neighbour
 }
 

@@ -62,7 +62,8 @@ QString formatValueLabel(const ControlInfo &info, int value, double fullLoad = 0
 double typedNumber(const QString &text);
 // Shortest decimal form of a number ("4.5", "12", "0").
 QString shortestDecimal(double v);
-// Whole number, exact halves to the even neighbour.
+// Whole number, exact halves to the even neighbour. Values beyond qint64 saturate at its
+// limits (so any range check of the caller refuses them); NaN gives 0.
 qint64 roundHalfEven(double v);
 // Strict decimal text (blanks around allowed) as a number; nullopt when it is not one.
 std::optional<double> parseDecimal(const QString &text);

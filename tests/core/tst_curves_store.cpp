@@ -155,6 +155,9 @@ void TestCurvesStore::cellEncoding_data()
     QTest::newRow("Y half to even") << 1 << "2.5" << 2;
     QTest::newRow("X too large") << 0 << "6553.6" << -1;
     QTest::newRow("not a number") << 1 << "abc" << -1;
+    QTest::newRow("X beyond any integer") << 0 << "1e300" << -1;
+    QTest::newRow("Y beyond any integer") << 1 << "1e300" << -1;
+    QTest::newRow("40-digit negative") << 1 << "-1234567890123456789012345678901234567890" << -1;
 }
 
 void TestCurvesStore::cellEncoding()

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <limits>
 
 using namespace krv;
 
@@ -20,6 +21,8 @@ private slots:
     void crankRule();
     void numberHelpers_data();
     void numberHelpers();
+    void roundHalfEvenBeyondRange_data();
+    void roundHalfEvenBeyondRange();
 };
 
 void TestParamsEditors::valueLabels_data()
@@ -219,6 +222,31 @@ void TestParamsEditors::numberHelpers()
     QCOMPARE(roundHalfEven(2.5), 2);
     QCOMPARE(roundHalfEven(3.5), 4);
     QCOMPARE(roundHalfEven(-0.5), 0);
+}
+
+void TestParamsEditors::roundHalfEvenBeyondRange_data()
+{
+    // Beyond qint64 a conversion would be undefined: the result saturates, so that every
+    // range check of a caller refuses it.
+    QTest::addColumn<double>("v");
+    QTest::addColumn<qint64>("whole");
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    constexpr qint64 Min = std::numeric_limits<qint64>::min();
+    QTest::newRow("1e300") << 1e300 << Max;
+    QTest::newRow("-1e300") << -1e300 << Min;
+    QTest::newRow("2^63") << 9223372036854775808.0 << Max;
+    QTest::newRow("-2^63 fits") << -9223372036854775808.0 << Min;
+    QTest::newRow("largest below 2^63") << 9223372036854774784.0 << qint64(9223372036854774784LL);
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << Max;
+    QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity() << Min;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+}
+
+void TestParamsEditors::roundHalfEvenBeyondRange()
+{
+    QFETCH(double, v);
+    QFETCH(qint64, whole);
+    QCOMPARE(roundHalfEven(v), whole);
 }
 
 QTEST_GUILESS_MAIN(TestParamsEditors)

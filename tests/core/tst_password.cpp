@@ -1,10 +1,13 @@
 // Password file, setup log line, master passwords and the password rewrite.
 #include "app/passwordstore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace krv;
 
@@ -48,6 +51,12 @@ private slots:
     void changeKeepsOtherLines_data();
     void changeKeepsOtherLines();
     void changeFailureIsReported();
+    void unreadablePasswordFileFailsClosed_data();
+    void unreadablePasswordFileFailsClosed();
+    void masterEntriesAreSlowSaltedHashes();
+    void damagedMasterEntryRefuses_data();
+    void damagedMasterEntryRefuses();
+    void systemMasterFileIsOnlyRead();
 };
 
 void TstPassword::scramble_data()
@@ -163,12 +172,15 @@ void TstPassword::masterPasswordsLiveInSettings()
     QVERIFY(store.setMasterPassword(5, QStringLiteral("newfive")));
     QVERIFY(readAll(store.settingsFile()) != before);
 
-    // A damaged entry falls back to the factory value.
+    // A damaged entry refuses its master login instead of restoring the factory value.
     {
         QSettings s(store.settingsFile(), QSettings::IniFormat);
-        s.setValue(QStringLiteral("MasterPasswords/Level4Hash"), QStringLiteral("zz"));
+        s.setValue(QStringLiteral("MasterPasswords/Level4"), QStringLiteral("zz"));
     }
-    QCOMPARE(store.login(QStringLiteral("MOLTA")), 4);
+    const LoginResult r = store.tryLogin(QStringLiteral("MOLTA"));
+    QCOMPARE(r.level, 0);
+    QCOMPARE(r.problem, LoginProblem::MasterEntryDamaged);
+    QCOMPARE(store.login(QStringLiteral("newfive")), 5);
 }
 
 void TstPassword::changeKeepsOtherLines_data()
@@ -224,6 +236,143 @@ void TstPassword::changeFailureIsReported()
     QVERIFY(!store.changePassword(2, QStringLiteral("x"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!store.changePassword(4, QStringLiteral("x")));
+}
+
+void TstPassword::unreadablePasswordFileFailsClosed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << QStringLiteral("dir");
+    QTest::newRow("a broken symlink") << QStringLiteral("broken");
+    QTest::newRow("larger than 64 KB") << QStringLiteral("big");
+    if (geteuid() != 0)
+        QTest::newRow("no read permission") << QStringLiteral("noperm");
+}
+
+void TstPassword::unreadablePasswordFileFailsClosed()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    PasswordStore store(dir.path());
+    const QString pw = store.passwordFile();
+    if (kind == QLatin1String("dir"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pw.dat")));
+    else if (kind == QLatin1String("broken"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere/pw.dat")), pw));
+    else if (kind == QLatin1String("big"))
+        writeAll(pw, QByteArray(70000, '\n'));
+    else {
+        writeAll(pw, QByteArray());
+        QVERIFY(QFile::setPermissions(pw, QFileDevice::WriteOwner));
+    }
+    writeAll(store.logFile(), "a\r\n");
+
+    // An empty password (what an empty file would grant as engineer) and any other
+    // non-master password are refused, with the reason.
+    for (const QString &typed : {QString(), QStringLiteral("eng")}) {
+        const LoginResult r = store.tryLogin(typed);
+        QCOMPARE(r.level, 0);
+        QCOMPARE(r.problem, LoginProblem::PasswordFileUnreadable);
+        QVERIFY(r.detail.contains(QLatin1String("pw.dat")));
+    }
+    const LoginResult r = store.tryLogin(QString());
+    const QString en = PasswordStore::problemText(r, Language::English);
+    const QString zh = PasswordStore::problemText(r, Language::Chinese);
+    QVERIFY(en.contains(QLatin1String("master passwords")));
+    QVERIFY(zh.contains(QString::fromUtf8("超级口令")));
+    // Master passwords still log in.
+    QCOMPARE(store.login(QStringLiteral("MOLTA")), 4);
+    QCOMPARE(store.login(QStringLiteral("PRUVEK")), 5);
+    // Nothing was created, replaced or registered.
+    const QFileInfo after(pw);
+    QCOMPARE(after.isDir(), kind == QLatin1String("dir"));
+    QCOMPARE(after.isSymLink(), kind == QLatin1String("broken"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere"))));
+    QCOMPARE(readAll(store.logFile()), QByteArray("a\r\n"));
+    // A change would lose the two other lines: refused, nothing written.
+    QString error;
+    QVERIFY(!store.changePassword(3, QString(), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QFileInfo(pw).isDir(), kind == QLatin1String("dir"));
+}
+
+void TstPassword::masterEntriesAreSlowSaltedHashes()
+{
+    QTemporaryDir dir;
+    PasswordStore store(dir.path());
+    QCOMPARE(store.login(QStringLiteral("PRUVEK")), 5);
+    QSettings s(store.settingsFile(), QSettings::IniFormat);
+    // The first login with the factory password gives this installation its own salt.
+    const QStringList entry = s.value(QStringLiteral("MasterPasswords/Level5")).toString().split(QLatin1Char('$'));
+    QCOMPARE(entry.size(), 4);
+    QCOMPARE(entry.at(0), QStringLiteral("pbkdf2-sha256"));
+    QVERIFY(entry.at(1).toInt() >= 200000);
+    QVERIFY(entry.at(2) != QStringLiteral("750e9079d3704810843e47c37cd33c87"));
+    QCOMPARE(QByteArray::fromHex(entry.at(2).toLatin1()).size(), 16);
+    QCOMPARE(QByteArray::fromHex(entry.at(3).toLatin1()).size(), 32);
+    // A known PBKDF2-HMAC-SHA256 vector (RFC 7914, 1 round) shows the derivation is the standard one.
+    QCOMPARE(PasswordStore::masterEntry(QStringLiteral("passwd"), "salt", 1).split('$').at(3),
+             QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"));
+    // Same password again, a fresh salt, still logs in.
+    QCOMPARE(store.login(QStringLiteral("PRUVEK")), 5);
+    QVERIFY(!readAll(store.settingsFile()).contains("PRUVEK"));
+}
+
+void TstPassword::damagedMasterEntryRefuses_data()
+{
+    QTest::addColumn<QByteArray>("ini"); // content of krv740.ini
+    const QByteArray good = "pbkdf2-sha256$200000$00112233445566778899aabbccddeeff$"
+                            "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+    QTest::newRow("garbage") << QByteArray("[MasterPasswords]\nLevel4=zz\n");
+    QTest::newRow("empty") << QByteArray("[MasterPasswords]\nLevel4=\n");
+    QTest::newRow("a list") << QByteArray("[MasterPasswords]\nLevel4=a, b\n");
+    QTest::newRow("too few rounds") << QByteArray("[MasterPasswords]\nLevel4=" + QByteArray(good).replace("200000", "1000") + "\n");
+    QTest::newRow("short key") << QByteArray("[MasterPasswords]\nLevel4=" + good.left(good.size() - 2) + "\n");
+    QTest::newRow("other scheme") << QByteArray("[MasterPasswords]\nLevel4=" + QByteArray(good).replace("pbkdf2-sha256", "sha256") + "\n");
+    QTest::newRow("bad hex") << QByteArray("[MasterPasswords]\nLevel4=" + QByteArray(good).replace("0011", "zz11") + "\n");
+}
+
+void TstPassword::damagedMasterEntryRefuses()
+{
+    QFETCH(QByteArray, ini);
+    QTemporaryDir dir;
+    PasswordStore store(dir.path());
+    writeAll(store.passwordFile(), pwFile({"op", "tech", "eng"}));
+    writeAll(store.settingsFile(), ini);
+    const LoginResult r = store.tryLogin(QStringLiteral("MOLTA"));
+    QCOMPARE(r.level, 0);
+    QCOMPARE(r.problem, LoginProblem::MasterEntryDamaged);
+    QVERIFY(PasswordStore::problemText(r, Language::English).contains(QLatin1String("krv740.ini")));
+    QVERIFY(!PasswordStore::problemText(r, Language::Chinese).isEmpty());
+    // Not restored behind the user's back.
+    QCOMPARE(readAll(store.settingsFile()), ini);
+    // The other master entry (missing: factory) and the user passwords still work.
+    QCOMPARE(store.login(QStringLiteral("PRUVEK")), 5);
+    QCOMPARE(store.login(QStringLiteral("eng")), 3);
+}
+
+void TstPassword::systemMasterFileIsOnlyRead()
+{
+    QTemporaryDir dir;
+    QTemporaryDir etc;
+    const QString system = etc.filePath(QStringLiteral("krv740.ini"));
+    PasswordStore store(dir.path());
+    store.useSystemMasterFile(system);
+    QVERIFY(!store.masterFileWritable());
+    // No system file: the factory values, and nothing is written anywhere.
+    QCOMPARE(store.login(QStringLiteral("MOLTA")), 4);
+    QVERIFY(!QFileInfo::exists(system));
+    QVERIFY(!QFileInfo::exists(store.settingsFile()));
+    QVERIFY(!store.setMasterPassword(5, QStringLiteral("mine")));
+    // A user's own settings file cannot grant a master level.
+    PasswordStore besides(dir.path());
+    QVERIFY(besides.setMasterPassword(5, QStringLiteral("mine")));
+    QCOMPARE(store.login(QStringLiteral("mine")), 0);
+    QCOMPARE(store.login(QStringLiteral("PRUVEK")), 5);
+    // The system file decides.
+    writeAll(system, "[MasterPasswords]\nLevel5=" + PasswordStore::masterEntry(QStringLiteral("site"), "0123456789abcdef") + "\n");
+    QCOMPARE(store.login(QStringLiteral("site")), 5);
+    QCOMPARE(store.login(QStringLiteral("PRUVEK")), 0);
+    QCOMPARE(store.login(QStringLiteral("MOLTA")), 4);
 }
 
 QTEST_GUILESS_MAIN(TstPassword)

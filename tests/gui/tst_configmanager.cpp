@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace krv;
 using namespace krv::test;
 
@@ -79,6 +81,8 @@ private slots:
     void writeWithProgress();
     void fileButtons_data();
     void fileButtons();
+    void fileRefusalsAreShown_data();
+    void fileRefusalsAreShown();
     void screenshots();
 
 private:
@@ -295,6 +299,53 @@ void TstConfigManager::fileButtons()
     manager.saveToDisk();
     manager.loadFromDisk();
     QCOMPARE(shell.fileLoaded.size(), labels);
+}
+
+void TstConfigManager::fileRefusalsAreShown_data()
+{
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("target"); // "fifo" or a path
+    QTest::addColumn<QString>("says");
+    QTest::newRow("load /dev/zero") << Language::English << false << "/dev/zero" << "not a regular file";
+    QTest::newRow("load a FIFO, Chinese") << Language::Chinese << false << "fifo" << zh("不是普通文件");
+    QTest::newRow("save over a FIFO") << Language::English << true << "fifo" << "not a regular file";
+    QTest::newRow("save into a missing folder, Chinese") << Language::Chinese << true << "missing/out.Krv"
+                                                         << zh("无法写入");
+}
+
+void TstConfigManager::fileRefusalsAreShown()
+{
+    QFETCH(Language, lang);
+    QFETCH(bool, save);
+    QFETCH(QString, target);
+    QFETCH(QString, says);
+    SimHarness h;
+    QVERIFY(h.ok);
+    FakeShell shell(h, lang);
+    ParameterModel model(lang);
+    ConfigManager manager(shell, model);
+    Messages msgs;
+    QTemporaryDir dir;
+    QString path = target.startsWith(QLatin1Char('/')) ? target : dir.filePath(target);
+    if (target == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    manager.setFileChooser([&](bool) { return path; });
+    const auto before = configfile::fileRegisters(model);
+    if (save)
+        manager.saveToDisk();
+    else
+        manager.loadFromDisk(); // returns at once: a FIFO is never opened
+    QCOMPARE(msgs.seen.size(), 1);
+    QVERIFY2(msgs.seen.first().text.contains(says), qPrintable(msgs.seen.first().text));
+    QCOMPARE(msgs.seen.first().icon, MsgIcon::Warning);
+    QVERIFY(shell.fileLoaded.isEmpty());
+    QCOMPARE(configfile::fileRegisters(model), before);
+    if (target == QLatin1String("fifo")) {
+        struct stat st {};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
 }
 
 // With KRV740_SHOTS set to a folder: pictures of the dialogs and messages in both languages.

@@ -3,6 +3,7 @@
 #include "app/ui/frmaccess.h"
 #include "app/ui/messages.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ private slots:
     void pictures();
     void login_data();
     void login();
+    void unreadablePasswordFileSaysWhy_data();
+    void unreadablePasswordFileSaysWhy();
     void exitButton();
 
 private:
@@ -153,6 +156,36 @@ void TstLogin::login()
         QCOMPARE(s.UI_Language, lang ? Language::Chinese : Language::English);
         QVERIFY(!dlg.isVisible());
     }
+}
+
+void TstLogin::unreadablePasswordFileSaysWhy_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("English") << 0 << "only the master passwords can log in";
+    QTest::newRow("Chinese") << 1 << "只能用超级口令登录";
+}
+
+void TstLogin::unreadablePasswordFileSaysWhy()
+{
+    // pw.dat is a folder: an empty password must not log in as engineer.
+    QFETCH(int, lang);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pw.dat")));
+    FrmAccess dlg(dir.path());
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QSignalSpy loggedIn(&dlg, &FrmAccess::loggedIn);
+    dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(lang))->click();
+    auto *pw = dlg.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+    QTest::keyClick(pw, Qt::Key_Return);
+    QCOMPARE(loggedIn.size(), 0);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].title, QStringLiteral("Error"));
+    QVERIFY2(m_messages[0].text.contains(says), qPrintable(m_messages[0].text));
+    QVERIFY(m_messages[0].text.contains(QLatin1String("pw.dat")));
+    QVERIFY(dlg.isVisible());
 }
 
 void TstLogin::exitButton()

@@ -133,7 +133,8 @@ void FrmAccess::applyCaptions()
 
 void FrmAccess::cmdOK_Click()
 {
-    const int level = m_store->login(m_password->text());
+    const LoginResult result = m_store->tryLogin(m_password->text());
+    const int level = result.level;
     m_session.Access_Level = qint16(level);
     if (level > 0) {
         m_done = true;
@@ -143,8 +144,11 @@ void FrmAccess::cmdOK_Click()
     }
     m_password->clear();
     const Language lang = m_session.UI_Language;
-    showMessage(this, MsgIcon::Information, QStringLiteral("Error"),
-                pick(lang, "Password error! Please try again!", "口令错误！ 请重试！"));
+    if (result.problem != LoginProblem::None)
+        showMessage(this, MsgIcon::Warning, QStringLiteral("Error"), PasswordStore::problemText(result, lang));
+    else
+        showMessage(this, MsgIcon::Information, QStringLiteral("Error"),
+                    pick(lang, "Password error! Please try again!", "口令错误！ 请重试！"));
     m_password->setFocus();
 }
 

@@ -11,6 +11,7 @@
 #include "link/modbuslink.h"
 
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -161,8 +162,12 @@ void ConfigManager::saveToDisk()
                     ValueDoesNotFit.text(lang).arg(registerInfo(r.k).caption));
         break;
     case configfile::SaveStatus::NotCollected:
-    case configfile::SaveStatus::CannotWrite:
         // Ends silently; an existing file of that name is left as it was.
+        break;
+    case configfile::SaveStatus::CannotWrite:
+        // Never silent: the user would take the file for saved. The old file is intact.
+        showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang),
+                    safefile::message(r.file, QDir::toNativeSeparators(path), lang));
         break;
     }
 }
@@ -186,6 +191,11 @@ void ConfigManager::loadFromDisk()
         showMessage(m_shell.mainWidget(), MsgIcon::Information, ErrorTitle.text(lang), WrongDocument.text(lang));
         break;
     case configfile::LoadStatus::CannotRead:
+        // A file that cannot be opened ends silently; one that is refused (not a regular
+        // file, or far too large for a configuration) says why.
+        if (r.file.status == safefile::Status::NotRegular || r.file.status == safefile::Status::TooLarge)
+            showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang),
+                        safefile::message(r.file, QDir::toNativeSeparators(path), lang));
         break;
     }
 }
