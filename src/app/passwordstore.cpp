@@ -189,8 +189,10 @@ LoginResult PasswordStore::tryLogin(const QString &typed)
 {
     LoginResult result;
     registerInSetupLog();
-    if (passwordFileMissing())
+    if (passwordFileMissing()) {
+        QDir().mkpath(m_folder);
         safefile::saveFileAtomically(passwordFile(), {});
+    }
     safefile::Result read;
     const auto lines = readLines(&read);
     if (read.ok()) {
@@ -214,7 +216,8 @@ LoginResult PasswordStore::tryLogin(const QString &typed)
     // Fails closed: without a readable pw.dat nothing but a master password logs in.
     if (!read.ok()) {
         result.problem = LoginProblem::PasswordFileUnreadable;
-        result.detail = safefile::message(read, QDir::toNativeSeparators(passwordFile()), Language::English);
+        result.detail = QDir::toNativeSeparators(passwordFile());
+        result.file = read;
     } else if (damaged) {
         result.problem = LoginProblem::MasterEntryDamaged;
         result.detail = QDir::toNativeSeparators(m_masterFile);
@@ -232,7 +235,7 @@ QString PasswordStore::problemText(const LoginResult &r, Language lang)
                     "The password file cannot be read, so only the master passwords can log in.\n%1\n"
                     "Ask the administrator to repair or remove it (a missing file is created empty).",
                     "无法读取口令文件，只能用超级口令登录。\n%1\n请管理员修复或删除该文件（文件不存在时会重新建立空文件）。")
-            .arg(r.detail);
+            .arg(safefile::message(r.file, r.detail, lang));
     case LoginProblem::MasterEntryDamaged:
         return pick(lang,
                     "A master password entry in %1 is damaged; that master password cannot log in "

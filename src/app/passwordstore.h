@@ -32,7 +32,8 @@ enum class LoginProblem {
 struct LoginResult {
     int level = 0; // 0: refused
     LoginProblem problem = LoginProblem::None;
-    QString detail; // the file and the reason, for the message
+    QString detail;        // the file concerned
+    safefile::Result file; // why pw.dat could not be read (PasswordFileUnreadable)
 };
 
 class PasswordStore

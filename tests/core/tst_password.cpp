@@ -57,6 +57,7 @@ private slots:
     void damagedMasterEntryRefuses_data();
     void damagedMasterEntryRefuses();
     void systemMasterFileIsOnlyRead();
+    void missingFolderIsCreated();
 };
 
 void TstPassword::scramble_data()
@@ -279,6 +280,10 @@ void TstPassword::unreadablePasswordFileFailsClosed()
     const QString zh = PasswordStore::problemText(r, Language::Chinese);
     QVERIFY(en.contains(QLatin1String("master passwords")));
     QVERIFY(zh.contains(QString::fromUtf8("超级口令")));
+    QVERIFY(en.contains(QLatin1String("pw.dat")));
+    QVERIFY(zh.contains(QLatin1String("pw.dat")));
+    const char *why = kind == QLatin1String("big") ? "大于" : kind == QLatin1String("dir") ? "不是普通文件" : "无法读取";
+    QVERIFY2(zh.contains(QString::fromUtf8(why)), qPrintable(zh));
     // Master passwords still log in.
     QCOMPARE(store.login(QStringLiteral("MOLTA")), 4);
     QCOMPARE(store.login(QStringLiteral("PRUVEK")), 5);
@@ -373,6 +378,18 @@ void TstPassword::systemMasterFileIsOnlyRead()
     QCOMPARE(store.login(QStringLiteral("site")), 5);
     QCOMPARE(store.login(QStringLiteral("PRUVEK")), 0);
     QCOMPARE(store.login(QStringLiteral("MOLTA")), 4);
+}
+
+void TstPassword::missingFolderIsCreated()
+{
+    // A per-user folder that does not exist yet: pw.dat is created in it, not refused.
+    QTemporaryDir dir;
+    PasswordStore store(dir.filePath(QStringLiteral("config/krv740")));
+    const LoginResult r = store.tryLogin(QString());
+    QCOMPARE(r.level, 3);
+    QCOMPARE(r.problem, LoginProblem::None);
+    QVERIFY(QFile::exists(store.passwordFile()));
+    QCOMPARE(readAll(store.passwordFile()), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TstPassword)
