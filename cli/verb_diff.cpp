@@ -5,6 +5,7 @@
 #include "config/krvfile.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
+#include "presentation/decimaltext.h"
 
 #include <QJsonArray>
 
@@ -38,7 +39,7 @@ QString shown(const Side &s, int k, int raw)
 {
     const RegisterInfo &info = registerInfo(k);
     if (info.encoding == Encoding::CurveX)
-        return QString::number(raw / 10.0, 'f', 1);
+        return decimalText(raw, 10, 1);
     if (info.encoding == Encoding::CurveY || !hasControl(k))
         return QString::number(raw);
     return configfile::shownValue(*s.model, k) + QStringLiteral(" (") + QString::number(raw) + QLatin1Char(')');

@@ -1,4 +1,5 @@
 #include "calibration/adjusttable.h"
+#include "presentation/decimaltext.h"
 #include "link/frame.h"
 
 #include <cmath>
@@ -72,7 +73,7 @@ std::array<int, 7> layoutRows(int group, int *count)
 QString readingText(const Row &row, quint16 value)
 {
     if (row.tenths)
-        return QString::number(value / 10.0, 'f', 1);
+        return decimalText(value, 10, 1);
     return QString::number(value);
 }
 

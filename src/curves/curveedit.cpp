@@ -1,6 +1,7 @@
 #include "curves/curveedit.h"
 #include "config/parametermodel.h"
 #include "presentation/controls.h"
+#include "presentation/decimaltext.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -63,11 +64,7 @@ const CaptionSet FuelCaptions = {{"Edit Custom Fuel Level sender", "燃油位传
 // Whole tenths of n / d, exact halves to the even neighbour, as "##0.0".
 QString tenthsText(qint64 n, qint64 d)
 {
-    qint64 q = n / d;
-    const qint64 r2 = 2 * (n % d);
-    if (r2 > d || (r2 == d && (q % 2) != 0))
-        ++q;
-    return QString::number(q / 10) + QLatin1Char('.') + QString::number(q % 10);
+    return decimalText(n, d * 10, 1);
 }
 
 } // namespace

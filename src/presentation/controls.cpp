@@ -1,5 +1,6 @@
 #include "presentation/controls.h"
 #include "curves/curvestore.h"
+#include "presentation/decimaltext.h"
 
 #include <QHash>
 #include <limits>
@@ -228,18 +229,17 @@ int fahrenheit(int celsius)
 
 QString formatValueLabel(LabelFormat format, const QString &unit, int value, double fullLoad, int sensorKind)
 {
-    const QLocale c = QLocale::c();
     switch (format) {
     case F::None: return {};
     case F::Plain: return QString::number(value) + unit;
     case F::Alone: return QString::number(value);
-    case F::Tenths: return c.toString(value / 10.0, 'f', 1) + unit;
+    case F::Tenths: return decimalText(value, 10, 1) + unit;
     case F::Pressure:
-        return QString::number(value) + QStringLiteral("KPa/") + c.toString(value * 29 / 200.0, 'f', 1) + QStringLiteral("PSI");
+        return QString::number(value) + QStringLiteral("KPa/") + decimalText(qint64(value) * 29, 200, 1) + QStringLiteral("PSI");
     case F::Temperature:
         return QString::number(value) + QStringLiteral("°C/") + QString::number(fahrenheit(value)) + QStringLiteral("°F");
     case F::OverCurrent:
-        return QString::number(value) + QStringLiteral("%    ") + c.toString(fullLoad * value / 100.0, 'f', 1) + QStringLiteral("A");
+        return QString::number(value) + QStringLiteral("%    ") + scaledDecimalText(fullLoad, value, 100, 1) + QStringLiteral("A");
     case F::SensorThreshold:
         if (sensorKind == SensorPressure)
             return formatValueLabel(F::Pressure, {}, value);
