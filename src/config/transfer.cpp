@@ -1,4 +1,5 @@
 #include "config/transfer.h"
+#include "config/parameterdefs.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 #include "link/controller.h"
@@ -200,24 +201,7 @@ ConfigWriter::~ConfigWriter()
 
 QVector<int> ConfigWriter::registerOrder(const QString &typeName, int accessLevel, int version)
 {
-    QVector<int> order;
-    auto range = [&](int from, int to) {
-        for (int k = from; k <= to; ++k)
-            order << k;
-    };
-    if (typeName != krv::moduleTypeName(ModuleType::AutoStart))
-        range(0, 3);
-    range(4, 72);
-    range(74, 83);
-    if (accessLevel == 4 || accessLevel == 5)
-        order << 99;
-    range(101, 109);
-    order << 111 << 112 << 115 << 116;
-    range(118, 125);
-    range(126, 157); // temperature and oil curves
-    if (version >= cfg::CurveVersion)
-        range(158, 189); // fuel and sensor curves
-    return order;
+    return writeOrder(typeName == krv::moduleTypeName(ModuleType::AutoStart), accessLevel, version);
 }
 
 int ConfigWriter::percentage(int k, int first, int end)

@@ -1,0 +1,153 @@
+// Parameter definitions: every editor control, register, caption label and layout cell is
+// reached from exactly one definition, and the tables built from them agree.
+#include "config/parameterdefs.h"
+#include "config/registercaptions.h"
+#include "config/registermap.h"
+#include "presentation/captions.h"
+#include "presentation/controls.h"
+#include "presentation/ui/editorlayout.h"
+
+#include <QSet>
+#include <QtTest>
+
+using namespace krv;
+
+class TestParameterDefinitions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void idsAreUniqueAndMatchTheControlTable();
+    void everyControlledRegisterHasOneMainDefinition();
+    void registerPartsAreDistinct();
+    void captionKeysNameExistingLabels();
+    void layoutPlacesEveryDefinitionOnce();
+    void rangesHoldTheirDefaults();
+    void writeOrderFollowsTheDefinitions();
+};
+
+void TestParameterDefinitions::idsAreUniqueAndMatchTheControlTable()
+{
+    const auto &defs = parameterDefinitions();
+    const auto &controls = controlTable();
+    QCOMPARE(controls.size(), defs.size());
+    QSet<QString> ids;
+    for (int i = 0; i < defs.size(); ++i) {
+        QVERIFY2(!ids.contains(defs[i].id), qPrintable(defs[i].id));
+        ids.insert(defs[i].id);
+        QCOMPARE(controls[i].name, defs[i].id);
+        QCOMPARE(findParameter(defs[i].id), &defs[i]);
+    }
+}
+
+void TestParameterDefinitions::everyControlledRegisterHasOneMainDefinition()
+{
+    for (int k = 0; k < cfg::FirstCurveRegister; ++k) {
+        const RegisterInfo &info = registerInfo(k);
+        int mains = 0;
+        for (const ParameterDef &d : parameterDefinitions())
+            if (d.k == k && d.role == RegisterRole::Main)
+                ++mains;
+        if (info.encoding == Encoding::Empty) {
+            QVERIFY2(registerParameters(k).isEmpty(), qPrintable(QString::number(k)));
+            continue;
+        }
+        QVERIFY2(mains == 1, qPrintable(QStringLiteral("register %1 has %2 main definitions").arg(k).arg(mains)));
+        const ParameterDef *main = registerParameter(k);
+        QCOMPARE(info.control, main->id);
+        QCOMPARE(info.encoding, main->encoding);
+        for (const ParameterDef *d : registerParameters(k)) {
+            if (d->role == RegisterRole::Second)
+                QCOMPARE(info.control2, d->id);
+            if (d->role != RegisterRole::Main)
+                QCOMPARE(d->encoding, Encoding::Empty); // the register's encoding is said once
+        }
+    }
+}
+
+// Two definitions of one register never claim the same bits.
+void TestParameterDefinitions::registerPartsAreDistinct()
+{
+    QSet<QString> parts;
+    for (const ParameterDef &d : parameterDefinitions()) {
+        if (!d.hasRegister())
+            continue;
+        if (d.role == RegisterRole::Member || d.bits == QLatin1String("code"))
+            continue; // members of one code share all its bits
+        const QString key = QStringLiteral("%1:%2").arg(d.k).arg(d.bits.isEmpty() ? QStringLiteral("all") : d.bits);
+        QVERIFY2(!parts.contains(key), qPrintable(d.id + QStringLiteral(" ") + key));
+        parts.insert(key);
+        if (!d.bits.isEmpty() && d.bits != QLatin1String("written"))
+            QVERIFY2(!parts.contains(QStringLiteral("%1:all").arg(d.k)), qPrintable(d.id));
+    }
+}
+
+void TestParameterDefinitions::captionKeysNameExistingLabels()
+{
+    for (const ParameterDef &d : parameterDefinitions()) {
+        for (const QString &key : {d.captionKey, d.registerKey}) {
+            for (const QString &part : key.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+                const QString label = part.section(QLatin1Char('#'), 0, 0);
+                const CaptionRow *row = findCaption(kMainForm, label);
+                QVERIFY2(row, qPrintable(d.id + QStringLiteral(": ") + label));
+                QVERIFY2(*row->zh, qPrintable(label));
+            }
+        }
+        QVERIFY2(!parameterCaption(d, Language::Chinese).isEmpty(), qPrintable(d.id));
+        QVERIFY2(!d.caption.isEmpty(), qPrintable(d.id));
+    }
+    // The register listings name registers by their main definition.
+    QCOMPARE(registerCaption(23, Language::English), QStringLiteral("Generator Over Volts"));
+    QCOMPARE(registerCaption(101, Language::English), QStringLiteral("Cooling blower on / off"));
+    QCOMPARE(registerCaption(59, Language::Chinese),
+             captionFromKey(QStringLiteral("Frame2(16)#1+Label18(6)"), Language::Chinese));
+}
+
+void TestParameterDefinitions::layoutPlacesEveryDefinitionOnce()
+{
+    QHash<QString, int> placed;
+    for (const EditorPlacement &p : editorLayout()) {
+        if (p.frame)
+            continue;
+        for (const char *cell : p.cells) {
+            if (!cell)
+                continue;
+            const QString name = QString::fromUtf8(cell);
+            if (findControl(name) && !name.contains(QLatin1Char('=')))
+                QVERIFY2(findParameter(name), qPrintable(name));
+            if (findParameter(name))
+                ++placed[name];
+        }
+    }
+    for (const ParameterDef &d : parameterDefinitions())
+        QVERIFY2(placed.value(d.id) == 1, qPrintable(QStringLiteral("%1 placed %2 times").arg(d.id).arg(placed.value(d.id))));
+}
+
+void TestParameterDefinitions::rangesHoldTheirDefaults()
+{
+    for (const ParameterDef &d : parameterDefinitions()) {
+        QVERIFY2(d.minimum <= d.defaultValue && d.defaultValue <= d.maximum, qPrintable(d.id));
+        QVERIFY2(d.scale == 1 || d.scale == 10, qPrintable(d.id));
+        QVERIFY2(d.step >= 1 && d.pageStep >= 1, qPrintable(d.id));
+    }
+}
+
+void TestParameterDefinitions::writeOrderFollowsTheDefinitions()
+{
+    // Every register with a control is written, in ascending order, at level 5 to an AMF module.
+    QVector<int> controlled;
+    for (int k = 0; k < cfg::FirstCurveRegister; ++k)
+        if (hasControl(k))
+            controlled << k;
+    QVector<int> order = writeOrder(false, 5, 20);
+    QCOMPARE(order.mid(0, controlled.size()), controlled);
+    QCOMPARE(order.size(), controlled.size() + cfg::CurveRegCount);
+    // Without the mains rows and the module type for an auto-start module below level 4.
+    order = writeOrder(true, 3, 20);
+    for (int k : {0, 1, 2, 3, 99})
+        QVERIFY(!order.contains(k));
+    QCOMPARE(order.first(), 4);
+    QCOMPARE(writeOrder(true, 3, 19).last(), 157);
+}
+
+QTEST_MAIN(TestParameterDefinitions)
+#include "tst_parameter_definitions.moc"
