@@ -1,10 +1,12 @@
 #include "clicommon.h"
+#include "config/changetracker.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
 #include "config/registercaptions.h"
 #include "presentation/captions.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,6 +94,11 @@ int show(Context &ctx)
         ctx.err << "krv740ctl: field " << r.k << " of " << path << " is not a number from 0 to 65535\n";
         return 1;
     }
+    // Values outside their parameter's range, by register (the editor refuses or marks them).
+    QHash<int, QStringList> outside;
+    for (const OutOfRangeValue &v : outOfRangeValues(r.image))
+        if (const ParameterDef *def = findParameter(v.id))
+            outside[v.k] << outOfRangeText(*def, ctx.lang, imageRegister(r.image, 79) & 0xFF);
     QJsonArray rows;
     for (int k = 0; k < cfg::RegisterCount; ++k) {
         if (!hasControl(k))
@@ -103,9 +110,13 @@ int show(Context &ctx)
         if (ctx.json) {
             rows.append(QJsonObject{{QStringLiteral("register"), k}, {QStringLiteral("control"), info.control},
                                     {QStringLiteral("caption"), cap}, {QStringLiteral("value"), value},
-                                    {QStringLiteral("raw"), raw}});
+                                    {QStringLiteral("raw"), raw},
+                                    {QStringLiteral("out_of_range"), outside.contains(k)}});
         } else {
-            ctx.out << QStringLiteral("%1  ").arg(k, 3) << padded(cap, 44) << ' ' << padded(value, 28) << " [" << raw << "]\n";
+            ctx.out << QStringLiteral("%1  ").arg(k, 3) << padded(cap, 44) << ' ' << padded(value, 28) << " [" << raw << "]";
+            if (outside.contains(k))
+                ctx.out << "  (" << outside.value(k).join(QStringLiteral(", ")) << ")";
+            ctx.out << "\n";
         }
     }
     if (ctx.json)

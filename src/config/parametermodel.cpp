@@ -721,6 +721,7 @@ void ParameterModel::EditConfig_Value(const QByteArray &image, int version, int 
         }
     }
     decodeCurves(image, version, registersRead);
+    emit configurationDecoded(image, registersRead);
 }
 
 void ParameterModel::decodeCurves(const QByteArray &image, int version, int registersRead)

@@ -128,6 +128,8 @@ signals:
     void changed(const QString &name, krv::ParameterModel::Prop what);
     void stationAddressChanged(int addr);
     void moduleTypeChanged(const QString &moduleTypeName);
+    // EditConfig_Value has applied an image (a read or a file load).
+    void configurationDecoded(const QByteArray &image, int registersRead);
 
 private:
     struct State {

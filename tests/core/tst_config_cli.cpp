@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,8 @@ class TestConfigCli : public QObject
 private slots:
     void defaultsThenShow();
     void showRefusesWrongTag();
+    void showMarksValuesOutsideTheirRange();
+    void paramsCatalogue();
 };
 
 static int runCtl(const QStringList &args, QByteArray *out)
@@ -80,6 +83,75 @@ void TestConfigCli::showRefusesWrongTag()
     QByteArray out;
     QCOMPARE(runCtl({QStringLiteral("show"), path}, &out), 1);
     QVERIFY(out.isEmpty());
+}
+
+// A file whose CT primary (register 46) reads 7000 and whose generator over-voltage
+// (register 23) reads 700: both are flagged, nothing else.
+void TestConfigCli::showMarksValuesOutsideTheirRange()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.Krv"));
+    QByteArray out;
+    QCOMPARE(runCtl({QStringLiteral("defaults"), QStringLiteral("-o"), path}, &out), 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    text.replace(10 + 5 * 46, 5, "07000");
+    text.replace(10 + 5 * 23, 5, "00700");
+    QVERIFY(f.seek(0));
+    f.write(text);
+    f.close();
+
+    QCOMPARE(runCtl({QStringLiteral("--json"), QStringLiteral("show"), path}, &out), 0);
+    QSet<int> flagged;
+    for (const auto &v : QJsonDocument::fromJson(out).array()) {
+        const QJsonObject row = v.toObject();
+        if (row.value(QStringLiteral("out_of_range")).toBool())
+            flagged.insert(row.value(QStringLiteral("register")).toInt());
+    }
+    QCOMPARE(flagged, (QSet<int>{23, 46}));
+
+    QCOMPARE(runCtl({QStringLiteral("show"), path}, &out), 0);
+    QVERIFY(QString::fromUtf8(out).contains(QStringLiteral("outside 5..6000")));
+    QCOMPARE(runCtl({QStringLiteral("--lang"), QStringLiteral("zh"), QStringLiteral("show"), path}, &out), 0);
+    QVERIFY(QString::fromUtf8(out).contains(QStringLiteral("超出范围 30..620")));
+}
+
+void TestConfigCli::paramsCatalogue()
+{
+    QByteArray out;
+    QCOMPARE(runCtl({QStringLiteral("--json"), QStringLiteral("params")}, &out), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(out).array();
+    QHash<QString, QJsonObject> byId;
+    for (const auto &v : rows)
+        byId.insert(v.toObject().value(QStringLiteral("id")).toString(), v.toObject());
+    QCOMPARE(byId.size(), rows.size());
+    const QJsonObject ov = byId.value(QStringLiteral("Gens_OV_HScroll"));
+    QCOMPARE(ov.value(QStringLiteral("register")).toInt(), 23);
+    QCOMPARE(ov.value(QStringLiteral("min")).toDouble(), 30.0);
+    QCOMPARE(ov.value(QStringLiteral("max")).toDouble(), 620.0);
+    QCOMPARE(ov.value(QStringLiteral("step")).toDouble(), 1.0);
+    QCOMPARE(ov.value(QStringLiteral("unit")).toString(), QStringLiteral("V"));
+    QCOMPARE(ov.value(QStringLiteral("default")).toDouble(), 264.0);
+    QCOMPARE(ov.value(QStringLiteral("caption")).toString(), QStringLiteral("Generator Over Volts"));
+    // Tenths in the units the editor shows.
+    const QJsonObject bat = byId.value(QStringLiteral("Bat_LV_HScroll"));
+    QCOMPARE(bat.value(QStringLiteral("min")).toDouble(), 4.0);
+    QCOMPARE(bat.value(QStringLiteral("max")).toDouble(), 30.0);
+    QCOMPARE(bat.value(QStringLiteral("step")).toDouble(), 0.1);
+    QCOMPARE(bat.value(QStringLiteral("default")).toDouble(), 8.0);
+    // A parameter without a register of its own.
+    QVERIFY(byId.value(QStringLiteral("hide_Check(5)")).value(QStringLiteral("register")).isNull());
+
+    QCOMPARE(runCtl({QStringLiteral("--json"), QStringLiteral("--lang"), QStringLiteral("zh"), QStringLiteral("params")}, &out), 0);
+    bool found = false;
+    for (const auto &v : QJsonDocument::fromJson(out).array())
+        if (v.toObject().value(QStringLiteral("id")).toString() == QLatin1String("Load_Timers_HScroll(0)")) {
+            QCOMPARE(v.toObject().value(QStringLiteral("unit")).toString(), QStringLiteral("秒"));
+            QVERIFY(!v.toObject().value(QStringLiteral("caption")).toString().contains(QLatin1String("Stop")));
+            found = true;
+        }
+    QVERIFY(found);
 }
 
 QTEST_GUILESS_MAIN(TestConfigCli)

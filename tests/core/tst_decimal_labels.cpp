@@ -94,7 +94,8 @@ void TestDecimalLabels::overCurrentFromTypedFullLoad_data()
     QTest::newRow("51% of 5 A") << "5" << 51 << "51%    2.6A";
     QTest::newRow("53% of 5 A: 2.65 to even") << "5" << 53 << "53%    2.6A";
     QTest::newRow("defaults") << "500" << 120 << "120%    600.0A";
-    QTest::newRow("typed fraction 12.5 A at 51%") << "12.5" << 51 << "51%    6.4A"; // 6.375
+    QTest::newRow("15 A at 53%: 7.95 up") << "15" << 53 << "53%    8.0A";
+    QTest::newRow("typed 12.5 A is taken as 12 A") << "12.5" << 51 << "51%    6.1A";
 }
 
 void TestDecimalLabels::overCurrentFromTypedFullLoad()

@@ -1,5 +1,7 @@
 // Parameter definitions: every editor control, register, caption label and layout cell is
 // reached from exactly one definition, and the tables built from them agree.
+#include "config/changetracker.h"
+#include "config/parametermodel.h"
 #include "config/parameterdefs.h"
 #include "config/registercaptions.h"
 #include "config/registermap.h"
@@ -23,6 +25,8 @@ private slots:
     void layoutPlacesEveryDefinitionOnce();
     void rangesHoldTheirDefaults();
     void writeOrderFollowsTheDefinitions();
+    void outOfRangeValues_data();
+    void outOfRangeValues();
 };
 
 void TestParameterDefinitions::idsAreUniqueAndMatchTheControlTable()
@@ -147,6 +151,41 @@ void TestParameterDefinitions::writeOrderFollowsTheDefinitions()
         QVERIFY(!order.contains(k));
     QCOMPARE(order.first(), 4);
     QCOMPARE(writeOrder(true, 3, 19).last(), 157);
+}
+
+void TestParameterDefinitions::outOfRangeValues_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("sensorKind");
+    QTest::addColumn<QString>("outside"); // "" when nothing is outside
+    QTest::newRow("in range") << 23 << 264 << 1 << "";
+    QTest::newRow("slider above") << 23 << 700 << 1 << "Gens_OV_HScroll";
+    QTest::newRow("slider negative as signed") << 23 << 65535 << 1 << "Gens_OV_HScroll";
+    QTest::newRow("number above") << 46 << 7000 << 1 << "CT_Prinary_Text";
+    QTest::newRow("list beyond its entries") << 80 << 40 << 1 << "Edit_Misc_ACsys_Combo(0)";
+    QTest::newRow("high byte") << 101 << (150 << 8 | 40) << 1 << "High_Water_HScroll(1)";
+    QTest::newRow("low byte") << 101 << (60 << 8 | 141) << 1 << "High_Water_HScroll(2)";
+    QTest::newRow("sensor threshold for pressure") << 5 << 300 << 2 << "";
+    QTest::newRow("sensor threshold for temperature") << 5 << 300 << 1 << "Sensor_HScroll";
+    QTest::newRow("poles 0 shows as 4") << 21 << 0 << 1 << "";
+}
+
+void TestParameterDefinitions::outOfRangeValues()
+{
+    QFETCH(int, k);
+    QFETCH(int, value);
+    QFETCH(int, sensorKind);
+    QFETCH(QString, outside);
+    // Factory defaults with one register changed.
+    ParameterModel model;
+    QVector<int> regs = *model.encodeAll(ParameterModel::CurveSource::File);
+    regs[79] = sensorKind;
+    regs[k] = value;
+    QStringList ids;
+    for (const OutOfRangeValue &v : krv::outOfRangeValues(makeImage(regs)))
+        ids << v.id;
+    QCOMPARE(ids.join(QLatin1Char(',')), outside);
 }
 
 QTEST_MAIN(TestParameterDefinitions)

@@ -507,7 +507,13 @@ bool FrmMain740C::confirmExit()
 
 void FrmMain740C::closeEvent(QCloseEvent *event)
 {
-    if (m_exitConfirmed || confirmExit()) {
+    auto mayExit = [this] {
+        // Unsaved changes ask Save / Discard / Cancel instead of the exit question.
+        if (const std::optional<bool> settled = m_configHooks->settleUnsavedChanges())
+            return *settled;
+        return confirmExit();
+    };
+    if (m_exitConfirmed || mayExit()) {
         m_exitConfirmed = true;
         ++m_generation;
         m_sampleTimer.stop();

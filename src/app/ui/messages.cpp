@@ -29,12 +29,20 @@ MsgResult showBox(const MessageRequest &r)
     case MsgButtons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    case MsgButtons::SaveDiscardCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgResult::Ok;
     case QMessageBox::Retry:
         return MsgResult::Retry;
+    case QMessageBox::Save:
+        return MsgResult::Save;
+    case QMessageBox::Discard:
+        return MsgResult::Discard;
     default:
         return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
     }

@@ -11,8 +11,8 @@ class QWidget;
 namespace krv {
 
 enum class MsgIcon { Information, Warning, NoIcon };
-enum class MsgButtons { Ok, OkCancel, RetryCancel };
-enum class MsgResult { Ok, Cancel, Retry };
+enum class MsgButtons { Ok, OkCancel, RetryCancel, SaveDiscardCancel };
+enum class MsgResult { Ok, Cancel, Retry, Save, Discard };
 
 struct MessageRequest {
     QWidget *parent = nullptr;

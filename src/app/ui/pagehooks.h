@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -96,6 +97,10 @@ public:
     virtual void writeToController() {}
     virtual void saveToDisk() {}
     virtual void loadFromDisk() {}
+    // Before the program ends: with unsaved changes in the editor the user is asked to save,
+    // discard or stay; the answer is whether to go on. nullopt when nothing is unsaved (the
+    // window then asks its own exit question).
+    virtual std::optional<bool> settleUnsavedChanges() { return std::nullopt; }
 };
 
 class AdjustHooks : public PageHooks

@@ -1,4 +1,5 @@
 #include "config/ui/configmanager.h"
+#include "config/changetracker.h"
 #include "app/appcontext.h"
 #include "app/shelltexts.h"
 #include "app/ui/messages.h"
@@ -82,9 +83,39 @@ Language ConfigManager::language() const
     return m_shell.context().session.UI_Language;
 }
 
+std::optional<bool> ConfigManager::settleUnsavedChanges()
+{
+    if (!ChangeTracker::of(m_model).hasUnsavedChanges())
+        return std::nullopt;
+    return askAboutUnsavedChanges();
+}
+
+bool ConfigManager::askAboutUnsavedChanges()
+{
+    ChangeTracker &changes = ChangeTracker::of(m_model);
+    if (!changes.hasUnsavedChanges())
+        return true;
+    const Language lang = language();
+    const QString text = pick(lang, "The configuration has %1 unsaved changes.\nSave them to a file first?",
+                              "配置有 %1 处修改尚未保存。\n是否先保存到文件？")
+                             .arg(changes.modifiedCount());
+    switch (showMessage(m_shell.mainWidget(), MsgIcon::Warning, pick(lang, "Unsaved changes", "未保存的修改"), text,
+                        MsgButtons::SaveDiscardCancel)) {
+    case MsgResult::Save:
+        saveToDisk();
+        return !changes.hasUnsavedChanges(); // a cancelled or failed save stays
+    case MsgResult::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ConfigManager::readFromController()
 {
     if (transferRunning(m_link))
+        return;
+    if (!askAboutUnsavedChanges())
         return;
     m_reader->Read_Command_Click();
 }
@@ -122,6 +153,7 @@ void ConfigManager::onWriteFinished(ConfigWriter::Result result)
             showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang), ModuleMismatch.text(lang));
             break;
         case ConfigWriter::Result::Completed: {
+            ChangeTracker::of(m_model).setBaseline(); // the controller holds what is shown
             // The percentage of 100 has closed the progress dialog; the hint closes itself.
             connect(m_reminder, &QDialog::finished, this, [this, result] { enableMainWindow(result); },
                     Qt::SingleShotConnection);
@@ -155,6 +187,7 @@ void ConfigManager::saveToDisk()
     const Language lang = language();
     switch (r.status) {
     case configfile::SaveStatus::Saved:
+        ChangeTracker::of(m_model).setBaseline();
         m_shell.setFileLoaded(QFileInfo(path).fileName());
         break;
     case configfile::SaveStatus::DoesNotFit:
@@ -174,6 +207,8 @@ void ConfigManager::saveToDisk()
 
 void ConfigManager::loadFromDisk()
 {
+    if (!askAboutUnsavedChanges())
+        return;
     const QString path = m_chooseFile(false);
     if (path.isEmpty())
         return;

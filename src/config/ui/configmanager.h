@@ -26,6 +26,10 @@ public:
     void writeToController() override;
     void saveToDisk() override;
     void loadFromDisk() override;
+    std::optional<bool> settleUnsavedChanges() override;
+    // With unsaved changes in the editor: Save / Discard / Cancel. True when the caller may go
+    // on (saved, discarded, or nothing was unsaved).
+    bool askAboutUnsavedChanges();
 
     // The file dialog: returns the chosen path, "" when cancelled. Replaceable for tests.
     using FileChooser = std::function<QString(bool save)>;

@@ -1,6 +1,8 @@
 #include "presentation/ui/configeditorpage.h"
 #include "app/appcontext.h"
 #include "app/stationaddress.h"
+#include "config/changetracker.h"
+#include "config/parameterdefs.h"
 #include "config/registermap.h"
 #include "monitor/displayupdate.h"
 #include "monitor/pollingcycle.h"
@@ -10,13 +12,18 @@
 #include "presentation/ui/enginerun.h"
 #include "presentation/ui/formslanguage.h"
 
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -80,6 +87,12 @@ ConfigEditorPage::ConfigEditorPage(ShellApi *shell, ParameterModel *model, QWidg
             m_shell->SSTab2_Click(index);
     });
     connectStationAddress();
+
+    ChangeTracker &changes = ChangeTracker::of(*m_model);
+    connect(&changes, &ChangeTracker::modifiedCountChanged, this, [this] {
+        refreshChangeCounts();
+        refreshWindowTitle();
+    });
 }
 
 ConfigEditorPage::~ConfigEditorPage() = default;
@@ -91,6 +104,7 @@ void ConfigEditorPage::build()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     buildTabs();
+    buildSearch(layout);
     layout->addWidget(SSTab2());
     for (const EditorPlacement &p : editorLayout()) {
         if (p.frame)
@@ -235,7 +249,9 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
             f.grid->addWidget(parts.slider, row, col + 1);
             f.grid->addWidget(parts.maxCaption, row, col + 2);
             f.grid->addWidget(parts.value, row, col + 3);
+            f.grid->addWidget(parts.entry, row, col + 4);
             f.grid->setColumnStretch(col + 1, 1);
+            m_pageOfParameter.insert(info->name, f.page);
             f.hasSlider = true;
             if (cells.first() != cell) {
                 Page &page = pageOf(f.page);
@@ -243,12 +259,14 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
                 page.maxCaptions.append(parts.maxCaption);
                 page.values.append(parts.value);
             }
-            col += 4;
+            col += 5;
             continue;
         }
         int span = 1;
         QLabel *captionLabel = nullptr;
         QWidget *w = makeCell(cell, span, owner, &captionLabel);
+        if (findParameter(cell))
+            m_pageOfParameter.insert(cell, f.page);
         if (cells.size() == 1) {
             f.grid->addWidget(w, row, 0, 1, -1, qobject_cast<QPushButton *>(w) ? Qt::AlignRight : Qt::Alignment());
         } else {
@@ -345,6 +363,8 @@ void ConfigEditorPage::applyCaptions(Language lang)
 {
     krv::applyCaptions(this, lang);
     alignCaptions();
+    refreshChangeCounts();
+    refreshWindowTitle();
 }
 
 void ConfigEditorPage::Fill_Combo_Lists()
@@ -378,6 +398,8 @@ void ConfigEditorPage::Stand_Value()
             m_shell->context().Station_Addr = quint8(m_model->stationAddress());
     }
     hideForeignItems();
+    // The factory defaults are the reference until the first read or load.
+    ChangeTracker::of(*m_model).setBaseline();
 }
 
 void ConfigEditorPage::StandCurve_Value(int which)
@@ -503,6 +525,168 @@ void ConfigEditorPage::connectStationAddress()
                 [&ctx](int v) { ctx.Station_Addr = quint8(v); });
     }
     m_stationConnected = true;
+}
+
+// ---- search ----------------------------------------------------------------------------------
+
+namespace {
+
+// Shows the pages that hold `w`: every tab control above it selects the page it lies on.
+void showTabsOf(QWidget *w)
+{
+    QList<QPair<QTabWidget *, QWidget *>> path;
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(p))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(w))
+                    path.prepend({tabs, tabs->widget(i)});
+    for (const auto &[tabs, page] : path)
+        tabs->setCurrentWidget(page);
+}
+
+} // namespace
+
+void ConfigEditorPage::buildSearch(QVBoxLayout *layout)
+{
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("ParameterSearch"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setPlaceholderText(pick(m_lang, "Find a parameter (Ctrl+F)", "查找参数 (Ctrl+F)"));
+    m_search->setMaximumWidth(360);
+    m_results = new QListWidget;
+    m_results->setObjectName(QStringLiteral("ParameterSearchResults"));
+    m_results->setMaximumHeight(160);
+    m_results->hide();
+    layout->addWidget(m_search);
+    layout->addWidget(m_results);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { updateSearchResults(); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (m_results->count() > 0)
+            jumpTo(m_results->item(m_results->currentRow() < 0 ? 0 : m_results->currentRow())->data(Qt::UserRole).toString());
+    });
+    connect(m_results, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { jumpTo(item->data(Qt::UserRole).toString()); });
+    connect(m_results, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { jumpTo(item->data(Qt::UserRole).toString()); });
+    m_search->installEventFilter(this);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (!isVisible())
+            return;
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+}
+
+bool ConfigEditorPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down && m_results->isVisible()) {
+            m_results->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Escape && !m_search->text().isEmpty()) {
+            m_search->clear();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QStringList ConfigEditorPage::matchingParameters(const QString &text)
+{
+    QStringList out;
+    const QString needle = text.trimmed();
+    if (needle.isEmpty())
+        return out;
+    for (const ParameterDef &d : parameterDefinitions())
+        if (parameterCaption(d, Language::English).contains(needle, Qt::CaseInsensitive)
+            || parameterCaption(d, Language::Chinese).contains(needle, Qt::CaseInsensitive))
+            out << d.id;
+    return out;
+}
+
+void ConfigEditorPage::updateSearchResults()
+{
+    m_results->clear();
+    for (const QString &id : matchingParameters(m_search->text())) {
+        const ParameterDef *d = findParameter(id);
+        QString where;
+        const QString page = m_pageOfParameter.value(id);
+        const int colon = page.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            where = tabCaption(page.left(colon), page.mid(colon + 1).toInt(), m_lang).trimmed();
+        auto *item = new QListWidgetItem(parameterCaption(*d, m_lang) + (where.isEmpty() ? QString() : QStringLiteral("  —  ") + where));
+        item->setData(Qt::UserRole, id);
+        m_results->addItem(item);
+    }
+    m_results->setVisible(m_results->count() > 0);
+    if (m_results->count() > 0)
+        m_results->setCurrentRow(0);
+}
+
+void ConfigEditorPage::jumpTo(const QString &id)
+{
+    QWidget *target = m_binder->focusWidget(id);
+    if (!target)
+        return;
+    showTabsOf(target);
+    for (QWidget *p = target->parentWidget(); p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+            scroll->ensureWidgetVisible(target);
+            break;
+        }
+    m_results->hide();
+    if (target->isVisibleTo(this))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- changes ---------------------------------------------------------------------------------
+
+int ConfigEditorPage::changedCount(const QString &tabControl, int index) const
+{
+    const QString key = QStringLiteral("%1:%2").arg(tabControl).arg(index);
+    // Tab controls that stand on this page count with it.
+    QStringList keys{key};
+    for (const EditorTabs &t : editorTabs())
+        if (QLatin1String(t.page) == key)
+            for (int i = 0; i < t.count; ++i)
+                keys << QStringLiteral("%1:%2").arg(QLatin1String(t.name)).arg(i);
+    int n = 0;
+    for (const QString &id : ChangeTracker::of(*m_model).modifiedIds())
+        if (keys.contains(m_pageOfParameter.value(id)))
+            ++n;
+    return n;
+}
+
+void ConfigEditorPage::refreshChangeCounts()
+{
+    for (const EditorTabs &t : editorTabs()) {
+        QTabWidget *tabs = m_tabs.value(QLatin1String(t.name));
+        for (int i = 0; i < t.count; ++i) {
+            const int n = changedCount(QLatin1String(t.name), i);
+            const QString base = tabCaption(QLatin1String(t.name), i, m_lang);
+            const QString text = n > 0 ? QStringLiteral("%1 (%2)").arg(base.trimmed()).arg(n) : base;
+            if (tabs->tabText(i) != text)
+                tabs->setTabText(i, text);
+        }
+    }
+}
+
+void ConfigEditorPage::refreshWindowTitle()
+{
+    QWidget *w = window();
+    if (!w || w == this)
+        return;
+    QString title = w->windowTitle();
+    if (!m_titleSuffix.isEmpty() && title.endsWith(m_titleSuffix))
+        title.chop(m_titleSuffix.size());
+    m_titleSuffix.clear();
+    if (ChangeTracker::of(*m_model).hasUnsavedChanges())
+        m_titleSuffix = pick(m_lang, " - unsaved changes", " - 有未保存的修改");
+    w->setWindowTitle(title + m_titleSuffix);
 }
 
 } // namespace krv

@@ -15,6 +15,8 @@
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -42,6 +44,17 @@ public:
     QTabWidget *tabControl(const QString &name) const { return m_tabs.value(name); }
     // The page widget of tab `index` of a tab control ("SSTab3", 1).
     QWidget *tabPage(const QString &tabControl, int index) const;
+
+    // ---- search and changes -------------------------------------------------------------------
+    // The search box above the tabs (Ctrl+F) and its list of matching parameters.
+    QLineEdit *searchBox() const { return m_search; }
+    QListWidget *searchResults() const { return m_results; }
+    // Ids of the parameters whose English or Chinese caption contains `text` (any case).
+    static QStringList matchingParameters(const QString &text);
+    // Shows the page and tab of a parameter and gives its editor the focus.
+    void jumpTo(const QString &id);
+    // Number of changed parameters on tab `index` of a tab control (and the tabs inside it).
+    int changedCount(const QString &tabControl, int index) const;
 
     // ---- EditorHooks ----------------------------------------------------------------------
     void applyCaptions(Language lang) override;
@@ -77,6 +90,10 @@ public:
 signals:
     void curveEditRequested(const QString &button);
 
+protected:
+    // The search box: Down moves into the results, Escape clears it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Frame {
         QGroupBox *box = nullptr;
@@ -111,6 +128,10 @@ private:
     void hideForeignItems();
     QList<QWidget *> foreignWidgets(const QString &name) const;
     void connectStationAddress();
+    void buildSearch(QVBoxLayout *layout);
+    void updateSearchResults();
+    void refreshChangeCounts();
+    void refreshWindowTitle();
 
     ShellApi *m_shell;
     ParameterModel *m_model;
@@ -122,6 +143,10 @@ private:
     QHash<QString, Frame> m_frames;
     std::function<void(const QString &)> m_curveOpener;
     bool m_stationConnected = false;
+    QLineEdit *m_search = nullptr;
+    QListWidget *m_results = nullptr;
+    QHash<QString, QString> m_pageOfParameter; // id -> "SSTab4:0"
+    QString m_titleSuffix;                     // what refreshWindowTitle() added
 };
 
 } // namespace krv

@@ -1,8 +1,11 @@
 #include "presentation/ui/editorbinder.h"
+#include "config/changetracker.h"
+#include "config/parameterdefs.h"
 #include "presentation/ui/updown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include <QSlider>
 #include <QEvent>
 #include <QSignalBlocker>
+#include <cmath>
 
 namespace krv {
 
@@ -54,6 +58,25 @@ QString widestValueText(const ControlInfo &info)
 EditorBinder::EditorBinder(ParameterModel &model, QObject *parent) : QObject(parent), m_model(model)
 {
     connect(&m_model, &ParameterModel::changed, this, &EditorBinder::onChanged);
+    ChangeTracker &changes = ChangeTracker::of(m_model);
+    connect(&changes, &ChangeTracker::modifiedChanged, this, [this](const QString &id) { refreshMarks(id); });
+    connect(&changes, &ChangeTracker::outOfRangeChanged, this, [this](const QString &id) { refreshMarks(id); });
+}
+
+QString EditorBinder::entryName(const QString &slider)
+{
+    return slider + QStringLiteral("_Entry");
+}
+
+int EditorBinder::sensorKind() const
+{
+    return m_model.value(QStringLiteral("Comb_Sensor_Type"));
+}
+
+void EditorBinder::guardWheel(QWidget *w)
+{
+    w->setFocusPolicy(Qt::StrongFocus); // the wheel alone never gives the focus
+    w->installEventFilter(this);
 }
 
 QString EditorBinder::minimumCaptionName(const QString &slider)
@@ -105,10 +128,33 @@ EditorBinder::SliderParts EditorBinder::createSlider(const ControlInfo &info)
         m_model.setValue(name, v);
         refreshValue(name); // a refused value springs back
     });
+    guardWheel(p.slider);
+
+    // Typed entry: editor units, committed on Enter or when it loses the focus.
+    const ParameterDef *def = findParameter(name);
+    p.entry = new QDoubleSpinBox;
+    registerNamed(entryName(name), p.entry);
+    p.entry->setKeyboardTracking(false);
+    p.entry->setAccelerated(true);
+    p.entry->setDecimals(def ? def->decimals : 0);
+    p.entry->setSingleStep(def ? double(def->step) / def->scale : 1.0);
+    p.entry->setAlignment(Qt::AlignRight);
+    p.entry->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    guardWheel(p.entry);
+    m_entries.insert(name, p.entry);
+    connect(p.entry, &QDoubleSpinBox::valueChanged, this, [this, name, def](double v) {
+        if (m_syncing || !def)
+            return;
+        const int raw = int(std::llround(v * def->scale));
+        if (raw != m_model.value(name))
+            m_model.setValue(name, raw);
+        refreshValue(name);
+    });
     track(p.slider);
     track(p.value, name);
     track(p.minCaption, name);
     track(p.maxCaption, name);
+    track(p.entry, name);
     return p;
 }
 
@@ -149,6 +195,7 @@ QWidget *EditorBinder::createSpinner(const ControlInfo &info)
         refreshText(name);
     });
     edit->installEventFilter(this);
+    guardWheel(upDown);
     track(edit);
     track(upDown, name);
     return box;
@@ -194,6 +241,7 @@ QComboBox *EditorBinder::createList(const ControlInfo &info)
     auto *c = new QComboBox;
     registerNamed(info.name, c);
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    guardWheel(c);
     const QString name = info.name;
     m_lists.insert(name, c);
     connect(c, &QComboBox::currentIndexChanged, this, [this, name](int index) {
@@ -220,6 +268,15 @@ QWidget *EditorBinder::create(const ControlInfo &info)
 
 bool EditorBinder::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel) {
+        // Without the keyboard focus the wheel belongs to the page (its scroll area).
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && !w->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusOut) {
         const QString name = watched->objectName();
         if (m_textBoxes.value(name) == watched) {
@@ -270,6 +327,8 @@ void EditorBinder::syncAll()
     }
     for (const Tracked &t : std::as_const(m_tracked))
         applyVisible(t);
+    for (const ParameterDef &d : parameterDefinitions())
+        refreshMarks(d.id);
 }
 
 void EditorBinder::onChanged(const QString &name, ParameterModel::Prop what)
@@ -293,9 +352,14 @@ void EditorBinder::onChanged(const QString &name, ParameterModel::Prop what)
         break;
     }
     // The end captions of the sensor threshold follow the sensor's kind.
-    if (what == Prop::Value && m_lists.contains(name))
+    if (what == Prop::Value && m_lists.contains(name)) {
         for (auto it = m_sliderParts.cbegin(); it != m_sliderParts.cend(); ++it)
             refreshEndCaptions(it.value(), it.key());
+        if (name == QLatin1String("Comb_Sensor_Type")) {
+            refreshEntryRange(QStringLiteral("Sensor_HScroll"));
+            refreshMarks(QStringLiteral("Sensor_HScroll"));
+        }
+    }
     if (!handled)
         emit foreignChange(name, what);
 }
@@ -307,6 +371,7 @@ bool EditorBinder::refreshValue(const QString &name)
     if (QSlider *s = m_sliders.value(name)) {
         QSignalBlocker b(s);
         s->setValue(m_model.value(name));
+        refreshEntry(name);
     } else if (UpDown *u = m_upDowns.value(name)) {
         u->setValue(m_model.value(name));
     } else if (QCheckBox *c = m_checks.value(name)) {
@@ -368,6 +433,7 @@ void EditorBinder::refreshRange(const QString &name)
         s->setValue(m_model.value(name));
         --m_syncing;
         refreshEndCaptions(m_sliderParts.value(name), name);
+        refreshEntryRange(name);
     }
     if (UpDown *u = m_upDowns.value(name))
         u->setRange(m_model.minimum(name), m_model.maximum(name));
@@ -417,6 +483,103 @@ void EditorBinder::applyVisible(const Tracked &t)
         return; // not placed yet: showing it would open a window
     if (t.widget->isHidden() == on)
         t.widget->setVisible(on);
+}
+
+void EditorBinder::refreshEntry(const QString &name)
+{
+    QDoubleSpinBox *e = m_entries.value(name);
+    const ParameterDef *def = findParameter(name);
+    if (!e || !def)
+        return;
+    ++m_syncing;
+    QSignalBlocker b(e);
+    e->setValue(editorValue(*def, m_model.value(name)));
+    --m_syncing;
+}
+
+void EditorBinder::refreshEntryRange(const QString &name)
+{
+    QDoubleSpinBox *e = m_entries.value(name);
+    const ParameterDef *def = findParameter(name);
+    if (!e || !def)
+        return;
+    ++m_syncing;
+    QSignalBlocker b(e);
+    e->setRange(editorValue(*def, m_model.minimum(name)), editorValue(*def, m_model.maximum(name)));
+    const QString unit = parameterUnit(*def, m_model.language(), sensorKind());
+    e->setSuffix(unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    e->setValue(editorValue(*def, m_model.value(name)));
+    --m_syncing;
+}
+
+QList<QWidget *> EditorBinder::parameterWidgets(const QString &id) const
+{
+    QList<QWidget *> out;
+    if (QSlider *s = m_sliders.value(id)) {
+        out << s;
+        if (QDoubleSpinBox *e = m_entries.value(id))
+            out << e;
+        if (const ParameterDef *def = findParameter(id))
+            if (QLabel *l = m_labels.value(def->valueLabel))
+                out << l;
+    } else if (QLineEdit *e = m_textBoxes.value(id)) {
+        out << e;
+    } else if (QWidget *w = m_checks.value(id)) {
+        out << w;
+    } else if (QWidget *w = m_options.value(id)) {
+        out << w;
+    } else if (QWidget *w = m_lists.value(id)) {
+        out << w;
+    }
+    return out;
+}
+
+QWidget *EditorBinder::focusWidget(const QString &id) const
+{
+    if (QDoubleSpinBox *e = m_entries.value(id))
+        return e;
+    const QList<QWidget *> w = parameterWidgets(id);
+    return w.isEmpty() ? nullptr : w.first();
+}
+
+void EditorBinder::refreshMarks(const QString &id)
+{
+    const ParameterDef *def = findParameter(id);
+    const QList<QWidget *> widgets = parameterWidgets(id);
+    if (!def || widgets.isEmpty())
+        return;
+    const Language lang = m_model.language();
+    const bool zh = lang == Language::Chinese;
+    const ChangeTracker &changes = ChangeTracker::of(m_model);
+    const bool modified = changes.isModified(id);
+    const std::optional<int> outside = changes.outOfRange(id);
+    QString tip = parameterHelp(*def, lang, sensorKind());
+    if (outside) {
+        const QString read = def->kind == ControlKind::Spinner ? QString::number(*outside)
+                                                               : formatParameterValue(*def, *outside, lang, true, sensorKind());
+        tip += QStringLiteral("\n\n") + outOfRangeText(*def, lang, sensorKind())
+               + (zh ? QStringLiteral("：读到 %1").arg(read) : QStringLiteral(": read %1").arg(read));
+    }
+    if (modified)
+        tip += QStringLiteral("\n\n") + (zh ? QStringLiteral("已修改，原值：%1") : QStringLiteral("Changed, was: %1"))
+                                           .arg(changes.baselineText(id));
+    // Tints: amber for a change, red for a value outside the range (which wins).
+    const QString colour = outside ? QStringLiteral("#ffc8c8") : modified ? QStringLiteral("#ffe7a0") : QString();
+    for (QWidget *w : widgets) {
+        w->setToolTip(tip);
+        w->setProperty("modified", modified);
+        w->setProperty("outOfRange", outside.has_value());
+        QString sheet;
+        if (!colour.isEmpty()) {
+            const char *type = qobject_cast<QSlider *>(w) ? nullptr : w->metaObject()->className();
+            if (type)
+                sheet = QStringLiteral("%1 { background-color: %2; }").arg(QLatin1String(type), colour);
+            if (outside && qobject_cast<QLabel *>(w))
+                sheet = QStringLiteral("QLabel { background-color: %1; color: #b00000; }").arg(colour);
+        }
+        if (w->styleSheet() != sheet)
+            w->setStyleSheet(sheet);
+    }
 }
 
 } // namespace krv

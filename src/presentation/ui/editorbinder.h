@@ -9,6 +9,13 @@
 //
 // Visibility: every tracked widget is shown when the model shows its own name and, for the
 // parts of a row (captions, end captions, units), the row's control.
+//
+// Every slider has a typed entry beside its value label (editor units, the parameter's
+// decimals and unit), kept in step with the slider both ways. The mouse wheel changes a
+// slider, entry or list only while it has the keyboard focus; otherwise it scrolls the page.
+// Each editor carries its parameter's help as tooltip, a tint when it differs from the last
+// read, load, write or save (the old value in the tooltip) and a red tint when the last read
+// or load held a value outside its range.
 #include "config/parametermodel.h"
 
 #include <QHash>
@@ -18,6 +25,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -42,6 +50,7 @@ public:
         QLabel *value = nullptr;
         QLabel *minCaption = nullptr;
         QLabel *maxCaption = nullptr;
+        QDoubleSpinBox *entry = nullptr; // typed entry, objectName "<slider>_Entry"
     };
     SliderParts createSlider(const ControlInfo &info);
     // Text box and its up-down (and the unit when the control has one) in one box.
@@ -67,6 +76,14 @@ public:
     // module-type layout switches; the others get "<slider>_Min" and "<slider>_Max".
     static QString minimumCaptionName(const QString &slider);
     static QString maximumCaptionName(const QString &slider);
+    // objectName of the typed entry of a slider.
+    static QString entryName(const QString &slider);
+
+    // The widgets that show a parameter (slider, its entry and value label; text box; list;
+    // check box or option button).
+    QList<QWidget *> parameterWidgets(const QString &id) const;
+    // The widget that takes the keyboard focus for a parameter (a slider's entry).
+    QWidget *focusWidget(const QString &id) const;
 
 protected:
     // Lost focus of a spinner text box: the model normalises it, edited or not.
@@ -98,6 +115,11 @@ private:
     void refreshEndCaptions(const Slider &s, const QString &name);
     void applyVisible(const Tracked &t);
     void registerNamed(const QString &name, QWidget *w);
+    void guardWheel(QWidget *w);
+    void refreshEntry(const QString &name);
+    void refreshEntryRange(const QString &name);
+    void refreshMarks(const QString &id);
+    int sensorKind() const;
 
     ParameterModel &m_model;
     int m_syncing = 0;
@@ -109,6 +131,7 @@ private:
     QHash<QString, QRadioButton *> m_options;
     QHash<QString, QComboBox *> m_lists;
     QHash<QString, QLabel *> m_labels;        // value labels
+    QHash<QString, QDoubleSpinBox *> m_entries; // typed entries, by slider name
     QHash<QString, QWidget *> m_named;        // every named widget made or tracked here
     QVector<Tracked> m_tracked;
     QMultiHash<QString, int> m_byName;        // objectName -> m_tracked

@@ -19,9 +19,9 @@ struct EditorTabs {
 // column 1 stands beside the previous frame of that frame).
 //
 // A row (frame == nullptr) lists its cells from left to right; `where` is the frame. A cell is
-//   - the objectName of a control of the control table: its editor (a slider takes four
-//     columns: minimum caption, slider, maximum caption, value label; a list or a spinner
-//     takes three);
+//   - the objectName of a control of the control table: its editor (a slider takes five
+//     columns: minimum caption, slider, maximum caption, value label, typed entry; a list or
+//     a spinner takes three);
 //   - "RunText(i)", "Run_Label(i)", "...Set_Command": the counter editors;
 //   - "..._Command": a curve button;
 //   - "Name=text": a label with that objectName and a fixed text (row numbers);

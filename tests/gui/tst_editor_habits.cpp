@@ -1,0 +1,279 @@
+// Editing habits of the configuration editor: typed entry beside each slider, the wheel only
+// with the focus, the modified marks and counts, values outside their range, search, and the
+// question before unsaved changes are dropped.
+#include "app/appcontext.h"
+#include "app/ui/messages.h"
+#include "config/changetracker.h"
+#include "config/configfile.h"
+#include "config/ui/configmanager.h"
+#include "link/modbuslink.h"
+#include "presentation/ui/configeditorpage.h"
+#include "presentation/ui/editorbinder.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace krv;
+
+namespace {
+
+struct LightShell : ShellApi {
+    explicit LightShell(Language lang)
+    {
+        ctx.link = &link;
+        ctx.session.UI_Language = lang;
+        ctx.session.Access_Level = 3;
+    }
+    AppContext &context() override { return ctx; }
+    QWidget *mainWidget() override { return &main; }
+    bool Open_Selected_Port() override { return false; }
+    void closePort() override {}
+    void SSTab1_Click() override {}
+    void SSTab2_Click(int) override {}
+    void setFileLoaded(const QString &text) override { fileLoaded << text; }
+    void setModuleLabel(const QString &) override {}
+
+    ModbusLink link;
+    AppContext ctx;
+    QWidget main;
+    QStringList fileLoaded;
+};
+
+void wheel(QWidget *w, int notches)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Types a text into a spin box as a user would and presses Enter.
+void typeInto(QAbstractSpinBox *box, const QString &text)
+{
+    box->setFocus();
+    QLineEdit *edit = box->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class TstEditorHabits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typedEntryFollowsSlider_data();
+    void typedEntryFollowsSlider();
+    void wheelNeedsFocus();
+    void modifiedMarksAndCounts();
+    void outOfRangeMarked();
+    void searchFindsBothLanguages_data();
+    void searchFindsBothLanguages();
+    void unsavedChangesQuestion_data();
+    void unsavedChangesQuestion();
+};
+
+void TstEditorHabits::typedEntryFollowsSlider_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("whole volts") << "Gens_OV_HScroll" << "255" << 255 << "255V";
+    QTest::newRow("tenths") << "Bat_LV_HScroll" << "26.4" << 264 << "26.4V";
+    QTest::newRow("a digit past the maximum is refused") << "Bat_LV_HScroll" << "99" << 90 << "9.0V";
+    QTest::newRow("exact hours") << "Low_Fuel_HScroll(2)" << "1234" << 1234 << "1234h";
+}
+
+void TstEditorHabits::typedEntryFollowsSlider()
+{
+    QFETCH(QString, slider);
+    QFETCH(QString, typed);
+    QFETCH(int, raw);
+    QFETCH(QString, label);
+    ConfigEditorPage page(nullptr);
+    page.show();
+    page.activateWindow();
+    auto *s = page.findChild<QSlider *>(slider);
+    auto *entry = page.findChild<QDoubleSpinBox *>(EditorBinder::entryName(slider));
+    QVERIFY(s && entry);
+    const ParameterDef *def = findParameter(slider);
+    // Slider to entry.
+    s->setValue(s->minimum());
+    QCOMPARE(entry->value(), editorValue(*def, s->minimum()));
+    QCOMPARE(entry->minimum(), editorValue(*def, def->minimum));
+    QCOMPARE(entry->maximum(), editorValue(*def, def->maximum));
+    QCOMPARE(entry->decimals(), def->decimals);
+    // Entry to slider, model and the value label.
+    typeInto(entry, typed);
+    QCOMPARE(page.model().value(slider), raw);
+    QCOMPARE(s->value(), raw);
+    QCOMPARE(page.findChild<QLabel *>(def->valueLabel)->text(), label);
+}
+
+void TstEditorHabits::wheelNeedsFocus()
+{
+    ConfigEditorPage page(nullptr);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.SSTab2()->setCurrentIndex(4);
+    auto *s = page.findChild<QSlider *>(QStringLiteral("Gens_OV_HScroll"));
+    auto *entry = page.findChild<QDoubleSpinBox *>(EditorBinder::entryName(QStringLiteral("Gens_OV_HScroll")));
+    auto *list = page.findChild<QComboBox *>(QStringLiteral("Edit_Misc_ACsys_Combo(0)"));
+    page.setFocus();
+    for (int i = 0; i < 3; ++i) {
+        wheel(s, -1);
+        wheel(entry, -1);
+        wheel(list, -1);
+    }
+    QCOMPARE(page.model().value(QStringLiteral("Gens_OV_HScroll")), 264);
+    QCOMPARE(page.model().value(QStringLiteral("Edit_Misc_ACsys_Combo(0)")), 0);
+    QVERIFY(!ChangeTracker::of(page.model()).hasUnsavedChanges());
+    // With the focus the wheel moves it.
+    s->setFocus();
+    QTRY_VERIFY(s->hasFocus());
+    wheel(s, 1);
+    QVERIFY(page.model().value(QStringLiteral("Gens_OV_HScroll")) != 264);
+}
+
+void TstEditorHabits::modifiedMarksAndCounts()
+{
+    ConfigEditorPage page(nullptr);
+    const QString base4 = page.SSTab2()->tabText(4);
+    const QString inner = page.tabControl(QStringLiteral("SSTab4"))->tabText(0);
+    auto *s = page.findChild<QSlider *>(QStringLiteral("Gens_OV_HScroll"));
+    s->setValue(270);
+    ChangeTracker &changes = ChangeTracker::of(page.model());
+    QVERIFY(changes.isModified(QStringLiteral("Gens_OV_HScroll")));
+    QCOMPARE(changes.modifiedCount(), 1);
+    QVERIFY(s->property("modified").toBool());
+    QVERIFY(s->toolTip().contains(QStringLiteral("was: 264V")));
+    QCOMPARE(page.SSTab2()->tabText(4), base4.trimmed() + QStringLiteral(" (1)"));
+    QCOMPARE(page.tabControl(QStringLiteral("SSTab4"))->tabText(0), inner.trimmed() + QStringLiteral(" (1)"));
+    // A second change on another page counts there.
+    page.model().setValue(QStringLiteral("Load_Timers_HScroll(0)"), 5);
+    QCOMPARE(page.changedCount(QStringLiteral("SSTab2"), 3), 1);
+    QCOMPARE(page.changedCount(QStringLiteral("SSTab2"), 4), 1);
+    // Back to the old value: no longer changed.
+    s->setValue(264);
+    QVERIFY(!changes.isModified(QStringLiteral("Gens_OV_HScroll")));
+    QVERIFY(!s->property("modified").toBool());
+    QCOMPARE(page.SSTab2()->tabText(4), base4);
+    // A new reference (after a save or write) clears every mark.
+    changes.setBaseline();
+    QCOMPARE(changes.modifiedCount(), 0);
+    QCOMPARE(page.changedCount(QStringLiteral("SSTab2"), 3), 0);
+}
+
+void TstEditorHabits::outOfRangeMarked()
+{
+    ConfigEditorPage page(nullptr, new ParameterModel(Language::Chinese));
+    QVector<int> regs = *page.model().encodeAll(ParameterModel::CurveSource::File);
+    regs[23] = 700; // above 620: the slider refuses it and keeps 264
+    regs[46] = 7000; // the text box shows it as it is
+    page.model().EditConfig_Value(makeImage(regs), 20);
+    auto *s = page.findChild<QSlider *>(QStringLiteral("Gens_OV_HScroll"));
+    QCOMPARE(s->value(), 264);
+    QVERIFY(s->property("outOfRange").toBool());
+    QVERIFY(s->toolTip().contains(QStringLiteral("超出范围 30..620")));
+    QVERIFY(s->toolTip().contains(QStringLiteral("700")));
+    auto *ct = page.findChild<QLineEdit *>(QStringLiteral("CT_Prinary_Text"));
+    QVERIFY(ct->property("outOfRange").toBool());
+    QVERIFY(ct->toolTip().contains(QStringLiteral("超出范围 5..6000")));
+    // The read values are the reference: nothing counts as changed.
+    QVERIFY(!ChangeTracker::of(page.model()).hasUnsavedChanges());
+    // Setting the control clears its mark.
+    s->setValue(300);
+    QVERIFY(!s->property("outOfRange").toBool());
+    QVERIFY(ct->property("outOfRange").toBool());
+}
+
+void TstEditorHabits::searchFindsBothLanguages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("English, any case") << "generator over volts" << "Gens_OV_HScroll";
+    QTest::newRow("Chinese") << QString::fromUtf8("油压过低") << "Low_Oil_Hscroll";
+    QTest::newRow("part of a word") << "Cranking" << "Start_Timers_HScroll(4)";
+}
+
+void TstEditorHabits::searchFindsBothLanguages()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, first);
+    ConfigEditorPage page(nullptr);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QTest::keyClick(&page, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(page.searchBox()->hasFocus());
+    page.searchBox()->setText(text);
+    QVERIFY(page.searchResults()->isVisible());
+    QCOMPARE(page.searchResults()->item(0)->data(Qt::UserRole).toString(), first);
+    QTest::keyClick(page.searchBox(), Qt::Key_Return);
+    QWidget *target = page.binder().focusWidget(first);
+    QTRY_VERIFY(target->hasFocus());
+    QVERIFY(target->isVisible());
+}
+
+void TstEditorHabits::unsavedChangesQuestion_data()
+{
+    QTest::addColumn<int>("answer"); // MsgResult
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cancel keeps the changes") << int(MsgResult::Cancel) << false << false;
+    QTest::newRow("Discard loads") << int(MsgResult::Discard) << true << false;
+    QTest::newRow("Save saves, then loads") << int(MsgResult::Save) << true << true;
+}
+
+void TstEditorHabits::unsavedChangesQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, loaded);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    LightShell shell(Language::English);
+    ParameterModel other; // a file with the factory defaults
+    const QString input = dir.filePath(QStringLiteral("in.Krv"));
+    QCOMPARE(configfile::saveFile(other, input).status, configfile::SaveStatus::Saved);
+    const QString output = dir.filePath(QStringLiteral("out.Krv"));
+
+    ParameterModel model;
+    ConfigManager manager(shell, model);
+    ChangeTracker &changes = ChangeTracker::of(model);
+    QVERIFY(!manager.settleUnsavedChanges().has_value()); // nothing unsaved: the exit question
+    QVERIFY(model.setValue(QStringLiteral("Gens_OV_HScroll"), 255));
+
+    QList<MessageRequest> asked;
+    setMessagePresenter([&](const MessageRequest &r) {
+        asked << r;
+        return MsgResult(answer);
+    });
+    QStringList chosen;
+    manager.setFileChooser([&](bool save) {
+        chosen << (save ? QStringLiteral("save") : QStringLiteral("load"));
+        return save ? output : input;
+    });
+    manager.loadFromDisk();
+    setMessagePresenter({});
+
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].buttons, MsgButtons::SaveDiscardCancel);
+    QVERIFY(asked[0].text.contains(QStringLiteral("1 unsaved")));
+    QCOMPARE(QFile::exists(output), saved);
+    QCOMPARE(model.value(QStringLiteral("Gens_OV_HScroll")), loaded ? 264 : 255);
+    QCOMPARE(changes.hasUnsavedChanges(), !loaded);
+    QCOMPARE(chosen.contains(QStringLiteral("load")), loaded);
+}
+
+QTEST_MAIN(TstEditorHabits)
+#include "tst_editor_habits.moc"
