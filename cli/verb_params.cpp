@@ -79,7 +79,7 @@ int params(Context &ctx)
                        .arg(cap);
     }
     if (ctx.json)
-        ctx.out << QJsonDocument(rows).toJson(QJsonDocument::Indented);
+        ctx.out << QJsonDocument(rows).toJson(QJsonDocument::Compact) << "\n";
     return 0;
 }
 
