@@ -29,7 +29,10 @@ void TstConfigManagerWindow::readChangeWriteRead()
     QList<MessageRequest> messages;
     setMessagePresenter([&](const MessageRequest &r) {
         messages << r;
-        return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+        // Unsaved changes before a read are dropped.
+        return r.buttons == MsgButtons::Ok                  ? MsgResult::Ok
+               : r.buttons == MsgButtons::SaveDiscardCancel ? MsgResult::Discard
+                                                            : MsgResult::Cancel;
     });
     QTemporaryDir dir;
     Session s;
@@ -66,10 +69,12 @@ void TstConfigManagerWindow::readChangeWriteRead()
     QVERIFY(waitFor([&] { return w.isEnabled(); }, 5000));
     QVERIFY(messages.isEmpty());
 
-    // Read again: the editor shows what the controller now holds.
+    // Read again: the editor shows what the controller now holds, after the question about
+    // the change made since the write.
     slider->setValue(wanted - 1);
     read->click();
-    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 5000));
+    QVERIFY(waitFor([&] { return messages.size() >= 2; }, 5000));
+    QCOMPARE(messages.first().buttons, MsgButtons::SaveDiscardCancel);
     QCOMPARE(messages.last().text, QStringLiteral("Read the config successfully!"));
     QCOMPARE(slider->value(), wanted + 1);
     setMessagePresenter({});
