@@ -98,6 +98,9 @@ void TstEndToEnd::session()
     shots.suffix = lang ? QStringLiteral("zh") : QStringLiteral("en");
     QList<MessageRequest> messages;
     setMessagePresenter([&](const MessageRequest &r) {
+        // The edits made between the transfers below are meant to be dropped.
+        if (r.buttons == MsgButtons::SaveDiscardCancel)
+            return MsgResult::Discard;
         messages << r;
         // A person answers a communication failure (a starved simulator under load) with Retry.
         return r.buttons == MsgButtons::Ok ? MsgResult::Ok
