@@ -739,9 +739,10 @@ void ParameterModel::decodeCurves(const QByteArray &image, int version, int regi
                 m_curves.setCell(input, axis, p, 0, QStringLiteral("0"));
                 continue;
             }
-            if (first + p >= registersRead)
-                continue; // never read: keep what the table holds
-            m_curves.setCell(input, axis, p, n, CurveStore::decodeRegister(axis, imageRegister(image, first + p)));
+            // A register the read or the file did not cover counts as 0, whatever the
+            // table held before: nothing of an earlier configuration survives.
+            const int raw = first + p < registersRead ? imageRegister(image, first + p) : 0;
+            m_curves.setCell(input, axis, p, n, CurveStore::decodeRegister(axis, raw));
         }
     }
 }

@@ -102,8 +102,8 @@ public:
     // ---- configuration image -------------------------------------------------------------
     // Decodes a configuration image (register k at bytes 2k+3, 2k+4) into the controls and
     // the curve tables. `registersRead`: registers the image really holds (138 after a read
-    // of a controller below version 20, 154 after a file load below version 20); curve points
-    // beyond it keep their values.
+    // of a controller below version 20, 154 after a file load below version 20); registers
+    // beyond it decode as 0. Below version 20 only the temperature and oil curves are taken.
     void EditConfig_Value(const QByteArray &image, int version, int registersRead);
     // The same, with the extent a read of a controller of that version has.
     void EditConfig_Value(const QByteArray &image, int version);

@@ -37,7 +37,8 @@ private slots:
     void crankCodes();
     void stationAddressFromRegister71();
     void curveDecodeAndEncode();
-    void shortBlockLeavesUnreadCurves();
+    void shortBlockUnreadCurvesAreZero_data();
+    void shortBlockUnreadCurvesAreZero();
     void roundTrip();
     void moduleTypeSwitching();
 };
@@ -205,39 +206,61 @@ void TestConfigModel::curveDecodeAndEncode()
     QVERIFY(!s.encodeAll(ParameterModel::CurveSource::File));
 }
 
-void TestConfigModel::shortBlockLeavesUnreadCurves()
+void TestConfigModel::shortBlockUnreadCurvesAreZero_data()
 {
-    // A controller below version 20: only registers 0..137 were read.
-    QVector<int> regs(190, 0);
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("registersRead");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("point");
+    QTest::addColumn<QString>("cell");
+    const int T = int(CurveInput::Temperature), O = int(CurveInput::OilPressure), F = int(CurveInput::FuelLevel),
+              S = int(CurveInput::Sensor), X = int(CurveAxis::X), Y = int(CurveAxis::Y);
+    // A read below version 20 covers registers 0..137: temperature X and Y points 0..3.
+    QTest::newRow("read 19: temperature X 7 read") << 19 << 138 << T << X << 7 << "55";
+    QTest::newRow("read 19: temperature Y 3 read") << 19 << 138 << T << Y << 3 << "555";
+    QTest::newRow("read 19: temperature Y 4 not read") << 19 << 138 << T << Y << 4 << "0";
+    QTest::newRow("read 19: temperature Y 7 not read") << 19 << 138 << T << Y << 7 << "0";
+    QTest::newRow("read 19: oil X 0 not read") << 19 << 138 << O << X << 0 << "0";
+    QTest::newRow("read 19: oil Y 7 not read") << 19 << 138 << O << Y << 7 << "0";
+    // Below version 20 the fuel and sensor tables are not the controller's: left alone.
+    QTest::newRow("read 19: fuel untouched") << 19 << 138 << F << X << 0 << "123";
+    QTest::newRow("read 19: sensor untouched") << 19 << 138 << S << Y << 7 << "1234";
+    // A file loaded below version 20 gives fields 0..153: oil Y points 0..3.
+    QTest::newRow("file 19: oil X 7 read") << 19 << 154 << O << X << 7 << "55";
+    QTest::newRow("file 19: oil Y 3 read") << 19 << 154 << O << Y << 3 << "555";
+    QTest::newRow("file 19: oil Y 4 not read") << 19 << 154 << O << Y << 4 << "0";
+    QTest::newRow("file 19: temperature Y 7 read") << 19 << 154 << T << Y << 7 << "555";
+    // Version 20 takes all four curves.
+    QTest::newRow("read 20: fuel X 0") << 20 << 190 << F << X << 0 << "55";
+    QTest::newRow("read 20: oil Y 7") << 20 << 190 << O << Y << 7 << "555";
+}
+
+void TestConfigModel::shortBlockUnreadCurvesAreZero()
+{
+    QFETCH(int, version);
+    QFETCH(int, registersRead);
+    QFETCH(int, input);
+    QFETCH(int, axis);
+    QFETCH(int, point);
+    QFETCH(QString, cell);
+    QVector<int> regs;
     {
         ParameterModel d;
         regs = *d.encodeAll(ParameterModel::CurveSource::File);
     }
+    regs[83] = 1; // fuel sender: user defined (column 1)
+    // What the editor held before: another controller's curves everywhere.
     for (int k = 126; k < 190; ++k)
         regs[k] = 1234;
-    for (int k = 138; k < 190; ++k)
-        regs[k] = 0; // never read
-    regs[83] = 1;    // fuel sender: user defined
     ParameterModel m;
-    const QStringList fuelBefore = m.curves().column(CurveInput::FuelLevel, CurveAxis::X, 1);
-    const QStringList sensorBefore = m.curves().column(CurveInput::Sensor, CurveAxis::Y, 8);
-    const QStringList oilBefore = m.curves().column(CurveInput::OilPressure, CurveAxis::X, 8);
-    m.EditConfig_Value(makeImage(regs), 19);
-    // Temperature sender MKZ (8): X points and Y points 0..3 were read.
-    QCOMPARE(m.curves().cell(CurveInput::Temperature, CurveAxis::X, 7, 8), QStringLiteral("123"));
-    QCOMPARE(m.curves().cell(CurveInput::Temperature, CurveAxis::Y, 3, 8), QStringLiteral("1234"));
-    // Y points 4..7 and the oil curve were not read: they keep their values.
-    QCOMPARE(m.curves().cell(CurveInput::Temperature, CurveAxis::Y, 4, 8), QStringLiteral("80"));
-    QCOMPARE(m.curves().column(CurveInput::OilPressure, CurveAxis::X, 8), oilBefore);
-    QCOMPARE(m.curves().column(CurveInput::FuelLevel, CurveAxis::X, 1), fuelBefore);
-    QCOMPARE(m.curves().column(CurveInput::Sensor, CurveAxis::Y, 8), sensorBefore);
-
-    // A file loaded below version 20 holds fields up to 153.
-    ParameterModel f;
-    regs[150] = 345;
-    f.EditConfig_Value(makeImage(regs), 19, 154);
-    QCOMPARE(f.curves().cell(CurveInput::OilPressure, CurveAxis::Y, 0, 8), QStringLiteral("345"));
-    QCOMPARE(f.curves().cell(CurveInput::OilPressure, CurveAxis::Y, 4, 8), QStringLiteral("500"));
+    m.EditConfig_Value(makeImage(regs), 20);
+    // The new image: registers beyond the extent read hold stale bytes that must not count.
+    for (int k = 126; k < 190; ++k)
+        regs[k] = 555;
+    m.EditConfig_Value(makeImage(regs), version, registersRead);
+    const auto in = CurveInput(input);
+    QCOMPARE(m.curves().cell(in, CurveAxis(axis), point, m.selectedColumn(in)), cell);
 }
 
 void TestConfigModel::roundTrip()
