@@ -41,7 +41,7 @@ SetupPage::SetupPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(m_combo, 0, 1);
     grid->addWidget(m_device, 0, 2);
     const char *fields[] = {"Label66(0)", "Label66(1)", "Label66(2)", "Label66(3)"};
-    const char *values[] = {"9600", "8", "No", "1"};
+    const char *values[] = {"9600", "8", "No", "2"}; // the line runs 8N2
     const char *valueNames[] = {"Label67(0)", "Label67(1)", "Label67(2)", "Label67(3)"};
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(label(fields[i], comm), i + 1, 0);
