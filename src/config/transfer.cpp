@@ -329,6 +329,9 @@ void ConfigWriter::setPercent(int p)
 
 void ConfigWriter::end(Result r)
 {
+    // The port is released however the write ends, as after a read, so that another
+    // program can use it until the next transfer or monitoring page opens it again.
+    closePort(m_env);
     m_running = false;
     release(m_env.link);
     emit finished(r);

@@ -310,7 +310,7 @@ void TstTransfer::writeSequence()
     QCOMPARE(percents.at(percents.size() - 2), 99);
     QCOMPARE(percents.last(), 100);
     QVERIFY(std::is_sorted(percents.cbegin(), percents.cend()));
-    QVERIFY(r.h.link.isOpen()); // left open after a write
+    QVERIFY(!r.h.link.isOpen()); // released when the write ends
 }
 
 void TstTransfer::moduleTypeCheck_data()
@@ -345,6 +345,7 @@ void TstTransfer::moduleTypeCheck()
     QVERIFY(writer.WriteConfig_All());
     QVERIFY(done.wait(20000));
     QCOMPARE(done.at(0).at(0).value<ConfigWriter::Result>(), result);
+    QVERIFY(!r.h.link.isOpen()); // a refused write releases the port too
     const auto writes = requests(r.h.line, Func::WriteRegister);
     if (result == ConfigWriter::Result::ModuleTypeMismatch) {
         QCOMPARE(writes.size(), 0);
@@ -413,8 +414,8 @@ void TstTransfer::writeStops()
     if (how == QLatin1String("collect")) {
         QCOMPARE(writer.stoppedAt(), 46);
         QCOMPARE(percents.last(), 0);
-        QVERIFY(!r.h.link.isOpen());
     }
+    QVERIFY(!r.h.link.isOpen()); // however the write stopped
     QCOMPARE(prompts, how == QLatin1String("decline") || how == QLatin1String("retry") ? 1 : 0);
 }
 
