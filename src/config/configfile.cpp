@@ -3,6 +3,7 @@
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 
+#include <QFileInfo>
 
 namespace krv::configfile {
 
@@ -58,6 +59,19 @@ SaveResult SaveConfigVal1(const ParameterModel &model)
     }
     r.line = *line;
     return r;
+}
+
+QString withFileSuffix(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return path;
+    if (name.endsWith(QLatin1Char('.')))
+        return path + QLatin1String(krvfile::Suffix);
+    // A leading dot names a hidden file, not an extension.
+    if (name.lastIndexOf(QLatin1Char('.')) > 0)
+        return path;
+    return path + QLatin1Char('.') + QLatin1String(krvfile::Suffix);
 }
 
 SaveResult saveFile(const ParameterModel &model, const QString &path)

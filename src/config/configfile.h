@@ -35,6 +35,9 @@ struct SaveResult {
 SaveResult SaveConfigVal1(const ParameterModel &model);
 // The values of SaveConfigVal1, in register order (empty unless Saved).
 QVector<int> fileRegisters(const ParameterModel &model, SaveResult *result = nullptr);
+// The name a save writes: ".Krv" added when the chosen name has no extension of its own
+// ("backup" -> "backup.Krv", "backup." -> "backup.Krv"; "backup.txt" stays).
+QString withFileSuffix(const QString &path);
 // Writes SaveConfigVal1 and CR LF to `path` through a temporary file that replaces the old
 // one only when it is complete (safefile::saveFileAtomically).
 SaveResult saveFile(const ParameterModel &model, const QString &path);

@@ -11,6 +11,7 @@ constexpr int FieldWidth = 5;
 constexpr int TagLength = 10;
 inline constexpr char Tag[] = "KRV740DC00";
 inline constexpr char TagPrefix[] = "KRV740DC0"; // what a reader checks
+inline constexpr char Suffix[] = "Krv";        // extension of configuration files
 
 // True when the first nine characters are the model tag.
 bool hasValidTag(const QByteArray &text);

@@ -34,7 +34,9 @@ inline constexpr BiText DeliverCancel{"Cancel", "取消"};
 inline constexpr BiText ReminderCaption{"HINT", "提示"};
 inline constexpr BiText ReminderLabel110{"Write the config successfully!", "写入完成"};
 
-// File dialog filter of both buttons.
+// File dialog filter of both buttons; the open dialog also offers every file, so that a
+// configuration saved under another name can still be found.
 inline constexpr char FileFilter[] = "Config Files (*.Krv)";
+inline constexpr BiText AllFilesFilter{"All files (*)", "所有文件 (*)"};
 
 } // namespace krv::transfertext

@@ -83,6 +83,9 @@ private slots:
     void fileButtons();
     void fileRefusalsAreShown_data();
     void fileRefusalsAreShown();
+    void saveNameSuffix_data();
+    void saveNameSuffix();
+    void openDialogOffersAllFiles();
     void screenshots();
 
 private:
@@ -328,6 +331,8 @@ void TstConfigManager::fileRefusalsAreShown()
     Messages msgs;
     QTemporaryDir dir;
     QString path = target.startsWith(QLatin1Char('/')) ? target : dir.filePath(target);
+    if (target == QLatin1String("fifo") && save)
+        path += QStringLiteral(".Krv"); // a name without extension would be saved with one
     if (target == QLatin1String("fifo"))
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     manager.setFileChooser([&](bool) { return path; });
@@ -346,6 +351,46 @@ void TstConfigManager::fileRefusalsAreShown()
         QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
     }
+}
+
+void TstConfigManager::saveNameSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "backup" << "backup.Krv";
+    QTest::newRow("trailing dot") << "backup." << "backup.Krv";
+    QTest::newRow("own extension kept") << "backup.txt" << "backup.txt";
+    QTest::newRow("Krv kept") << "site 3.Krv" << "site 3.Krv";
+    QTest::newRow("hidden name") << ".backup" << ".backup.Krv";
+    QTest::newRow("dot in a folder only") << "v1.2/backup" << "v1.2/backup.Krv";
+}
+
+// A name typed without an extension is saved as a configuration file that Load then lists.
+void TstConfigManager::saveNameSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    SimHarness h;
+    QVERIFY(h.ok);
+    FakeShell shell(h, Language::English);
+    ParameterModel model;
+    ConfigManager manager(shell, model);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("v1.2")));
+    manager.setFileChooser([&](bool) { return dir.filePath(typed); });
+    manager.saveToDisk();
+    QCOMPARE(QFileInfo(dir.filePath(written)).size(), 962);
+    if (typed != written)
+        QVERIFY(!QFileInfo::exists(dir.filePath(typed)));
+    QCOMPARE(shell.fileLoaded, QStringList{QFileInfo(written).fileName()});
+}
+
+void TstConfigManager::openDialogOffersAllFiles()
+{
+    QCOMPARE(ConfigManager::fileFilter(true, Language::English), QStringLiteral("Config Files (*.Krv)"));
+    QCOMPARE(ConfigManager::fileFilter(false, Language::English),
+             QStringLiteral("Config Files (*.Krv);;All files (*)"));
+    QCOMPARE(ConfigManager::fileFilter(false, Language::Chinese), zh("Config Files (*.Krv);;所有文件 (*)"));
 }
 
 // With KRV740_SHOTS set to a folder: pictures of the dialogs and messages in both languages.

@@ -39,7 +39,7 @@ ConfigManager::ConfigManager(ShellApi &shell, ParameterModel &model, QObject *pa
     m_reminder = new Reminder;
 
     m_chooseFile = [this](bool save) {
-        const QString filter = QString::fromLatin1(FileFilter);
+        const QString filter = fileFilter(save, language());
         return save ? QFileDialog::getSaveFileName(m_shell.mainWidget(), QString(), QString(), filter)
                     : QFileDialog::getOpenFileName(m_shell.mainWidget(), QString(), QString(), filter);
     };
@@ -76,6 +76,14 @@ ConfigManager::~ConfigManager()
 {
     delete m_deliver;
     delete m_reminder;
+}
+
+QString ConfigManager::fileFilter(bool save, Language lang)
+{
+    QString filter = QString::fromLatin1(FileFilter);
+    if (!save)
+        filter += QStringLiteral(";;") + AllFilesFilter.text(lang);
+    return filter;
 }
 
 Language ConfigManager::language() const
@@ -180,9 +188,10 @@ void ConfigManager::enableMainWindow(ConfigWriter::Result result)
 
 void ConfigManager::saveToDisk()
 {
-    const QString path = m_chooseFile(true);
-    if (path.isEmpty())
+    const QString chosen = m_chooseFile(true);
+    if (chosen.isEmpty())
         return;
+    const QString path = configfile::withFileSuffix(chosen);
     const configfile::SaveResult r = configfile::saveFile(m_model, path);
     const Language lang = language();
     switch (r.status) {

@@ -34,6 +34,8 @@ public:
     // The file dialog: returns the chosen path, "" when cancelled. Replaceable for tests.
     using FileChooser = std::function<QString(bool save)>;
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Filter of the save (configuration files) or open dialog (those, then every file).
+    static QString fileFilter(bool save, Language lang);
 
     ConfigReader &reader() { return *m_reader; }
     ConfigWriter &writer() { return *m_writer; }
