@@ -175,6 +175,11 @@ CurveEditModel::CurveEditModel(ParameterModel &model, const CurveTarget &target)
     m_displayOhms = QStringLiteral("Ohms");
 }
 
+Language CurveEditModel::language() const
+{
+    return m_model.language();
+}
+
 double CurveEditModel::dotTop(int i) const
 {
     return m_tops[size_t(qBound(0, i, Points - 1))];
@@ -251,6 +256,13 @@ void CurveEditModel::setText(int i, const QString &text)
         return;
     m_texts[size_t(i)] = maxLength() > 0 ? text.left(maxLength()) : text;
     m_editing = i;
+    if (i == m_selected)
+        m_displayOhms = m_texts[size_t(i)] + QStringLiteral(" Ohms");
+}
+
+void CurveEditModel::focusText(int i)
+{
+    select(i);
 }
 
 bool CurveEditModel::keyPress(int i, int code)
@@ -275,12 +287,51 @@ void CurveEditModel::leaveText(int i)
     QString &t = m_texts[size_t(i)];
     const double v = typedNumber(t);
     t = v > XLimit ? QString::number(XLimit) : shortestDecimal(v);
-    if (i > 0 && typedNumber(m_texts[size_t(i - 1)]) > typedNumber(t))
-        t = m_texts[size_t(i - 1)];
-    if (i < Points - 1 && typedNumber(m_texts[size_t(i + 1)]) < typedNumber(t))
-        t = m_texts[size_t(i + 1)];
     if (m_editing == i)
         m_editing = -1;
+    if (i == m_selected)
+        m_displayOhms = t + QStringLiteral(" Ohms");
+}
+
+namespace {
+
+// The value a box stands for once left: normalised and limited as leaveText() does.
+double leftValue(const QString &text)
+{
+    return std::min(typedNumber(text), double(XLimit));
+}
+
+} // namespace
+
+int CurveEditModel::firstOutOfOrder() const
+{
+    for (int i = 1; i < Points; ++i)
+        if (leftValue(m_texts[size_t(i)]) < leftValue(m_texts[size_t(i - 1)]))
+            return i;
+    return -1;
+}
+
+QString CurveEditModel::orderMessage(int point, Language lang) const
+{
+    if (point < 1 || point >= Points)
+        return {};
+    auto shown = [this](int i) {
+        const double v = leftValue(m_texts[size_t(i)]);
+        return shortestDecimal(v);
+    };
+    // Points are counted from 1 at the left, as the user sees them.
+    if (lang == Language::Chinese)
+        return QStringLiteral("电阻值必须从左到右递增。\n第 %1 点（%2 欧姆）小于它左边的第 %3 点（%4 欧姆）。")
+            .arg(point + 1)
+            .arg(shown(point))
+            .arg(point)
+            .arg(shown(point - 1));
+    return QStringLiteral("The resistance values must rise from left to right.\n"
+                          "Point %1 (%2 Ohms) is below point %3 on its left (%4 Ohms).")
+        .arg(point + 1)
+        .arg(shown(point))
+        .arg(point)
+        .arg(shown(point - 1));
 }
 
 QString CurveEditModel::barText() const
@@ -321,14 +372,17 @@ QStringList CurveEditModel::curveY() const
     return out;
 }
 
-void CurveEditModel::accept()
+bool CurveEditModel::accept()
 {
     if (m_editing >= 0)
         leaveText(m_editing); // a box still being typed into counts as left
+    if (firstOutOfOrder() >= 0)
+        return false;
     m_model.setValue(m_target.listName(), CurveStore::UserColumn);
     CurveStore &store = m_model.curves();
     store.setColumn(m_target.input, CurveAxis::X, CurveStore::UserColumn, curveX());
     store.setColumn(m_target.input, CurveAxis::Y, CurveStore::UserColumn, curveY());
+    return true;
 }
 
 } // namespace krv

@@ -87,6 +87,7 @@ public:
     CurveEditModel(ParameterModel &model, const CurveTarget &target);
 
     const CurveTarget &target() const { return m_target; }
+    Language language() const;
     const CurveGeometry &geometry() const { return m_geom; }
     int sourceColumn() const { return m_sourceColumn; }
     int fullScale() const { return m_geom.fullScale; }
@@ -121,8 +122,12 @@ public:
     // A key press in Text1(i) with character code `code`. Returns true when the key goes on
     // to the box; false when it is dropped (the model may then have changed the text itself).
     bool keyPress(int i, int code);
-    // Focus loss: normalise, limit to 6000 and keep the order with the neighbours.
+    // Focus loss: normalise and limit to 6000. The order of the points is checked on OK, so
+    // that values can be typed in any order.
     void leaveText(int i);
+    // A box takes the focus: its point becomes the selected one, so that the read-outs
+    // describe the point being typed.
+    void focusText(int i);
     // Longest text a box takes (0 = no limit).
     int maxLength() const { return m_target.editor == CurveEditorKind::OPCurve ? 4 : 0; }
 
@@ -141,9 +146,15 @@ public:
     // The curve OK would store: X texts and Y values of the eight points.
     QStringList curveX() const;
     QStringList curveY() const;
-    // OK: selects "User defined resistive type" in the input's list, then stores the curve
-    // in column 1 of the input's table pair. (Cancel simply drops the model.)
-    void accept();
+    // The first point whose X value lies below the one before it, -1 when the X values
+    // never fall from left to right (a box still being typed into counts as left).
+    int firstOutOfOrder() const;
+    // What OK tells the user when `point` lies below its left neighbour.
+    QString orderMessage(int point, Language lang) const;
+    // OK: when the X values rise from left to right, selects "User defined resistive type" in
+    // the input's list, stores the curve in column 1 of the input's table pair and returns
+    // true. Otherwise stores nothing and returns false. (Cancel simply drops the model.)
+    bool accept();
 
 private:
     void placeDot(int i, double value);

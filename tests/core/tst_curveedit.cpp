@@ -47,6 +47,9 @@ private slots:
     void dragging();
     void leavingXBox_data();
     void leavingXBox();
+    void xOrderCheckedOnOk_data();
+    void xOrderCheckedOnOk();
+    void ohmsReadOutFollowsTyping();
     void keyFilter_data();
     void keyFilter();
     void readOuts_data();
@@ -325,18 +328,19 @@ void TestCurveEdit::leavingXBox_data()
     QTest::addColumn<QString>("after");  // text of point + 1
     QTest::addColumn<QString>("expected");
     // Oil MKZ opening X: 15 30 50 86 100 132 168 200.
-    QTest::newRow("next smaller") << 2 << "250" << "" << "200" << "200";
-    QTest::newRow("previous larger") << 3 << "5" << "" << "" << "50";
-    QTest::newRow("leading zero") << 2 << "017" << "" << "" << "30";
+    // The order of the points is checked on OK, never by changing a box.
+    QTest::newRow("next smaller") << 2 << "250" << "" << "200" << "250";
+    QTest::newRow("previous larger") << 3 << "5" << "" << "" << "5";
+    QTest::newRow("leading zero") << 2 << "017" << "" << "" << "17";
     QTest::newRow("leading zero in range") << 2 << "040" << "" << "" << "40";
     QTest::newRow("trailing zeros") << 2 << "31.50" << "" << "" << "31.5";
     QTest::newRow("empty") << 0 << "" << "" << "" << "0";
     QTest::newRow("slash stops the number") << 0 << "1/2" << "" << "" << "1";
     QTest::newRow("dot alone") << 0 << "." << "" << "" << "0";
     QTest::newRow("above 6000 on the last box") << 7 << "9000" << "" << "" << "6000";
-    QTest::newRow("above 6000 then ordered") << 5 << "9000" << "" << "" << "168";
+    QTest::newRow("above 6000 in the middle") << 5 << "9000" << "" << "" << "6000";
     QTest::newRow("6000 kept") << 7 << "6000" << "" << "" << "6000";
-    QTest::newRow("next box unnormalised") << 4 << "120" << "" << "110.0" << "110.0";
+    QTest::newRow("next box unnormalised") << 4 << "120" << "" << "110.0" << "120";
 }
 
 void TestCurveEdit::leavingXBox()
@@ -361,6 +365,78 @@ void TestCurveEdit::leavingXBox()
     QCOMPARE(m.text(point), expected);
     others[point] = expected;
     QCOMPARE(m.curveX(), others); // neighbours are never changed
+}
+
+void TestCurveEdit::xOrderCheckedOnOk_data()
+{
+    QTest::addColumn<QStringList>("typing"); // "point=text", in the order typed; each box left
+    QTest::addColumn<int>("wrong");          // first point below its left neighbour, -1 none
+    QTest::newRow("left to right into an empty curve")
+        << QString("0=10 1=20 2=30 3=40 4=50 5=60 6=70 7=80").split(' ') << -1;
+    QTest::newRow("right to left") << QString("7=80 6=70 5=60 4=50 3=40 2=30 1=20 0=10").split(' ') << -1;
+    QTest::newRow("middle first") << QString("4=50 0=10 7=900 2=30 1=20 3=40 6=70 5=60").split(' ') << -1;
+    QTest::newRow("equal neighbours") << QString("0=10 1=10 2=20 3=20 4=50 5=60 6=70 7=80").split(' ') << -1;
+    QTest::newRow("third point low") << QString("0=10 1=20 2=15 3=40 4=50 5=60 6=70 7=80").split(' ') << 2;
+    QTest::newRow("last point left at 0") << QString("0=10 1=20 2=30 3=40 4=50 5=60 6=70").split(' ') << 7;
+    QTest::newRow("above 6000 counts as 6000") << QString("0=1 1=2 2=3 3=4 4=5 5=6 6=9000 7=6000").split(' ') << -1;
+    QTest::newRow("box still being typed") << QString("0=10 1=20 2=30 3=40 4=50 5=60 6=70 7=8*").split(' ') << 7;
+}
+
+// Values typed into a curve that starts all zero: no box is changed by its neighbours, and
+// OK refuses a curve whose resistance falls from one point to the next.
+void TestCurveEdit::xOrderCheckedOnOk()
+{
+    QFETCH(QStringList, typing);
+    QFETCH(int, wrong);
+    ParameterModel pm;
+    QVERIFY(pm.setValue(Oil, 0)); // "Not used": every point 0
+    const QStringList storedX = pm.curves().column(CurveInput::OilPressure, CurveAxis::X, 1);
+    CurveEditModel m(pm, target(CurveEditorKind::OPCurve, 1));
+    QStringList expected(8, QStringLiteral("0"));
+    for (const QString &step : typing) {
+        const int point = step.section('=', 0, 0).toInt();
+        QString text = step.section('=', 1);
+        const bool leave = !text.endsWith('*');
+        text.remove('*');
+        m.setText(point, text);
+        if (leave)
+            m.leaveText(point);
+        expected[point] = text == QLatin1String("9000") ? QStringLiteral("6000") : text;
+    }
+    QCOMPARE(m.firstOutOfOrder(), wrong);
+    QCOMPARE(m.accept(), wrong < 0);
+    QCOMPARE(m.curveX(), expected);
+    if (wrong < 0) {
+        QCOMPARE(pm.curves().column(CurveInput::OilPressure, CurveAxis::X, 1), expected);
+        QCOMPARE(pm.value(Oil), 1);
+    } else {
+        QCOMPARE(pm.curves().column(CurveInput::OilPressure, CurveAxis::X, 1), storedX);
+        QCOMPARE(pm.value(Oil), 0);
+        // Points are named as the user counts them, from 1 at the left.
+        const QString msg = m.orderMessage(wrong, Language::English);
+        QVERIFY2(msg.contains(QStringLiteral("Point %1 (%2 Ohms)").arg(wrong + 1).arg(expected[wrong])), qPrintable(msg));
+        QVERIFY2(msg.contains(QStringLiteral("point %1").arg(wrong)), qPrintable(msg));
+        QVERIFY(m.orderMessage(wrong, Language::Chinese).contains(QStringLiteral("第 %1 点").arg(wrong + 1)));
+    }
+}
+
+void TestCurveEdit::ohmsReadOutFollowsTyping()
+{
+    ParameterModel pm;
+    CurveEditModel m(pm, target(CurveEditorKind::OPCurve, 1)); // MKZ: 15 30 50 86 ...
+    QCOMPARE(m.displayOhms(), QStringLiteral("Ohms"));
+    m.focusText(3);
+    QCOMPARE(m.selected(), 3);
+    QCOMPARE(m.displayOhms(), QStringLiteral("86 Ohms"));
+    QCOMPARE(m.spinnerValue(), m.dotValue(3));
+    m.setText(3, QStringLiteral("9"));
+    QCOMPARE(m.displayOhms(), QStringLiteral("9 Ohms"));
+    m.setText(3, QStringLiteral("090"));
+    m.leaveText(3);
+    QCOMPARE(m.displayOhms(), QStringLiteral("90 Ohms"));
+    // Typing into another box than the selected point leaves the read-out alone.
+    m.setText(5, QStringLiteral("140"));
+    QCOMPARE(m.displayOhms(), QStringLiteral("90 Ohms"));
 }
 
 void TestCurveEdit::keyFilter_data()

@@ -1,5 +1,6 @@
 // The curve editor dialogs with real input events: dragging a dot, keys in the X boxes,
 // key preview of the arrow keys, every way of closing.
+#include "app/ui/messages.h"
 #include "config/parametermodel.h"
 #include "curves/ui/curvechart.h"
 #include "curves/ui/curvedialog.h"
@@ -44,6 +45,8 @@ private slots:
     void backspaceInXBox_data();
     void backspaceInXBox();
     void arrowKeysFromAnyControl();
+    void enterKeepsWork();
+    void okChecksOrder();
     void screenshots_data();
     void screenshots();
 };
@@ -112,7 +115,6 @@ void TestCurveDialog::closing_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel button") << "cancel";
     QTest::newRow("Escape") << "escape";
-    QTest::newRow("Enter presses the default Cancel") << "enter";
     QTest::newRow("window closed") << "close";
     QTest::newRow("dialog destroyed") << "delete";
 }
@@ -133,15 +135,14 @@ void TestCurveDialog::closing()
     QTest::keyClicks(text2, "5");
     QTest::keyClick(f.dialog, Qt::Key_Up);
     QTest::keyClick(f.dialog, Qt::Key_Up);
-    QCOMPARE(f.find<QLineEdit>(QStringLiteral("Display_PIS"))->text(), QStringLiteral("142"));
-    QCOMPARE(f.find<QLabel>(QStringLiteral("OFPSI"))->text(), QStringLiteral("288°F"));
+    // Focusing the box of point 2 selected it (Y 100): the arrows move that point.
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("Display_PIS"))->text(), QStringLiteral("102"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("OFPSI"))->text(), QStringLiteral("216°F"));
 
     if (how == "cancel")
         QTest::mouseClick(f.find<QPushButton>(QStringLiteral("cancelButton")), Qt::LeftButton);
     else if (how == "escape")
         QTest::keyClick(text2, Qt::Key_Escape);
-    else if (how == "enter")
-        QTest::keyClick(text2, Qt::Key_Return);
     else if (how == "close")
         f.dialog->close();
     else
@@ -159,7 +160,7 @@ void TestCurveDialog::backspaceInXBox_data()
     QTest::addColumn<QString>("afterOne");  // "30"/"21" with one Backspace
     QTest::addColumn<QString>("afterTwo");  // and a second one
     QTest::addColumn<QString>("afterLeave");
-    QTest::newRow("oil box never empty") << "OPCurve_Command" << "3" << "0" << "15";
+    QTest::newRow("oil box never empty") << "OPCurve_Command" << "3" << "0" << "0";
     QTest::newRow("temperature box empties") << "TemFuelCurve_Command" << "2" << "" << "0";
 }
 
@@ -191,7 +192,7 @@ void TestCurveDialog::arrowKeysFromAnyControl()
     QCOMPARE(f.dialog->windowTitle(), QStringLiteral("Edit Custom Fuel Level sender"));
     QVERIFY(!f.find<QLabel>(QStringLiteral("OFPSI"))->isVisible());
     QVERIFY(!f.find<QLabel>(QStringLiteral("OFBAR"))->isVisible());
-    auto *box = f.find<QLineEdit>(QStringLiteral("Text1(4)"));
+    auto *box = f.find<QLineEdit>(QStringLiteral("Text1(0)")); // focusing it selects point 0
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Left);
     QCOMPARE(f.dialog->model().selected(), 7);
@@ -201,7 +202,7 @@ void TestCurveDialog::arrowKeysFromAnyControl()
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("Display_PIS"))->text(), QStringLiteral("9"));
     QCOMPARE(f.find<QLabel>(QStringLiteral("display_Ohms"))->text(), QStringLiteral("20 Ohms"));
-    QCOMPARE(box->text(), QStringLiteral("100"));
+    QCOMPARE(box->text(), QStringLiteral("0"));
     auto *up = f.find<QWidget>(QStringLiteral("UpDown1"))->findChild<QAbstractButton *>(QStringLiteral("UpDown1_Up"));
     QTest::mouseClick(up, Qt::LeftButton);
     QTest::mouseClick(up, Qt::LeftButton);
@@ -210,6 +211,62 @@ void TestCurveDialog::arrowKeysFromAnyControl()
     f.dialog->reject();
     QTRY_VERIFY(!f.dialog);
     QVERIFY(f.mainWindow.isEnabled());
+}
+
+// Enter after dragging a point is OK, not Cancel: the work is kept.
+void TestCurveDialog::enterKeepsWork()
+{
+    Fixture f(QStringLiteral("OPCurve_Command"));
+    QVERIFY(f.dialog);
+    auto *dot = f.find<QWidget>(QStringLiteral("Dot(3)"));
+    auto *shape = f.find<QWidget>(QStringLiteral("Shape1"));
+    QTest::mousePress(dot, Qt::LeftButton, {}, dot->rect().center());
+    const QPoint above = dot->mapFromParent(shape->mapToParent(QPoint(0, -40)));
+    QTest::mouseMove(dot, above);
+    QTest::mouseRelease(dot, Qt::LeftButton, {}, above);
+    QTest::keyClick(f.dialog, Qt::Key_Return);
+    QTRY_VERIFY(!f.dialog);
+    QVERIFY(f.mainWindow.isEnabled());
+    QCOMPARE(f.pm.value(OilList), 1);
+    QCOMPARE(f.column(CurveInput::OilPressure, CurveAxis::Y, 1).at(3), QStringLiteral("1200"));
+}
+
+// Values typed in any order are kept; OK names the point that breaks the rising order and
+// leaves the dialog open with the cursor in that box.
+void TestCurveDialog::okChecksOrder()
+{
+    Fixture f(QStringLiteral("TemFuelCurve_Command")); // MKZ: 0 21 28 39 56 116 258 300
+    QVERIFY(f.dialog);
+    QList<MessageRequest> seen;
+    setMessagePresenter([&](const MessageRequest &r) {
+        seen << r;
+        return MsgResult::Ok;
+    });
+    const QStringList before = f.column(CurveInput::Temperature, CurveAxis::X, 1);
+    auto *box2 = f.find<QLineEdit>(QStringLiteral("Text1(2)"));
+    auto *box3 = f.find<QLineEdit>(QStringLiteral("Text1(3)"));
+    box2->setFocus();
+    box2->selectAll();
+    QTest::keyClicks(box2, "45");
+    QCOMPARE(f.find<QLabel>(QStringLiteral("display_Ohms"))->text(), QStringLiteral("45 Ohms"));
+    QCOMPARE(f.dialog->model().selected(), 2);
+    box3->setFocus();
+    QCOMPARE(box2->text(), QStringLiteral("45")); // not pulled down to its neighbour's 39
+    QCOMPARE(f.find<QLabel>(QStringLiteral("display_Ohms"))->text(), QStringLiteral("39 Ohms"));
+    QTest::keyClick(box3, Qt::Key_Return);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen.first().text.contains(QStringLiteral("Point 4 (39 Ohms)")), qPrintable(seen.first().text));
+    QVERIFY(f.dialog);
+    QCOMPARE(f.column(CurveInput::Temperature, CurveAxis::X, 1), before);
+    QTRY_COMPARE(QApplication::focusWidget(), box3);
+    // Mending the point lets OK through.
+    box3->selectAll();
+    QTest::keyClicks(box3, "50");
+    QTest::keyClick(box3, Qt::Key_Return);
+    QTRY_VERIFY(!f.dialog);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(f.column(CurveInput::Temperature, CurveAxis::X, 1).mid(0, 4), QString("0 21 45 50").split(' '));
+    setMessagePresenter({});
 }
 
 void TestCurveDialog::screenshots_data()

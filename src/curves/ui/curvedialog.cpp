@@ -1,4 +1,5 @@
 #include "curves/ui/curvedialog.h"
+#include "app/ui/messages.h"
 #include "config/parametermodel.h"
 #include "curves/ui/curvechart.h"
 
@@ -116,10 +117,13 @@ void CurveDialog::build()
 
     m_ok = new QPushButton(m_captions.ok, this);
     m_ok->setObjectName(QStringLiteral("okButton"));
+    // OK is the default button, so Enter keeps the work (the order check may still stop it);
+    // Escape and Cancel drop it.
     m_ok->setAutoDefault(false);
+    m_ok->setDefault(true);
     m_cancel = new QPushButton(m_captions.cancel, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setDefault(true);
+    m_cancel->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &CurveDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CurveDialog::reject);
 
@@ -138,7 +142,10 @@ void CurveDialog::build()
 
     for (int i = 0; i < CurveEditModel::Points; ++i) {
         QLineEdit *t = m_chart->textBox(i);
-        connect(t, &QLineEdit::textEdited, this, [this, i](const QString &s) { m_model->setText(i, s); });
+        connect(t, &QLineEdit::textEdited, this, [this, i](const QString &s) {
+            m_model->setText(i, s);
+            m_ohms->setText(m_model->displayOhms()); // the read-out follows the typing
+        });
     }
     // The form sees every key first (arrow keys work whichever control has the focus).
     for (QWidget *w : findChildren<QWidget *>())
@@ -219,6 +226,13 @@ bool CurveDialog::eventFilter(QObject *watched, QEvent *event)
             }
             }
         }
+    } else if (event->type() == QEvent::FocusIn) {
+        const int i = textIndex(watched);
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (i >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_model->focusText(i);
+            refresh();
+        }
     } else if (event->type() == QEvent::FocusOut) {
         const int i = textIndex(watched);
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -250,7 +264,7 @@ void CurveDialog::showEvent(QShowEvent *e)
     }
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        m_cancel->setFocus(); // the default button; the arrow keys work from any control
+        m_ok->setFocus(); // the default button; the arrow keys work from any control
 }
 
 void CurveDialog::enableOwner()
@@ -263,7 +277,18 @@ void CurveDialog::enableOwner()
 
 void CurveDialog::accept()
 {
-    m_model->accept();
+    if (!m_model->accept()) {
+        // Say which point breaks the rising order and put the cursor in its box.
+        const int point = m_model->firstOutOfOrder();
+        refresh();
+        showMessage(this, MsgIcon::Warning, m_captions.windowTitle,
+                    m_model->orderMessage(point, m_model->language()));
+        if (QLineEdit *box = m_chart->textBox(point)) {
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+        }
+        return;
+    }
     QDialog::accept();
 }
 
