@@ -38,6 +38,8 @@ int main(int argc, char **argv)
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Module type: amf or asm (default amf)."),
                                     QStringLiteral("TYPE"), QStringLiteral("amf"));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Initial configuration from a .Krv file."), QStringLiteral("FILE"));
+    const QCommandLineOption zeroConfig(QStringLiteral("zero-config"),
+                                        QStringLiteral("Start with every configuration register 0 instead of the factory defaults."));
     const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Response delay in ms (default 0)."), QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption wire(QStringLiteral("wire-timing"), QStringLiteral("Pace answers as a 9600 8N2 line (11 bits a byte)."));
     const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Fault: noanswer, badcrc, extra, short, exception."), QStringLiteral("NAME"));
@@ -53,7 +55,7 @@ int main(int argc, char **argv)
     const QCommandLineOption alarmOpt(QStringLiteral("alarm"),
                                       QStringLiteral("Raise warning / shutdown coil N at start (repeatable)."), QStringLiteral("N"));
     const QCommandLineOption mainsFailed(QStringLiteral("mains-failed"), QStringLiteral("Start with the mains failed."));
-    p.addOptions({station, version, module, config, delay, wire, fault, every, log, device, noAdvertise, quiet,
+    p.addOptions({station, version, module, config, zeroConfig, delay, wire, fault, every, log, device, noAdvertise, quiet,
                   speed, staticRegs, alarmOpt, mainsFailed});
     p.process(app);
 
@@ -78,6 +80,7 @@ int main(int argc, char **argv)
         return 2;
     }
     opt.autoStart = mod == QLatin1String("asm");
+    opt.factoryConfig = !p.isSet(zeroConfig);
 
     SimController controller(opt);
     if (p.isSet(config)) {

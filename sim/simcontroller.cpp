@@ -1,4 +1,5 @@
 #include "simcontroller.h"
+#include "factoryconfig.h"
 #include "simcalibration.h"
 #include "config/krvfile.h"
 #include "link/crc.h"
@@ -9,11 +10,14 @@ SimController::SimController(const SimOptions &opt, QObject *parent)
     : QObject(parent), m_station(opt.station)
 {
     m_live[50] = quint16(opt.version);
+    // Neutral calibration coefficients (gains 1000, offsets 0, register 100 included:
+    // only a configuration file repeats the module type there). The factory file carries
+    // no coefficients, so loading it keeps them.
+    setNeutralCalibration(m_config);
+    if (opt.factoryConfig)
+        loadConfigText(factoryConfigText());
     m_config[99] = opt.autoStart ? 21 : 20;
     m_config[71] = opt.station;
-    // Neutral calibration coefficients (gains 1000, offsets 0, register 100 included:
-    // only a configuration file repeats the module type there).
-    setNeutralCalibration(m_config);
 }
 
 bool SimController::loadConfigText(const QByteArray &text)

@@ -1,5 +1,8 @@
 // The simulated generator set: its sequence and readings, seen through the tool's own decoding
 // of the controller's answers (so the simulator encodes what the monitoring page expects).
+#include "config/configfile.h"
+#include "config/parametermodel.h"
+#include "factoryconfig.h"
 #include "genset.h"
 #include "link/frame.h"
 #include "monitor/livedecode.h"
@@ -68,6 +71,8 @@ private slots:
     void shutdownStopsAndBlocksStart();
     void failedStartAfterAttempts();
     void counterWritesSetTheCounters();
+    void startingConfiguration_data();
+    void startingConfiguration();
 };
 
 void TstSimGenSet::startRunStop()
@@ -175,6 +180,46 @@ void TstSimGenSet::counterWritesSetTheCounters()
     QCOMPARE(u.texts.value(QStringLiteral("GRunTime_Label")), QStringLiteral("12345:30:00"));
     QCOMPARE(u.texts.value(QStringLiteral("Run_Label(1)")), QStringLiteral("123456"));
     QCOMPARE(u.texts.value(QStringLiteral("GEnergy_Label")), QStringLiteral("10000007"));
+}
+
+void TstSimGenSet::startingConfiguration_data()
+{
+    QTest::addColumn<bool>("factory");
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<int>("station");
+    QTest::newRow("factory, AMF, station 1") << true << false << 1;
+    QTest::newRow("factory, ASM, station 17") << true << true << 17;
+    QTest::newRow("zeros, AMF, station 3") << false << false << 3;
+}
+
+// A new simulated controller holds the factory defaults, exactly what the configurator's
+// `defaults` file holds, with the module type and address of its options; or all zeros.
+void TstSimGenSet::startingConfiguration()
+{
+    QFETCH(bool, factory);
+    QFETCH(bool, autoStart);
+    QFETCH(int, station);
+    ParameterModel defaults;
+    const configfile::SaveResult file = configfile::SaveConfigVal1(defaults);
+    QCOMPARE(factoryConfigText(), file.line + "\r\n");
+    const QVector<int> regs = configfile::fileRegisters(defaults);
+
+    SimOptions opt;
+    opt.station = quint8(station);
+    opt.autoStart = autoStart;
+    opt.factoryConfig = factory;
+    SimController c(opt);
+    SimController neutral; // calibration coefficients and nothing else
+    for (int k = 0; k < SimController::ConfigCount; ++k) {
+        int want = factory ? regs[k] : 0;
+        if (k == 99)
+            want = autoStart ? 21 : 20;
+        else if (k == 71)
+            want = station;
+        else if ((k >= 84 && k <= 97) || k == 100 || k == 117)
+            want = neutral.config(k); // calibration coefficients stay neutral
+        QVERIFY2(c.config(k) == want, qPrintable(QStringLiteral("register %1: %2, want %3").arg(k).arg(c.config(k)).arg(want)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSimGenSet)
