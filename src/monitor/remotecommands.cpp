@@ -62,6 +62,34 @@ QList<CounterWrite> counterWrites(int request, const CounterInputs &in)
     }
 }
 
+QString counterSetQuestion(int request, const CounterInputs &in, Language lang)
+{
+    QString name, value;
+    switch (request) {
+    case CounterRequest::RunTime:
+        name = pick(lang, "Hours run", "运行时间");
+        value = QStringLiteral("%1:%2 %3")
+                    .arg(runTextValue(in.hours))
+                    .arg(runTextValue(in.minutes), 2, 10, QLatin1Char('0'))
+                    .arg(pick(lang, "(hours:minutes)", "（小时：分钟）"));
+        break;
+    case CounterRequest::Starts:
+        name = pick(lang, "Number of starts", "起动次数");
+        value = QString::number(runTextValue(in.starts));
+        break;
+    case CounterRequest::Energy:
+        name = pick(lang, "Generator energy", "发电机电能");
+        value = QString::number(runTextValue(in.energy)) + QStringLiteral(" kWh");
+        break;
+    default:
+        return {};
+    }
+    return lang == Language::Chinese
+               ? QStringLiteral("将控制器的计数器“%1”设为 %2？\n现有的计数将被覆盖。").arg(name, value)
+               : QStringLiteral("Set the controller's counter \"%1\" to %2?\nThe count it holds now is overwritten.")
+                     .arg(name, value);
+}
+
 bool runTextKeyAccepted(int key, const QString &keyText)
 {
     if (key == Qt::Key_Backspace)

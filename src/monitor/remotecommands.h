@@ -58,6 +58,16 @@ bool runTextKeyAccepted(int key, const QString &keyText);
 // text the box should hold.
 QString runMinutesText(const QString &text);
 
+// Questions asked before the actions that cannot be taken back: a stop while the generator
+// supplies the load, and a counter setting (the old count is lost).
+inline constexpr BiText StopOnLoadTitle{"Stop", "停机"};
+inline constexpr BiText StopOnLoadText{"The generator set is supplying the load.\nStop it now?",
+                                       "发电机组正在带载运行。\n确定现在停机吗？"};
+inline constexpr BiText CounterSetTitle{"Set counter", "设置计数器"};
+// "Set the controller's counter "Hours run" to 120:05 (hours:minutes)?", with the value the
+// write would send; empty for an unknown request.
+QString counterSetQuestion(int request, const CounterInputs &in, Language lang);
+
 // Spinner maxima of `UpDown14(0..3)`.
 constexpr qint64 RunTextMaximum[4] = {999999, 59, 999999, 10000000};
 

@@ -3,6 +3,7 @@
 // the counter editors, the hooks of the main window, and nothing clipped in either language.
 #include "app/appcontext.h"
 #include "app/stationaddress.h"
+#include "app/ui/confirm.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 #include "monitor/displayupdate.h"
@@ -428,9 +429,25 @@ void TestEditorPage::counterEditors()
     QTest::mouseClick(find<UpDown>(page, QStringLiteral("UpDown14(2)"))->upButton(), Qt::LeftButton);
     QCOMPARE(find<QLineEdit>(page, QStringLiteral("RunText(2)"))->text(), QStringLiteral("1"));
 
+    // A counter setting asks first; No sends nothing, "don't ask again" holds for the run.
+    QList<ConfirmRequest> asked;
+    ConfirmAnswer answer{false, false};
+    forgetConfirmations();
+    setConfirmPresenter([&](const ConfirmRequest &r) {
+        asked << r;
+        return answer;
+    });
+    QTest::mouseClick(find<QPushButton>(page, QStringLiteral("RuntimeSet_Command")), Qt::LeftButton);
+    QCOMPARE(requests, QList<int>());
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().text.contains(QStringLiteral("\"Hours run\" to 12345:59")), qPrintable(asked.first().text));
+    answer = {true, true};
     for (const char *b : {"RuntimeSet_Command", "RunNumSet_Command", "RunEnergySet_Command"})
         QTest::mouseClick(find<QPushButton>(page, QLatin1String(b)), Qt::LeftButton);
     QCOMPARE(requests, (QList<int>{1, 2, 3}));
+    QCOMPARE(asked.size(), 2);
+    setConfirmPresenter({});
+    forgetConfirmations();
     const CounterInputs in = page.counterInputs();
     QCOMPARE(in.hours, QStringLiteral("12345"));
     QCOMPARE(in.minutes, QStringLiteral("59"));

@@ -76,6 +76,7 @@ ConfigEditorPage::ConfigEditorPage(ShellApi *shell, ParameterModel *model, QWidg
     m_model = model ? model : new ParameterModel(m_lang, this);
     m_binder = new EditorBinder(*m_model, this);
     m_counters = new EngineRunEditors(this);
+    m_counters->setLanguage(m_lang);
     build();
     m_binder->syncAll();
     alignCaptions();

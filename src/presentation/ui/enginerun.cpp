@@ -1,4 +1,5 @@
 #include "presentation/ui/enginerun.h"
+#include "app/ui/confirm.h"
 #include "monitor/displayupdate.h"
 #include "presentation/ui/updown.h"
 
@@ -6,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -69,10 +71,17 @@ QPushButton *EngineRunEditors::createSetButton(const QString &name)
     auto *b = new QPushButton;
     b->setObjectName(name);
     const int request = requestOf(name);
-    connect(b, &QPushButton::clicked, this, [this, request] {
-        if (m_handler)
-            m_handler(request);
-        emit setRequested(request);
+    connect(b, &QPushButton::clicked, this, [this, b, request] {
+        // A counter setting overwrites the controller's count for good: asked first.
+        QPointer<EngineRunEditors> self(this);
+        confirmAction(b->window(), QStringLiteral("counter-set"), m_lang, CounterSetTitle.text(m_lang),
+                      counterSetQuestion(request, inputs(), m_lang), [self, request] {
+                          if (!self)
+                              return;
+                          if (self->m_handler)
+                              self->m_handler(request);
+                          emit self->setRequested(request);
+                      });
     });
     return b;
 }

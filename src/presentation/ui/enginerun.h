@@ -36,6 +36,8 @@ public:
     // Where a "Set" click goes (1 run time, 2 starts, 3 energy). Without one the click is
     // only announced with setRequested().
     void setRequestHandler(std::function<void(int request)> handler) { m_handler = std::move(handler); }
+    // Language of the question a "Set" click asks before the counter is overwritten.
+    void setLanguage(Language lang) { m_lang = lang; }
 
     // Read-outs Run_Label(0..2) from a decoded live block.
     void applyDisplay(const DisplayUpdate &update);
@@ -59,6 +61,7 @@ private:
     UpDown *m_upDowns[4] = {};
     QLabel *m_readings[3] = {};
     std::function<void(int)> m_handler;
+    Language m_lang = Language::English;
 };
 
 } // namespace krv
