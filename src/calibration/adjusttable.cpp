@@ -1,6 +1,7 @@
 #include "calibration/adjusttable.h"
 #include "presentation/decimaltext.h"
 #include "link/frame.h"
+#include "presentation/controls.h"
 
 #include <cmath>
 #include <limits>
@@ -75,6 +76,29 @@ QString readingText(const Row &row, quint16 value)
     if (row.tenths)
         return decimalText(value, 10, 1);
     return QString::number(value);
+}
+
+QString rowUnit(int row)
+{
+    if (row < 0 || row >= RowCount)
+        return {};
+    if (row >= 6 && row <= 8)
+        return QStringLiteral("A");
+    // The sender inputs are read as a resistance; their coefficient is an offset.
+    if (Rows[size_t(row)].kind == Kind::Offset)
+        return QStringLiteral("Ω");
+    return QStringLiteral("V");
+}
+
+QString targetMeaning(int row, const QString &targetText)
+{
+    if (row < 0 || row >= RowCount)
+        return {};
+    const QString unit = rowUnit(row);
+    if (!Rows[size_t(row)].tenths)
+        return unit;
+    const double tenths = typedNumber(targetText);
+    return QStringLiteral("×0.1 %1 = %2 %1").arg(unit, QString::number(tenths / 10.0, 'f', 1));
 }
 
 std::array<QString, RowCount> Read_Adjust_Value(const QByteArray &reply)

@@ -59,6 +59,12 @@ extern const BiText ErrorMarginMessage;
 // The reading label text of a row for a live register value.
 QString readingText(const Row &row, quint16 value);
 
+// Unit of a row's reading: "V" (voltages), "A" (currents), "Ω" (the sender inputs' resistance).
+QString rowUnit(int row);
+// What the target a user typed means, shown beside the box: the unit for rows typed in the
+// shown unit ("V"), the step and the value for rows typed in tenths ("×0.1 V = 27.6 V").
+QString targetMeaning(int row, const QString &targetText);
+
 // Read_Adjust_Value: the 16 reading texts from a live-block reply (register n at bytes 2n+3, 2n+4).
 std::array<QString, RowCount> Read_Adjust_Value(const QByteArray &reply);
 // Read_Adjust_XISHU: the 34 coefficients (signed 16-bit) from a coefficient-block reply.

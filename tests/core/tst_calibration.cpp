@@ -70,6 +70,8 @@ class TstCalibration : public QObject
 {
     Q_OBJECT
 private slots:
+    void targetUnits_data();
+    void targetUnits();
     void coefficientArithmetic_data();
     void coefficientArithmetic();
     void setOneRow_data();
@@ -84,6 +86,31 @@ private slots:
     void calibrationMovesTheSimulatedReading_data();
     void calibrationMovesTheSimulatedReading();
 };
+
+void TstCalibration::targetUnits_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("meaning");
+    QTest::newRow("mains voltage, whole volts") << 0 << "230" << "V" << "V";
+    QTest::newRow("load current") << 7 << "180" << "A" << "A";
+    QTest::newRow("battery in tenths") << 12 << "276" << "V" << "×0.1 V = 27.6 V";
+    QTest::newRow("bats volt in tenths") << 15 << "241" << "V" << "×0.1 V = 24.1 V";
+    QTest::newRow("sender input in tenths") << 9 << "3000" << "Ω" << "×0.1 Ω = 300.0 Ω";
+    QTest::newRow("configurable sensor, no number") << 14 << "abc" << "Ω" << "×0.1 Ω = 0.0 Ω";
+}
+
+// Beside each target box: the unit, and for rows typed in tenths the value the number means.
+void TstCalibration::targetUnits()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, unit);
+    QFETCH(QString, meaning);
+    QCOMPARE(adjust::rowUnit(row), unit);
+    QCOMPARE(adjust::targetMeaning(row, typed), meaning);
+}
 
 void TstCalibration::coefficientArithmetic_data()
 {

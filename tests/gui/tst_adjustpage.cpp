@@ -88,6 +88,8 @@ private slots:
     void spinnerStepsTheTargetText();
     void calibrateThroughTheButtons();
     void calibrateInsideTheMainWindow();
+    void silentControllerShowsStaleReadings_data();
+    void silentControllerShowsStaleReadings();
 };
 
 void TstAdjustPage::controlsAndCaptions_data()
@@ -261,6 +263,50 @@ void TstAdjustPage::calibrateInsideTheMainWindow()
     }
     window.SSTab1()->setCurrentIndex(0);
     QVERIFY(!window.TmrAdjust()->isActive());
+}
+
+void TstAdjustPage::silentControllerShowsStaleReadings_data()
+{
+    QTest::addColumn<Language>("lang");
+    QTest::addColumn<QString>("banner");
+    QTest::newRow("English") << Language::English << "Link lost since ";
+    QTest::newRow("Chinese") << Language::Chinese << "通讯中断，始于 ";
+}
+
+// A controller that stops answering: from the first cycle without an answer the page says
+// since when and greys every reading; answers coming back remove both.
+void TstAdjustPage::silentControllerShowsStaleReadings()
+{
+    QFETCH(Language, lang);
+    QFETCH(QString, banner);
+    PageFixture f(lang);
+    QVERIFY(f.h.ok);
+    f.h.link.setTimeouts(150, 150);
+    f.page->show();
+    auto *bar = f.find<QLabel>(QStringLiteral("LinkLost_Banner"));
+    QVERIFY(bar);
+    QVERIFY(f.tick());
+    QVERIFY(!bar->isVisible());
+    QVERIFY(f.page->LblAdjDis(0)->isEnabled());
+
+    f.h.line.setSilent(true);
+    const QTime before = QTime::currentTime().addMSecs(-1000);
+    QVERIFY(!f.tick());
+    QVERIFY(bar->isVisible());
+    QVERIFY2(bar->text().startsWith(banner), qPrintable(bar->text()));
+    const QTime since = QTime::fromString(bar->text().mid(banner.size(), 8), QStringLiteral("HH:mm:ss"));
+    QVERIFY2(since.isValid() && since >= before.addSecs(-1), qPrintable(bar->text()));
+    for (int i = 0; i < adjust::RowCount; ++i)
+        QVERIFY(!f.page->LblAdjDis(i)->isEnabled());
+    // A second silent cycle keeps the first moment.
+    QVERIFY(!f.tick());
+    QCOMPARE(f.page->linkWatch().lostSince().time().toString(QStringLiteral("HH:mm:ss")), since.toString(QStringLiteral("HH:mm:ss")));
+
+    f.h.line.setSilent(false);
+    QVERIFY(f.tick());
+    QVERIFY(!bar->isVisible());
+    for (int i = 0; i < adjust::RowCount; ++i)
+        QVERIFY(f.page->LblAdjDis(i)->isEnabled());
 }
 
 QTEST_MAIN(TstAdjustPage)

@@ -2,7 +2,9 @@
 // live values following a start, an alarm raised in the simulator listed, blinking and cleared,
 // the voltage toggle, and the page's controls in both languages.
 #include "app/appcontext.h"
+#include "app/ui/confirm.h"
 #include "app/ui/frmmain740c.h"
+#include "app/ui/linkbanner.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "genset.h"
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace krv;
@@ -83,6 +86,8 @@ private slots:
     void startRunAlarm();
     void voltageToggleAndHeadingClick();
     void lostLinkRecoversThroughTheWindow();
+    void silentControllerShowsTheBanner_data();
+    void silentControllerShowsTheBanner();
     void autoStartModuleHidesOnlyTheMainsSide();
 };
 
@@ -120,6 +125,24 @@ void TstMonitorPage::startRunAlarm()
     QCOMPARE(r.find<LampShape>("Test_Misc_Lamp(1)")->fill(), Fill::Red); // manual mode
     QCOMPARE(r.text("Run_Label(1)"), QStringLiteral("1"));                // the counter page too
     r.shot(chinese ? QStringLiteral("monitor_running_zh.png") : QStringLiteral("monitor_running_en.png"));
+
+    // Stop while on load asks first; No leaves the set running.
+    QList<ConfirmRequest> asked;
+    forgetConfirmations();
+    setConfirmPresenter([&](const ConfirmRequest &q) {
+        asked << q;
+        return ConfirmAnswer{false, false};
+    });
+    PollingCycle &cycle = r.window->findChild<MonitorPage *>()->cycle();
+    QTest::mouseClick(r.find<QPushButton>("Remote_Command(1)"), Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, chinese ? QStringLiteral("停机") : QStringLiteral("Stop"));
+    QCOMPARE(cycle.Remote_Cmd_Pending(), 0);
+    // Manual, Auto, Test stay one click.
+    QTest::mouseClick(r.find<QPushButton>("Remote_Command(4)"), Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(cycle.Remote_Cmd_Pending(), 5);
+    setConfirmPresenter({});
 
     // A warning and a shutdown raised in the simulator.
     r.set->setAlarm(24, true);
@@ -180,6 +203,48 @@ void TstMonitorPage::lostLinkRecoversThroughTheWindow()
     r.set->pinLive(0);
     r.h.controller.setLive(0, 241);
     QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)") == QLatin1String("241"); }, 5000));
+}
+
+void TstMonitorPage::silentControllerShowsTheBanner_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("banner");
+    QTest::newRow("English") << false << "Link lost since ";
+    QTest::newRow("Chinese") << true << "通讯中断，始于 ";
+}
+
+// The last values must not look live: within two polls of the controller falling silent the
+// page says since when and greys its read-outs; answers coming back remove both.
+void TstMonitorPage::silentControllerShowsTheBanner()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QString, banner);
+    WindowRig r(chinese ? Language::Chinese : Language::English);
+    QVERIFY(r.h.ok);
+    AppContext &ctx = r.window->context();
+    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.Link_Lost; }, 5000));
+    auto *bar = r.find<QLabel>("LinkLost_Banner");
+    QVERIFY(bar && !bar->isVisible());
+    QVERIFY(r.find("MAINS_ULN_Label(0)")->isEnabled());
+
+    QSignalSpy ticks(r.window->Sample_Timer(), &QTimer::timeout);
+    r.h.line.setSilent(true);
+    QVERIFY(waitFor([&] { return bar->isVisible(); }, 8000));
+    QVERIFY2(ticks.count() <= 2, qPrintable(QString::number(ticks.count())));
+    QVERIFY2(bar->text().startsWith(banner), qPrintable(bar->text()));
+    QVERIFY(QTime::fromString(bar->text().mid(banner.size(), 8), QStringLiteral("HH:mm:ss")).isValid());
+    for (const char *stale : {"MAINS_ULN_Label(0)", "Speed_Label", "Load_I_Label(0)"})
+        QVERIFY2(!r.find(stale)->isEnabled(), stale); // greyed
+    for (const char *stale : {"Shape8(14)", "StateDelay_Label", "NORMAL_Label"})
+        QVERIFY2(isMarkedStale(r.find(stale)), stale);
+    r.shot(QStringLiteral("monitor_silent_%1.png").arg(chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+
+    r.h.line.setSilent(false);
+    QVERIFY(waitFor([&] { return !bar->isVisible(); }, 8000));
+    for (const char *live : {"MAINS_ULN_Label(0)", "Speed_Label", "Load_I_Label(0)"})
+        QVERIFY2(r.find(live)->isEnabled(), live);
+    for (const char *live : {"Shape8(14)", "StateDelay_Label", "NORMAL_Label"})
+        QVERIFY2(!isMarkedStale(r.find(live)), live);
 }
 
 // Without a mains side the mains picture, line, values and frames go; the battery voltage stays.

@@ -1,5 +1,6 @@
 #include "calibration/ui/adjustpage.h"
 #include "app/appcontext.h"
+#include "app/ui/linkbanner.h"
 #include "app/ui/messages.h"
 #include "calibration/ui/adjustupdown.h"
 #include "presentation/captions.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,7 +42,20 @@ AdjustPage::AdjustPage(ShellApi &shell, QWidget *parent)
         });
     });
 
-    auto *outer = new QVBoxLayout(this);
+    // The rows scroll when the window is smaller than they need.
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    m_banner = new LinkBanner(this);
+    page->addWidget(m_banner);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Adjust_Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("Adjust_Content"));
+    scroll->setWidget(content);
+    page->addWidget(scroll);
+    auto *outer = new QVBoxLayout(content);
     auto *lamps = new QHBoxLayout;
     lamps->addStretch(1);
     for (auto [lamp, name, text] : {std::tuple{&m_txd, "ShpTxd", "TXD"}, std::tuple{&m_rxd, "ShpRxd", "RXD"}}) {
@@ -70,6 +85,7 @@ AdjustPage::AdjustPage(ShellApi &shell, QWidget *parent)
     connect(&m_cycle, &AdjustCycle::readingsChanged, this, &AdjustPage::showReadings);
     connect(&m_cycle, &AdjustCycle::txdLamp, this, [this](bool on) { setLamp(m_txd, on); });
     connect(&m_cycle, &AdjustCycle::rxdLamp, this, [this](bool on) { setLamp(m_rxd, on); });
+    connect(&m_cycle, &AdjustCycle::cycleFinished, this, &AdjustPage::onCycleFinished);
     applyCaptions(ctx.session.UI_Language);
 }
 
@@ -108,7 +124,16 @@ QGroupBox *AdjustPage::buildGroup(int g)
             spinner->setValue(QString::fromUtf8(row.preset).toInt());
             target->setText(m_cycle.targetText(i));
         }
-        connect(target, &QLineEdit::textChanged, this, [this, i](const QString &t) { m_cycle.setTargetText(i, t); });
+        // Units beside the reading and the target: what the typed number means.
+        auto *unit = new QLabel(rowUnit(i), frame);
+        unit->setObjectName(indexed("LblAdjUnit", i));
+        auto *meaning = new QLabel(targetMeaning(i, target->text()), frame);
+        meaning->setObjectName(indexed("LblAdjTarget", i));
+        meaning->setMinimumWidth(meaning->fontMetrics().horizontalAdvance(QStringLiteral("×0.1 V = 6000.0 V")));
+        connect(target, &QLineEdit::textChanged, this, [this, i, meaning](const QString &t) {
+            m_cycle.setTargetText(i, t);
+            meaning->setText(targetMeaning(i, t));
+        });
         connect(set, &QPushButton::clicked, this, [this, i] { m_cycle.Command2_Click(i); });
 
         auto *box = new QHBoxLayout;
@@ -117,8 +142,10 @@ QGroupBox *AdjustPage::buildGroup(int g)
         box->addWidget(spinner);
         grid->addWidget(caption, n, 0);
         grid->addWidget(reading, n, 1);
-        grid->addLayout(box, n, 2);
-        grid->addWidget(set, n, 3);
+        grid->addWidget(unit, n, 2);
+        grid->addLayout(box, n, 3);
+        grid->addWidget(meaning, n, 4);
+        grid->addWidget(set, n, 5);
         m_caption[i] = caption;
         m_reading[i] = reading;
         m_target[i] = target;
@@ -137,7 +164,7 @@ QGroupBox *AdjustPage::buildGroup(int g)
     }
     connect(m_setAll[g], &QPushButton::clicked, this, [this, g] { m_cycle.Command3_Click(g); });
     connect(m_default[g], &QPushButton::clicked, this, [this, g] { m_cycle.Command4_Click(g); });
-    grid->addLayout(buttons, count, 0, 1, 4);
+    grid->addLayout(buttons, count, 0, 1, 6);
     grid->setRowStretch(count + 1, 1); // rows stay together at the top of a tall frame
     return frame;
 }
@@ -145,6 +172,7 @@ QGroupBox *AdjustPage::buildGroup(int g)
 void AdjustPage::applyCaptions(Language lang)
 {
     m_cycle.setLanguage(lang);
+    m_banner->showState(m_watch, lang);
     for (int g = 0; g < GroupCount; ++g) {
         m_frame[g]->setTitle(caption(m_frame[g]->objectName(), lang));
         m_setAll[g]->setText(caption(m_setAll[g]->objectName(), lang));
@@ -168,6 +196,15 @@ void AdjustPage::showReadings()
 {
     for (int i = 0; i < RowCount; ++i)
         m_reading[i]->setText(m_cycle.readingText(i));
+}
+
+void AdjustPage::onCycleFinished(bool readsOk)
+{
+    if (!m_watch.update(readsOk))
+        return;
+    m_banner->showState(m_watch, m_cycle.language());
+    for (QLabel *reading : m_reading)
+        markStale(reading, m_watch.lost());
 }
 
 void AdjustPage::setLamp(QLabel *lamp, bool green)

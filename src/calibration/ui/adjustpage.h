@@ -8,6 +8,7 @@
 // adjustTick() the main window's TmrAdjust delivers.
 #include "app/ui/pagehooks.h"
 #include "calibration/adjustcycle.h"
+#include "link/linkwatch.h"
 
 #include <QWidget>
 #include <array>
@@ -20,6 +21,7 @@ class QPushButton;
 namespace krv {
 
 class AdjustUpDown;
+class LinkBanner;
 
 class AdjustPage : public QWidget, public AdjustHooks
 {
@@ -41,11 +43,14 @@ public:
     QPushButton *Command3(int g) const { return m_setAll.at(g); }
     QPushButton *Command4(int g) const { return m_default.at(g); }
     QGroupBox *Frame8(int g) const { return m_frame.at(g); }
+    // Since when the controller has not answered; the banner and the greyed readings show it.
+    const LinkWatch &linkWatch() const { return m_watch; }
 
 private:
     QGroupBox *buildGroup(int g);
     void showReadings();
     void setLamp(QLabel *lamp, bool green);
+    void onCycleFinished(bool readsOk);
 
     ShellApi &m_shell;
     AdjustCycle m_cycle;
@@ -59,6 +64,8 @@ private:
     std::array<QPushButton *, adjust::RowCount> m_set{};
     QLabel *m_txd = nullptr;
     QLabel *m_rxd = nullptr;
+    LinkBanner *m_banner = nullptr;
+    LinkWatch m_watch;
 };
 
 } // namespace krv

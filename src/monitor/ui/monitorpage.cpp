@@ -1,5 +1,7 @@
 #include "monitor/ui/monitorpage.h"
 #include "app/stationaddress.h"
+#include "app/ui/confirm.h"
+#include "app/ui/linkbanner.h"
 #include "app/ui/stationaddressbinder.h"
 #include "link/modbuslink.h"
 #include "monitor/ui/indicators.h"
@@ -7,6 +9,7 @@
 #include "presentation/vocabulary.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,9 +35,37 @@ QLabel *named(const QString &name, const QString &text = {}, QWidget *parent = n
     return l;
 }
 
+// A label that is never narrower than its text (whatever text it gets later), nor than a
+// width of its own that keeps columns of read-outs even.
+class ReadoutLabel : public QLabel
+{
+public:
+    explicit ReadoutLabel(int minWidth) : m_minWidth(minWidth) {}
+    QSize minimumSizeHint() const override { return widen(QLabel::minimumSizeHint()); }
+    QSize sizeHint() const override { return widen(QLabel::sizeHint()); }
+
+private:
+    QSize widen(QSize s) const
+    {
+        s.setWidth(std::max(s.width(), m_minWidth));
+        return s;
+    }
+    int m_minWidth;
+};
+
+QLabel *readout(const QString &name, const QString &text, int minWidth)
+{
+    auto *l = new ReadoutLabel(minWidth);
+    l->setObjectName(name);
+    l->setText(text);
+    return l;
+}
+
 // A read-out in a framed box: the value and its unit.
+// `widest`: the widest value the read-out shows in service; the box keeps room for it from
+// the start, so that a growing value never squeezes or clips it.
 QFrame *valueBox(const QString &value, const QString &frame, const QString &unitName, const QString &unit,
-                 int minWidth = 54)
+                 int minWidth = 54, const char *widest = "8888")
 {
     auto *box = new QFrame;
     box->setObjectName(frame);
@@ -46,20 +79,28 @@ QFrame *valueBox(const QString &value, const QString &frame, const QString &unit
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(6, 2, 6, 2);
     h->setSpacing(4);
-    QLabel *v = named(value, QStringLiteral("0"));
-    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    v->setMinimumWidth(minWidth);
-    QFont f = v->font();
+    QFont f = box->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.25);
+    const int digits = QFontMetrics(f).horizontalAdvance(QLatin1String(widest)) + 2;
+    QLabel *v = readout(value, QStringLiteral("0"), std::max(minWidth, digits));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->setFont(f);
     h->addWidget(v, 1);
     if (!unitName.isEmpty()) {
-        QLabel *u = named(unitName, unit);
-        u->setMinimumWidth(26);
-        h->addWidget(u);
+        h->addWidget(readout(unitName, unit, 26));
     }
     return box;
+}
+
+QScrollArea *scrolled(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(content->objectName() + QStringLiteral("_Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 QFrame *panel()
@@ -95,18 +136,38 @@ MonitorPage::MonitorPage(ShellApi &shell, StationAddress *address, QWidget *pare
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
+    m_banner = new LinkBanner;
+    v->addWidget(m_banner);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("SSTab9"));
     auto *mimic = new QWidget;
+    mimic->setObjectName(QStringLiteral("Mimic_Content"));
     auto *state = new QWidget;
-    m_tabs->addTab(mimic, QStringLiteral(" Mimic display "));
-    m_tabs->addTab(state, QStringLiteral(" State display"));
+    state->setObjectName(QStringLiteral("State_Content"));
+    // Both sub-pages scroll when the window is smaller than they need, so that no read-out is
+    // ever squeezed or clipped; the status strip below stays in view.
+    m_tabs->addTab(scrolled(mimic), QStringLiteral(" Mimic display "));
+    m_tabs->addTab(scrolled(state), QStringLiteral(" State display"));
     buildMimic(mimic);
     buildStateDisplay(state);
     v->addWidget(m_tabs, 1);
     v->addWidget(buildHintFrame());
     m_controls.clear();
     m_missing.clear();
+    // Read-outs that turn stale: the value boxes, the state line, the module version, the
+    // state lists and the status strip's NORMAL / WARNING / SHUTDOWN.
+    for (QFrame *f : findChildren<QFrame *>())
+        if (f->objectName().startsWith(QLatin1String("Shape8(")))
+            m_readouts << f;
+    for (const char *n : {"StateDelay_Label", "ModInf_Ver_Label", "NORMAL_Label", "WARN_Label(1)", "SHUTDOWN_Label(1)",
+                          "MAINS_State_List", "GENS_State_List", "WARN_List", "SHUTDOWN_List"})
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(n)))
+            m_readouts << w;
+    connect(m_cycle, &PollingCycle::linkLostChanged, this, [this](bool lost) {
+        if (lost)
+            linkAnswered(false);
+    });
+    connect(m_cycle, &PollingCycle::liveDecoded, this, [this] { linkAnswered(true); });
 
     applyDisplay(m_cycle->views().captions());
     applyDisplay(PollingCycle::identificationControls(false));
@@ -207,7 +268,7 @@ void MonitorPage::buildMimic(QWidget *tab)
         auto *b = new QPushButton(remoteCommand(i).caption.text(Language::English));
         b->setObjectName(item("Remote_Command", i));
         b->setMinimumWidth(80);
-        connect(b, &QPushButton::clicked, this, [this, i] { m_cycle->Remote_Command_Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { remoteCommandClicked(i); });
         commands->addWidget(b);
     }
     commands->addStretch();
@@ -285,11 +346,11 @@ void MonitorPage::buildMimic(QWidget *tab)
     rg->addWidget(state, 0, 1);
     rg->addWidget(named(QStringLiteral("Test_Misc_Label(12)")), 0, 2);
     rg->addWidget(valueBox(QStringLiteral("GRunTime_Label"), QStringLiteral("Shape8(22)"),
-                           QStringLiteral("Test_Misc_Label(13)"), QString(), 90),
+                           QStringLiteral("Test_Misc_Label(13)"), QString(), 90, "99999:59"),
                   0, 3);
     rg->addWidget(named(QStringLiteral("Test_Misc_Label(15)")), 0, 4);
     rg->addWidget(valueBox(QStringLiteral("GEnergy_Label"), QStringLiteral("Shape8(23)"),
-                           QStringLiteral("Test_Lamp_Label(22)"), QStringLiteral("kWh"), 70),
+                           QStringLiteral("Test_Lamp_Label(22)"), QStringLiteral("kWh"), 70, "9999999"),
                   0, 5);
     rg->setColumnStretch(1, 1);
     outer->addWidget(run);
@@ -420,6 +481,29 @@ QWidget *MonitorPage::buildHintFrame()
     return hint;
 }
 
+bool MonitorPage::generatorOnLoad()
+{
+    const auto *lamp = qobject_cast<LampShape *>(control(QStringLiteral("Test_Lamp(3)")));
+    return lamp && lamp->fill() == Fill::Green;
+}
+
+void MonitorPage::remoteCommandClicked(int index)
+{
+    // Stopping a set that supplies the load drops the load: a second look first. The other
+    // commands, and a stop of a set off load, are one click.
+    if (QLatin1String(remoteCommand(index).verb) != QLatin1String("stop") || !generatorOnLoad()) {
+        m_cycle->Remote_Command_Click(index);
+        return;
+    }
+    const Language lang = m_ctx.session.UI_Language;
+    QPointer<MonitorPage> self(this);
+    confirmAction(window(), QStringLiteral("stop-on-load"), lang, StopOnLoadTitle.text(lang), StopOnLoadText.text(lang),
+                  [self, index] {
+                      if (self)
+                          self->m_cycle->Remote_Command_Click(index);
+                  });
+}
+
 bool MonitorPage::eventFilter(QObject *watched, QEvent *event)
 {
     // The status strip's headings lead to the state display.
@@ -513,6 +597,7 @@ void MonitorPage::applyDisplay(const DisplayUpdate &u)
 void MonitorPage::applyCaptions(Language lang)
 {
     krv::applyCaptions(this, lang);
+    m_banner->showState(m_watch, lang);
 }
 
 void MonitorPage::monitoringEntered()
@@ -531,8 +616,21 @@ void MonitorPage::applyAcSystemRule(int acSystemIndex, const QString &moduleType
     applyDisplay(PollingCycle::acSystemRule(acSystemIndex, t, m_cycle->views()));
 }
 
+void MonitorPage::linkAnswered(bool answered)
+{
+    if (!m_watch.update(answered))
+        return;
+    m_banner->showState(m_watch, m_ctx.session.UI_Language);
+    for (const QPointer<QWidget> &w : std::as_const(m_readouts))
+        markStale(w, m_watch.lost());
+}
+
 void MonitorPage::identificationResult(bool ok)
 {
+    // A failed identification leaves the read-outs as they were: stale. A good one does not
+    // yet refresh them; the next live read does.
+    if (!ok)
+        linkAnswered(false);
     applyDisplay(PollingCycle::identificationControls(ok));
     if (ok)
         if (auto *tag = qobject_cast<QLabel *>(control(QStringLiteral("Label55(0)"))))

@@ -3,6 +3,7 @@
 // display, and the status strip Hint_Frame. Every read-out, lamp, list and heading carries the
 // window's control name; the page applies what the core (PollingCycle, StatusDisplay) decides.
 #include "app/ui/pagehooks.h"
+#include "link/linkwatch.h"
 #include "monitor/pollingcycle.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@ namespace krv {
 class ShellApi;
 class StationAddress;
 class MimicSymbol;
+class LinkBanner;
 
 class MonitorPage : public QWidget, public MonitorHooks
 {
@@ -52,11 +54,18 @@ protected:
 private:
     QWidget *control(const QString &name);
     void buildMimic(QWidget *tab);
+    // A remote command button: Stop while the generator carries the load asks first.
+    void remoteCommandClicked(int index);
+    // The generator breaker lamp shows the generator supplying the load.
+    bool generatorOnLoad();
     void buildStateDisplay(QWidget *tab);
     QWidget *buildHintFrame();
     void reidentify(std::function<void()> finished);
     void checkReidentified();
     void syncTypeLists();
+    // The controller answered (true) or a cycle or identification went without an answer:
+    // the banner and the stale look of the read-outs follow.
+    void linkAnswered(bool answered);
 
     ShellApi &m_shell;
     AppContext &m_ctx;
@@ -70,6 +79,9 @@ private:
     QPointer<QComboBox> m_fuelType;
     QPointer<QComboBox> m_sensorType;
     std::function<void()> m_reidentFinished;
+    LinkWatch m_watch;
+    LinkBanner *m_banner = nullptr;
+    QList<QPointer<QWidget>> m_readouts; // what turns stale while the link is lost
 };
 
 } // namespace krv
