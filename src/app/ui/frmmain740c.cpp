@@ -101,7 +101,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
     connect(m_setup, &SetupPage::passwordChangeRequested, this, &FrmMain740C::changePassword);
 
     setWindowTitle(mainWindowCaption());
-    resize(1000, 720);
+    resize(PreferredSize);
 }
 
 FrmMain740C::~FrmMain740C()

@@ -25,6 +25,10 @@ class FrmMain740C : public QWidget, public ShellApi
 public:
     // `session` comes from the login (language and access level).
     explicit FrmMain740C(const Session &session, QWidget *parent = nullptr);
+    // The window is resizable: this size when the screen has room, never below the minimum
+    // (pages that need more scroll) unless the screen is smaller (see placeMainWindow()).
+    static constexpr QSize PreferredSize{1000, 720};
+    static constexpr QSize MinimumSize{720, 480};
     ~FrmMain740C() override;
 
     // The port numbering found when the window loads (PortMap::discover by default).

@@ -1,4 +1,5 @@
 #include "app/ui/startup.h"
+#include "app/windowfit.h"
 #include "app/ui/frmaccess.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/pageinstall.h"
@@ -6,6 +7,8 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace krv {
 
@@ -17,6 +20,57 @@ void centreOnScreen(QWidget *w)
     const QRect s = screen->availableGeometry();
     const QSize size = w->frameGeometry().size();
     w->move(s.x() + (s.width() - size.width()) / 2, s.y() + (s.height() - size.height()) / 2);
+}
+
+namespace {
+
+QMargins frameMargins(const QWidget *w)
+{
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    if (w->isVisible() && f != g)
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    // Before the window system has framed the window: a usual title bar and border.
+    return QMargins(4, 30, 4, 4);
+}
+
+QScreen *screenOf(const QWidget *w)
+{
+    return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+void placeMainWindow(QWidget *w)
+{
+    const QScreen *screen = screenOf(w);
+    if (!screen)
+        return;
+    // The pages' own needs count too: below them their widgets would be squeezed.
+    const QSize minimum = FrmMain740C::MinimumSize.expandedTo(w->minimumSizeHint());
+    const WindowFit fit = fitWindow(FrmMain740C::PreferredSize.expandedTo(minimum), minimum,
+                                    screen->availableGeometry(), frameMargins(w));
+    w->setMinimumSize(fit.minimum);
+    w->setGeometry(fit.geometry);
+}
+
+void keepOnScreen(QWidget *w)
+{
+    const QScreen *screen = screenOf(w);
+    if (!screen || w->isMaximized() || w->isFullScreen())
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins m = frameMargins(w);
+    QRect frame = w->geometry().marginsAdded(m);
+    if (available.contains(frame))
+        return;
+    const QSize room(available.width() - m.left() - m.right(), available.height() - m.top() - m.bottom());
+    if (w->width() > room.width() || w->height() > room.height()) {
+        w->setMinimumSize(w->minimumSize().boundedTo(room));
+        w->resize(w->size().boundedTo(room));
+        frame = w->geometry().marginsAdded(m);
+    }
+    const QRect on = keepOnArea(frame, available);
+    w->move(w->pos() + (on.topLeft() - frame.topLeft()));
 }
 
 int Main(QApplication &app)
@@ -32,8 +86,19 @@ int Main(QApplication &app)
         main->setAttribute(Qt::WA_DeleteOnClose);
         installPages(*main);
         main->Form_Load();
-        centreOnScreen(main);
+        placeMainWindow(main);
         main->show();
+        // Once framed by the window system, and whenever the screen's free area changes
+        // (a panel appears, the resolution or the scale changes), the frame stays on it.
+        QTimer::singleShot(300, main, [main] { keepOnScreen(main); });
+        if (QScreen *screen = screenOf(main))
+            QObject::connect(screen, &QScreen::availableGeometryChanged, main, [main] { keepOnScreen(main); });
+        QObject::connect(main->windowHandle(), &QWindow::screenChanged, main, [main](QScreen *s) {
+            keepOnScreen(main);
+            if (s)
+                QObject::connect(s, &QScreen::availableGeometryChanged, main, [main] { keepOnScreen(main); },
+                                 Qt::UniqueConnection);
+        });
     });
     login->show();
     centreOnScreen(login);

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Pictures of the main window in English and Chinese on several screens (logical size and
+# scale factor), on the offscreen platform. Usage, after a build:
+#   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]
+# Writes OUT_DIR/<screen>_<lang>_<page>.png (mimic, state, adjust, silent).
+set -eu
+out=${1:-shots}
+build=${2:-build}
+mkdir -p "$out"
+cfg=$(mktemp -d)
+trap 'rm -rf "$cfg"' EXIT
+# name physical-width physical-height scale
+for screen in "1024x640 1024 640 1" "1920x1080 1920 1080 1" "1080p-at-1.5 1920 1080 1.5" "1600x1000-at-2 1600 1000 2" \
+              "2560x1440-at-2 2560 1440 2"; do
+    set -- $screen
+    printf '{"screens": [{"name": "s", "x": 0, "y": 0, "width": %s, "height": %s, "logicalDpi": 96}]}\n' "$2" "$3" \
+        > "$cfg/$1.json"
+    for lang in en zh; do
+        QT_QPA_PLATFORM="offscreen:configfile=$cfg/$1.json" QT_SCALE_FACTOR="$4" \
+            "$build/bin/krv740-shots" --out "$out" --lang "$lang" --tag "$1"
+        echo "$out/$1_${lang}_*.png"
+    done
+done

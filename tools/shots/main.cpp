@@ -1,0 +1,118 @@
+// krv740-shots: pictures of the main window against the simulator program, for review.
+//
+//   krv740-shots --out DIR --lang en|zh --tag NAME [--level N]
+//
+// The screen comes from the platform (scripts/screenshots.sh runs the offscreen platform with
+// a screen of a given size and QT_SCALE_FACTOR). The window is placed as the program places it,
+// the simulated set is started and put on load, then the pages are grabbed: the mimic and the
+// state display, the calibration page, and the mimic once the simulator has fallen silent.
+#include "app/ui/frmmain740c.h"
+#include "app/ui/messages.h"
+#include "app/ui/pageinstall.h"
+#include "app/ui/startup.h"
+#include "presentation/ui/formslanguage.h"
+#include "simprogram.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace krv;
+
+namespace {
+
+void wait(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("DIR"),
+                                 QStringLiteral("shots"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("en or zh."), QStringLiteral("LANG"),
+                                  QStringLiteral("en"));
+    const QCommandLineOption tag(QStringLiteral("tag"), QStringLiteral("Name part of the pictures (the screen)."),
+                                 QStringLiteral("NAME"), QStringLiteral("screen"));
+    const QCommandLineOption level(QStringLiteral("level"), QStringLiteral("Access level 1..5 (default 5)."),
+                                   QStringLiteral("N"), QStringLiteral("5"));
+    p.addOptions({out, lang, tag, level});
+    p.process(app);
+    QTextStream err(stderr);
+
+    const QString dir = p.value(out);
+    QDir().mkpath(dir);
+    const bool zh = p.value(lang) == QLatin1String("zh");
+    const QString prefix = dir + QLatin1Char('/') + p.value(tag) + (zh ? QStringLiteral("_zh") : QStringLiteral("_en"));
+
+    sim::SimProgram simulator(QCoreApplication::applicationDirPath() + QStringLiteral("/krv740-sim"),
+                              {QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--no-advertise")});
+    if (!simulator.ok()) {
+        err << "krv740-shots: the simulator did not start\n";
+        return 1;
+    }
+
+    installCaptionFonts();
+    setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
+    QTemporaryDir programDir;
+    Session s;
+    s.Access_Level = qint16(qBound(1, p.value(level).toInt(), 5));
+    s.UI_Language = zh ? Language::Chinese : Language::English;
+    FrmMain740C w(s);
+    w.setProgramDir(programDir.path());
+    w.setTerminate([] {});
+    const QString device = simulator.device();
+    w.setPortDiscovery([device] { return PortMap::fromDevices({device}); });
+    installPages(w);
+    w.Form_Load();
+    placeMainWindow(&w);
+    w.show();
+    wait(300);
+    keepOnScreen(&w);
+
+    auto grab = [&](const QString &name) {
+        wait(100);
+        const QString file = prefix + QLatin1Char('_') + name + QStringLiteral(".png");
+        if (!w.grab().save(file))
+            err << "krv740-shots: cannot write " << file << "\n";
+    };
+
+    w.SSTab1()->setCurrentIndex(2);
+    wait(2500);
+    if (auto *start = w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)")))
+        start->click();
+    wait(9000); // through the start sequence onto the load (the set runs ten times fast)
+    grab(QStringLiteral("mimic"));
+    if (auto *t = w.findChild<QTabWidget *>(QStringLiteral("SSTab9"))) {
+        t->setCurrentIndex(1);
+        grab(QStringLiteral("state"));
+        t->setCurrentIndex(0);
+    }
+    if (s.Access_Level == 5) {
+        w.SSTab1()->setCurrentIndex(4);
+        wait(1500);
+        grab(QStringLiteral("adjust"));
+        w.SSTab1()->setCurrentIndex(2);
+        wait(2500);
+    }
+    // The controller falls silent: within two polls the page says so.
+    simulator.command(QStringLiteral("silent on"));
+    wait(4500);
+    grab(QStringLiteral("silent"));
+    simulator.command(QStringLiteral("silent off"));
+    setMessagePresenter({});
+    return 0;
+}
