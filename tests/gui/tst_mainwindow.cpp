@@ -138,7 +138,7 @@ private slots:
     void loadOrderAndCaption();
     void accessLevels_data();
     void accessLevels();
-    void levelOneStartsOnlyAfterReselect();
+    void levelOneOpensOnALivePage();
     void tabHandling();
     void engineRunCountsAsMonitoring();
     void identificationFailureRetries();
@@ -208,25 +208,32 @@ void TstMainWindow::accessLevels()
     QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("Access_Label"))->text(), accessText);
     // The port probing opened port 1; the tab-0 handling of levels 2..5 closed it again.
     QCOMPARE(r.portOpen(), portOpen);
-    QTest::qWait(50);
-    QVERIFY(r.monitor->idents.isEmpty());
-    QVERIFY(!r.w->Sample_Timer()->isActive());
+    if (level == 1) {
+        // The operator's window opens on the monitoring page, and that page is live.
+        QVERIFY(waitFor([&] { return r.identified(); }));
+        QCOMPARE(r.monitor->idents, QList<bool>{true});
+        QVERIFY(r.w->Sample_Timer()->isActive());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(r.monitor->idents.isEmpty());
+        QVERIFY(!r.w->Sample_Timer()->isActive());
+    }
     QCOMPARE(r.tabs()->tabText(2), lang ? QStringLiteral("远程监控") : QStringLiteral(" Remote supervision "));
 }
 
-void TstMainWindow::levelOneStartsOnlyAfterReselect()
+// An operator's window opens on the monitoring page: it identifies the controller and polls
+// without the user choosing another tab first, and shows the controller's readings.
+void TstMainWindow::levelOneOpensOnALivePage()
 {
     Rig r(1);
     QVERIFY(r.ok);
     QVERIFY(r.portOpen());
-    QTest::qWait(100);
-    QVERIFY(r.controller.live(0) == r.controller.live(0)); // nothing asked yet
-    QVERIFY(r.line.requests().isEmpty());
-    r.tabs()->setCurrentIndex(3);
-    r.tabs()->setCurrentIndex(2);
+    QCOMPARE(r.tabs()->currentIndex(), 2);
     QVERIFY(waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{true});
     QVERIFY(r.w->Sample_Timer()->isActive());
+    QVERIFY(waitFor([&] { return r.monitor->samples > 0; }, 3000));
+    QVERIFY(!r.line.requests().isEmpty());
 }
 
 // Tab 0 closes the port, tab 2 reopens it and identifies the controller, tab 3 keeps it open

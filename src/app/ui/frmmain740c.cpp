@@ -261,8 +261,9 @@ void FrmMain740C::Form_Load()
         if (auto *t = findChild<QTabWidget *>(QString::fromLatin1(name)))
             t->setCurrentIndex(0);
 
-    applyAccessLevel();
+    // Nothing polls yet; the opening page's own handling (below) starts what it needs.
     m_sampleTimer.stop();
+    applyAccessLevel();
 }
 
 void FrmMain740C::applyAccessLevel()
@@ -273,9 +274,14 @@ void FrmMain740C::applyAccessLevel()
         m_tabs->setTabVisible(i, rules.tabVisible[i]);
     m_setup->passwordFrame()->setVisible(rules.passwordFrame);
     m_accessLabel->setText(accessLevelName(level, m_ctx.session.UI_Language));
-    // Choosing another opening tab runs the tab handling; keeping tab 2 runs nothing.
+    // Choosing another opening tab runs the tab handling. The page the window opens on must be
+    // live even when it is already the selected one (the operator's monitoring page): its
+    // handling runs then too, so it identifies the controller and polls at once.
     m_loaded = true;
+    const bool alreadySelected = m_tabs->currentIndex() == rules.openingTab;
     m_tabs->setCurrentIndex(rules.openingTab);
+    if (alreadySelected)
+        runTabHandling();
 }
 
 // ---- serial port -------------------------------------------------------------------------
