@@ -285,6 +285,9 @@ DisplayUpdate PollingCycle::sensorDisplayRules(int version, quint8 sensorInputTy
     DisplayUpdate u;
     static const std::initializer_list<const char *> sensorReading = {"Label15", "Sr_Label", "Shape8(0)",
                                                                       "Test_Lamp_Label(21)"};
+    // Fuel level: shown only with a fuel-level sender on input 3, whatever the version (a
+    // controller below 20 has none, and must not show a fuel reading of another input).
+    u.showAll({"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)"}, fuelInputType == 3);
     if (version < 20) {
         u.showAll(sensorReading, false);
         return u;
@@ -308,7 +311,6 @@ DisplayUpdate PollingCycle::sensorDisplayRules(int version, quint8 sensorInputTy
         u.texts[QStringLiteral("Hard_Threshold_Label(6)")] = pick(lang, "Congfig Sensor", "可编程传感器阈值");
         u.visible[QStringLiteral("Frame2(14)")] = false;
     }
-    u.showAll({"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)"}, fuelInputType == 3);
     return u;
 }
 

@@ -227,7 +227,9 @@ void TstPollingCycle::sensorDisplayRules_data()
     QTest::addColumn<QString>("threshold"); // Hard_Threshold_Label(6), empty when not set
     QTest::addColumn<bool>("fuelShown");
 
-    QTest::newRow("19 hides") << 19 << 1 << 3 << false << false << "" << "" << false;
+    QTest::newRow("19 hides") << 19 << 1 << 0 << false << false << "" << "" << false;
+    QTest::newRow("19, fuel sender") << 19 << 0 << 3 << false << false << "" << "" << true;
+    QTest::newRow("19, input 3 digital") << 19 << 2 << 1 << true << false << "" << "" << false;
     QTest::newRow("temperature") << 20 << 1 << 3 << false << true << "Temperature2" << "High Temperature2" << true;
     QTest::newRow("pressure zh") << 20 << 2 << 0 << true << true << "压力2" << "压力2阈值" << false;
     QTest::newRow("coolant level") << 21 << 3 << 0 << false << true << "Coolant level" << "Low Coolant level" << false;
@@ -251,10 +253,11 @@ void TstPollingCycle::sensorDisplayRules()
         QCOMPARE(u.visible.value(QLatin1String(n)), sensorShown);
     QCOMPARE(u.texts.value(QStringLiteral("Label15")), caption);
     QCOMPARE(u.texts.value(QStringLiteral("Hard_Threshold_Label(6)")), threshold);
-    if (version >= 20) {
-        QCOMPARE(u.visible.value(QStringLiteral("BA1_Label")), fuelShown);
+    // The fuel reading follows the fuel sender at every version.
+    for (const char *n : {"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)"})
+        QVERIFY2(u.visible.contains(QLatin1String(n)) && u.visible.value(QLatin1String(n)) == fuelShown, n);
+    if (version >= 20)
         QCOMPARE(u.visible.value(QStringLiteral("Frame2(14)"), true), sensorShown);
-    }
 }
 
 void TstPollingCycle::cancelledCounterWriteStops_data()
