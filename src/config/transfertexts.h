@@ -15,6 +15,9 @@ inline constexpr BiText ModuleCurrentConfig{"Module current config", "模块当�
 // Write to controller.
 inline constexpr BiText ComCantOpen{"The COM can't open!", "COM口打开错误！       "};
 inline constexpr BiText ModuleMismatch{"Module type not match!", "模块类型不匹配！写入配置被终止！"};
+// The line below it: which two module types (%1 the controller's, %2 the configuration's).
+inline constexpr BiText ModuleMismatchDetail{"The controller is an %1; the configuration is for an %2.",
+                                             "控制器为%1，而配置为%2。"};
 inline constexpr BiText ErrorTitle{"Error", "错误"};
 
 // Load from disk.

@@ -177,8 +177,16 @@ void TstConfigManager::writeRefused()
     QVERIFY(ended.wait(5000));
     QCOMPARE(msgs.seen.size(), 1);
     QCOMPARE(msgs.seen.first().icon, MsgIcon::Warning);
-    QCOMPARE(msgs.seen.first().text, text);
+    QCOMPARE(msgs.seen.first().text.section(QLatin1Char('\n'), 0, 0), text); // the text as it was
     QCOMPARE(msgs.seen.first().title, title);
+    if (portUsable) {
+        // Below it: which two module types.
+        const QString detail = msgs.seen.first().text.section(QLatin1Char('\n'), 1);
+        const QString expected = lang == Language::Chinese
+                                     ? zh("控制器为自起动模块，而配置为市电检测自起动模块。")
+                                     : QStringLiteral("The controller is an Auto Start Module; the configuration is for an AMF Module.");
+        QCOMPARE(detail, expected);
+    }
     QVERIFY(!manager.deliverDialog()->isVisible());
     QVERIFY(shell.main.isEnabled());
     for (const QByteArray &r : h.line.requests())

@@ -157,9 +157,16 @@ void ConfigManager::onWriteFinished(ConfigWriter::Result result)
         case ConfigWriter::Result::PortNotOpened:
             showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang), ComCantOpen.text(lang));
             break;
-        case ConfigWriter::Result::ModuleTypeMismatch:
-            showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang), ModuleMismatch.text(lang));
+        case ConfigWriter::Result::ModuleTypeMismatch: {
+            // The controller reported the other module type's code than the one selected.
+            const bool amf = m_model.value(QStringLiteral("Module_Option(1)")) != 0;
+            const QString selected = moduleInfoCaption(amf ? QStringLiteral("AMF") : QStringLiteral("ASM"), lang);
+            const QString controller = moduleInfoCaption(amf ? QStringLiteral("ASM") : QStringLiteral("AMF"), lang);
+            showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang),
+                        ModuleMismatch.text(lang) + QLatin1Char('\n')
+                            + ModuleMismatchDetail.text(lang).arg(controller, selected));
             break;
+        }
         case ConfigWriter::Result::Completed: {
             ChangeTracker::of(m_model).setBaseline(); // the controller holds what is shown
             // The percentage of 100 has closed the progress dialog; the hint closes itself.
