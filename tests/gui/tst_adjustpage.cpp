@@ -281,7 +281,6 @@ void TstAdjustPage::silentControllerShowsStaleReadings()
     QFETCH(QString, banner);
     PageFixture f(lang);
     QVERIFY(f.h.ok);
-    f.h.link.setTimeouts(150, 150);
     f.page->show();
     auto *bar = f.find<QLabel>(QStringLiteral("LinkLost_Banner"));
     QVERIFY(bar);
@@ -290,6 +289,7 @@ void TstAdjustPage::silentControllerShowsStaleReadings()
     QVERIFY(f.page->LblAdjDis(0)->isEnabled());
 
     f.h.line.setSilent(true);
+    f.h.link.setTimeouts(150, 150); // the silent cycles end sooner
     const QTime before = QTime::currentTime().addMSecs(-1000);
     QVERIFY(!f.tick());
     QVERIFY(bar->isVisible());
@@ -303,7 +303,8 @@ void TstAdjustPage::silentControllerShowsStaleReadings()
     QCOMPARE(f.page->linkWatch().lostSince().time().toString(QStringLiteral("HH:mm:ss")), since.toString(QStringLiteral("HH:mm:ss")));
 
     f.h.line.setSilent(false);
-    QVERIFY(f.tick());
+    f.h.link.setTimeouts(ModbusLink::ReadTimeoutMs, ModbusLink::WriteTimeoutMs);
+    QVERIFY(f.tick() || f.tick()); // a late answer of the silent time may spoil the first
     QVERIFY(!bar->isVisible());
     for (int i = 0; i < adjust::RowCount; ++i)
         QVERIFY(f.page->LblAdjDis(i)->isEnabled());
