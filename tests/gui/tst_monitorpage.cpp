@@ -230,7 +230,9 @@ void TstMonitorPage::silentControllerShowsTheBanner()
     QSignalSpy ticks(r.window->Sample_Timer(), &QTimer::timeout);
     r.h.line.setSilent(true);
     QVERIFY(waitFor([&] { return bar->isVisible(); }, 8000));
-    QVERIFY2(ticks.count() <= 2, qPrintable(QString::number(ticks.count())));
+    // Sample ticks seen meanwhile: the one under way when the controller fell silent, and at
+    // most two polls after it.
+    QVERIFY2(ticks.count() <= 3, qPrintable(QString::number(ticks.count())));
     QVERIFY2(bar->text().startsWith(banner), qPrintable(bar->text()));
     QVERIFY(QTime::fromString(bar->text().mid(banner.size(), 8), QStringLiteral("HH:mm:ss")).isValid());
     for (const char *stale : {"MAINS_ULN_Label(0)", "Speed_Label", "Load_I_Label(0)"})
