@@ -6,6 +6,7 @@
 #include "presentation/captions.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,7 +118,7 @@ QGroupBox *AdjustPage::buildGroup(int g)
         spinner->setObjectName(indexed("UDAdjDis", i));
         auto *set = new QPushButton(frame);
         set->setObjectName(indexed("Command2", i));
-        set->setMinimumWidth(72);
+
         // The spinner starts at the preset; the box keeps the preset text as it is.
         {
             const QSignalBlocker block(target);
@@ -129,7 +130,7 @@ QGroupBox *AdjustPage::buildGroup(int g)
         unit->setObjectName(indexed("LblAdjUnit", i));
         auto *meaning = new QLabel(targetMeaning(i, target->text()), frame);
         meaning->setObjectName(indexed("LblAdjTarget", i));
-        meaning->setMinimumWidth(meaning->fontMetrics().horizontalAdvance(QStringLiteral("×0.1 V = 6000.0 V")));
+        meaning->setMinimumWidth(meaning->fontMetrics().horizontalAdvance(QStringLiteral("×0.1 V = 60.0 V")));
         connect(target, &QLineEdit::textChanged, this, [this, i, meaning](const QString &t) {
             m_cycle.setTargetText(i, t);
             meaning->setText(targetMeaning(i, t));
@@ -159,7 +160,7 @@ QGroupBox *AdjustPage::buildGroup(int g)
     m_default[g] = new QPushButton(frame);
     m_default[g]->setObjectName(indexed("Command4", g));
     for (QPushButton *b : {m_setAll[g], m_default[g]}) {
-        b->setMinimumWidth(90);
+
         buttons->addWidget(b);
     }
     connect(m_setAll[g], &QPushButton::clicked, this, [this, g] { m_cycle.Command3_Click(g); });
@@ -182,6 +183,20 @@ void AdjustPage::applyCaptions(Language lang)
         m_caption[i]->setText(caption(m_caption[i]->objectName(), lang));
         m_set[i]->setText(caption(m_set[i]->objectName(), lang));
     }
+    // Buttons of one kind share a width, never less than their caption needs (a minimum
+    // below the caption would let a narrow window cut it).
+    const auto evenWidths = [](auto &buttons, int least) {
+        int w = least;
+        for (QPushButton *b : buttons) {
+            b->setMinimumWidth(0);
+            w = std::max(w, b->sizeHint().width());
+        }
+        for (QPushButton *b : buttons)
+            b->setMinimumWidth(w);
+    };
+    evenWidths(m_set, 72);
+    evenWidths(m_setAll, 90);
+    evenWidths(m_default, 90);
 }
 
 void AdjustPage::adjustTick()
