@@ -253,7 +253,7 @@ void TstEndToEnd::session()
     const QString drawn = dlg->findChild<QLineEdit *>(QStringLiteral("Display_PIS"))->text();
     auto *x = dlg->findChild<QLineEdit *>(QStringLiteral("Text1(7)"));
     x->selectAll();
-    QTest::keyClicks(x, QStringLiteral("90"));
+    QTest::keyClicks(x, QStringLiteral("900")); // the last point: above every other X value
     shots.take(dlg, "opcurve");
     QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     QVERIFY(waitFor([&] { return !dlg; }, 3000));
@@ -270,7 +270,7 @@ void TstEndToEnd::session()
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
     QTest::mouseClick(dlg->findChild<QWidget *>(QStringLiteral("Dot(3)")), Qt::LeftButton);
     QCOMPARE(dlg->findChild<QLineEdit *>(QStringLiteral("Display_PIS"))->text(), drawn);
-    QCOMPARE(dlg->findChild<QLineEdit *>(QStringLiteral("Text1(7)"))->text(), QStringLiteral("90"));
+    QCOMPARE(dlg->findChild<QLineEdit *>(QStringLiteral("Text1(7)"))->text(), QStringLiteral("900"));
     shots.take(dlg, "opcurve_read_back");
     dlg->reject();
     QVERIFY(waitFor([&] { return !dlg; }, 3000));

@@ -223,7 +223,7 @@ void TstMonitorPage::silentControllerShowsTheBanner()
     QVERIFY(r.h.ok);
     AppContext &ctx = r.window->context();
     QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.Link_Lost; }, 5000));
-    auto *bar = r.find<QLabel>("LinkLost_Banner");
+    auto *bar = r.window->findChild<MonitorPage *>()->findChild<QLabel *>(QStringLiteral("LinkLost_Banner"));
     QVERIFY(bar && !bar->isVisible());
     QVERIFY(r.find("MAINS_ULN_Label(0)")->isEnabled());
 
