@@ -1,20 +1,23 @@
 #include "clicommon.h"
+#include "version/buildinfo.h"
 #include "link/portmap.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 
 namespace krv::cli {
 
-std::map<QString, std::pair<Verb, QString>> &verbs()
+std::map<QString, VerbInfo> &verbs()
 {
-    static std::map<QString, std::pair<Verb, QString>> v;
+    static std::map<QString, VerbInfo> v;
     return v;
 }
 
-Registrar::Registrar(const QString &name, const QString &usage, Verb verb)
+Registrar::Registrar(const QString &name, const QString &usage, Verb verb, QList<QCommandLineOption> options)
 {
-    verbs()[name] = {std::move(verb), usage};
+    verbs()[name] = {std::move(verb), usage, std::move(options)};
 }
 
 QString resolvePort(const QString &port)
@@ -51,20 +54,114 @@ std::unique_ptr<ModbusLink> Context::openLink()
     return link;
 }
 
-bool Context::takeOption(const QString &name, QString *value)
+namespace {
+
+QString bareName(const QString &name)
 {
-    const int i = int(args.indexOf(name));
-    if (i < 0 || i + 1 >= args.size())
+    qsizetype i = 0;
+    while (i < name.size() && name.at(i) == QLatin1Char('-'))
+        ++i;
+    return name.mid(i);
+}
+
+const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
+                               QStringLiteral("Show this help (with a verb: the verb's options)."));
+const QCommandLineOption kVersion({QStringLiteral("v"), QStringLiteral("version")},
+                                  QStringLiteral("Show the version and the commit it was built from."));
+
+const char kSynopsis[] = "usage: krv740ctl [--port DEVICE|COMn] [--station N] [--lang en|zh] [--json] VERB [ARGS]";
+
+QString optionNames(const QCommandLineOption &o)
+{
+    QStringList names;
+    for (const QString &n : o.names())
+        names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+    QString s = names.join(QStringLiteral(", "));
+    if (!o.valueName().isEmpty())
+        s += QLatin1Char(' ') + o.valueName();
+    return s;
+}
+
+void printOptions(QTextStream &s, const QList<QCommandLineOption> &options)
+{
+    for (const QCommandLineOption &o : options)
+        s << "  " << optionNames(o).leftJustified(24) << ' ' << o.description() << "\n";
+}
+
+void usage(QTextStream &s)
+{
+    s << kSynopsis << "\n"
+      << "verbs:\n";
+    for (const auto &[name, v] : verbs())
+        s << "  " << v.usage << "\n";
+}
+
+void help(QTextStream &s)
+{
+    usage(s);
+    s << "options:\n";
+    printOptions(s, globalOptions() << kHelp << kVersion);
+    s << "krv740ctl VERB --help lists the options of one verb.\n";
+}
+
+void verbHelp(QTextStream &s, const QString &name, const VerbInfo &v)
+{
+    s << "usage: krv740ctl [OPTIONS] " << v.usage << "\n";
+    if (!v.options.isEmpty()) {
+        s << name << " options:\n";
+        printOptions(s, v.options);
+    }
+    s << "options:\n";
+    printOptions(s, globalOptions());
+}
+
+// Adds the options to the parser; an option whose name is already known is left out.
+void addOptions(QCommandLineParser &p, const QList<QCommandLineOption> &options, QStringList *known)
+{
+    for (const QCommandLineOption &o : options) {
+        bool clash = false;
+        for (const QString &n : o.names())
+            clash = clash || known->contains(n);
+        if (clash)
+            continue;
+        *known << o.names();
+        p.addOption(o);
+    }
+}
+
+void setUp(QCommandLineParser &p, const QList<QCommandLineOption> &verbOptions)
+{
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    QStringList known;
+    addOptions(p, globalOptions() << kHelp << kVersion, &known);
+    addOptions(p, verbOptions, &known);
+}
+
+} // namespace
+
+QList<QCommandLineOption> globalOptions()
+{
+    return {
+        {QStringLiteral("port"), QStringLiteral("Serial device path or COM1..COM16."), QStringLiteral("DEVICE|COMn")},
+        {QStringLiteral("station"), QStringLiteral("Station address 1..254 (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("lang"), QStringLiteral("Language of captions and texts: en or zh (default en)."), QStringLiteral("en|zh")},
+        {QStringLiteral("json"), QStringLiteral("Print JSON instead of text.")},
+    };
+}
+
+bool Context::takeOption(const QString &name, QString *value) const
+{
+    const QString n = bareName(name);
+    if (!parser || !parser->isSet(n))
         return false;
-    *value = args.at(i + 1);
-    args.removeAt(i);
-    args.removeAt(i);
+    *value = parser->value(n);
     return true;
 }
 
-bool Context::takeFlag(const QString &name)
+bool Context::takeFlag(const QString &name) const
 {
-    return args.removeAll(name) > 0;
+    return parser && parser->isSet(bareName(name));
 }
 
 bool Context::readConfigText(const QString &path, QByteArray *text)
@@ -87,69 +184,70 @@ void Context::printJson(const QJsonObject &o)
     out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << "\n";
 }
 
-static void usage(QTextStream &s)
-{
-    s << "usage: krv740ctl [--port DEVICE|COMn] [--station N] [--lang en|zh] [--json] VERB [ARGS]\n"
-      << "verbs:\n";
-    for (const auto &[name, v] : verbs())
-        s << "  " << v.second << "\n";
-}
-
 int runCli(const QStringList &arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    Context ctx{{}, {}, 1, Language::English, false, out, err};
-    QStringList rest = arguments.mid(1);
-    QString verb;
-    for (int i = 0; i < rest.size(); ++i) {
-        const QString a = rest.at(i);
-        auto value = [&](QString *v) {
-            if (i + 1 >= rest.size())
-                return false;
-            *v = rest.at(++i);
-            return true;
-        };
-        QString v;
-        if (a == QLatin1String("--port")) {
-            if (!value(&ctx.port)) {
-                err << "krv740ctl: --port needs a device\n";
-                return 2;
-            }
-        } else if (a == QLatin1String("--station")) {
-            bool ok = false;
-            if (!value(&v) || (ctx.station = v.toInt(&ok), !ok) || ctx.station < 1 || ctx.station > 254) {
-                err << "krv740ctl: --station needs a number from 1 to 254\n";
-                return 2;
-            }
-        } else if (a == QLatin1String("--lang")) {
-            if (!value(&v) || (v != QLatin1String("en") && v != QLatin1String("zh"))) {
-                err << "krv740ctl: --lang takes en or zh\n";
-                return 2;
-            }
-            ctx.lang = v == QLatin1String("zh") ? Language::Chinese : Language::English;
-        } else if (a == QLatin1String("--json")) {
-            ctx.json = true;
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            usage(out);
-            return 0;
-        } else if (verb.isEmpty() && !a.startsWith(QLatin1String("--"))) {
-            verb = a;
-        } else {
-            ctx.args << a;
-        }
+
+    // First pass with every verb's options, only to find the verb among the arguments.
+    QList<QCommandLineOption> all;
+    for (const auto &[name, v] : verbs())
+        all << v.options;
+    QCommandLineParser first;
+    setUp(first, all);
+    first.parse(arguments);
+    const QString verb = first.positionalArguments().value(0);
+    const auto it = verbs().find(verb);
+
+    QCommandLineParser p;
+    setUp(p, it != verbs().end() ? it->second.options : QList<QCommandLineOption>{});
+    const bool parsed = p.parse(arguments);
+    if (p.isSet(kVersion)) {
+        out << "krv740ctl " << versionText() << "\n";
+        return 0;
     }
+    if (p.isSet(kHelp)) {
+        if (it != verbs().end())
+            verbHelp(out, verb, it->second);
+        else
+            help(out);
+        return 0;
+    }
+    if (!parsed) {
+        err << "krv740ctl: " << (verb.isEmpty() ? QString() : verb + QStringLiteral(": ")) << p.errorText() << "\n";
+        return 2;
+    }
+
+    Context ctx{{}, {}, 1, Language::English, false, out, err, &p};
+    bool ok = false;
+    if (p.isSet(QStringLiteral("port")))
+        ctx.port = p.value(QStringLiteral("port"));
+    if (p.isSet(QStringLiteral("station"))
+        && ((ctx.station = p.value(QStringLiteral("station")).toInt(&ok)), !ok || ctx.station < 1 || ctx.station > 254)) {
+        err << "krv740ctl: --station needs a number from 1 to 254\n";
+        return 2;
+    }
+    if (p.isSet(QStringLiteral("lang"))) {
+        const QString v = p.value(QStringLiteral("lang"));
+        if (v != QLatin1String("en") && v != QLatin1String("zh")) {
+            err << "krv740ctl: --lang takes en or zh\n";
+            return 2;
+        }
+        ctx.lang = v == QLatin1String("zh") ? Language::Chinese : Language::English;
+    }
+    ctx.json = p.isSet(QStringLiteral("json"));
+
     if (verb.isEmpty()) {
         usage(err);
         return 2;
     }
-    const auto it = verbs().find(verb);
     if (it == verbs().end()) {
         err << "krv740ctl: unknown verb " << verb << "\n";
         usage(err);
         return 2;
     }
-    return it->second.first(ctx);
+    ctx.args = p.positionalArguments().mid(1);
+    return it->second.run(ctx);
 }
 
 } // namespace krv::cli

@@ -1,32 +1,42 @@
 #pragma once
 // Shared plumbing of the command-line verbs: options, opening the link, errors.
+//
+// Options are parsed with QCommandLineParser. Global options (table in clicommon.cpp) are
+// accepted before or after the verb; a verb declares its own options in its Registrar and
+// reads them with takeOption/takeFlag. Adding an option is one line in one of those places.
 #include "app/safefile.h"
 #include "link/modbuslink.h"
 #include "presentation/language.h"
 
+#include <QCommandLineOption>
 #include <QJsonObject>
+#include <QList>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <map>
 #include <memory>
 
+class QCommandLineParser;
+
 namespace krv::cli {
 
 struct Context {
-    QStringList args;      // arguments after the verb (options already removed)
+    QStringList args;      // positional arguments after the verb
     QString port;          // --port as given (device path or COMn)
     int station = 1;       // --station
     Language lang = Language::English; // --lang en|zh
     bool json = false;     // --json
     QTextStream &out;
     QTextStream &err;
+    const QCommandLineParser *parser = nullptr; // the parsed command line
 
     // Opens the port; prints a clear error and returns null when it cannot.
     std::unique_ptr<ModbusLink> openLink();
-    // Option value after a flag in args ("--count 5"); removes both.
-    bool takeOption(const QString &name, QString *value);
-    bool takeFlag(const QString &name);
+    // Value of one of the verb's options ("--count" or "count"); false when not given.
+    bool takeOption(const QString &name, QString *value) const;
+    // Whether one of the verb's (or a global) flag was given.
+    bool takeFlag(const QString &name) const;
 
     // Reads a configuration file (a regular file of at most 64 KB); prints a clear error
     // and returns false when it cannot.
@@ -38,11 +48,21 @@ struct Context {
 };
 
 using Verb = std::function<int(Context &)>;
-// Registered verbs, by name; each verb file adds itself with a static Registrar.
-std::map<QString, std::pair<Verb, QString>> &verbs();
-struct Registrar {
-    Registrar(const QString &name, const QString &usage, Verb verb);
+
+struct VerbInfo {
+    Verb run;
+    QString usage;                      // "read -o FILE.Krv   what it does", one line in --help
+    QList<QCommandLineOption> options;  // options of this verb only
 };
+
+// Registered verbs, by name; each verb file adds itself with a static Registrar.
+std::map<QString, VerbInfo> &verbs();
+struct Registrar {
+    Registrar(const QString &name, const QString &usage, Verb verb, QList<QCommandLineOption> options = {});
+};
+
+// Options every verb accepts (--port, --station, ...), without --help and --version.
+QList<QCommandLineOption> globalOptions();
 
 int runCli(const QStringList &arguments);
 

@@ -39,7 +39,8 @@ int defaults(Context &ctx)
 }
 
 const Registrar reg(QStringLiteral("defaults"),
-                    QStringLiteral("defaults -o FILE.Krv     write the factory default configuration as a file"), defaults);
+                    QStringLiteral("defaults -o FILE.Krv     write the factory default configuration as a file"), defaults,
+                    {{{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Configuration file to write."), QStringLiteral("FILE.Krv")}});
 
 } // namespace
 } // namespace krv::cli

@@ -136,7 +136,9 @@ int monitor(Context &ctx)
 
 const Registrar reg(QStringLiteral("monitor"),
                     QStringLiteral("monitor [--count N] [--interval MS]   poll and print read-outs, state line and lists"),
-                    monitor);
+                    monitor,
+                    {{QStringLiteral("count"), QStringLiteral("Stop after N polls (default: until interrupted)."), QStringLiteral("N")},
+                     {QStringLiteral("interval"), QStringLiteral("Milliseconds between polls (50 or more)."), QStringLiteral("MS")}});
 
 } // namespace
 } // namespace krv::cli

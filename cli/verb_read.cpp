@@ -87,7 +87,8 @@ int readVerb(Context &ctx)
 }
 
 const Registrar reg(QStringLiteral("read"),
-                    QStringLiteral("read -o FILE.Krv         read the configuration and save it to a file"), readVerb);
+                    QStringLiteral("read -o FILE.Krv         read the configuration and save it to a file"), readVerb,
+                    {{{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Configuration file to save the read to."), QStringLiteral("FILE.Krv")}});
 
 } // namespace
 } // namespace krv::cli

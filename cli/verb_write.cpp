@@ -145,7 +145,8 @@ int writeVerb(Context &ctx)
 const Registrar reg(QStringLiteral("write"),
                     QStringLiteral("write FILE.Krv [--level N] write a configuration file to the controller"
                                    " (module-type check unless level 4 or 5)"),
-                    writeVerb);
+                    writeVerb,
+                    {{QStringLiteral("level"), QStringLiteral("Access level 1..5 to write with (default 3)."), QStringLiteral("N")}});
 
 } // namespace
 } // namespace krv::cli

@@ -4,6 +4,7 @@
 #include "simcontroller.h"
 #include "simline.h"
 #include "link/portmap.h"
+#include "version/buildinfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,9 +29,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("krv740-sim"));
+    QCoreApplication::setApplicationVersion(versionText());
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Simulated KRV740DC controller (Modbus RTU slave)."));
     p.addHelpOption();
+    p.addVersionOption();
     const QCommandLineOption station({QStringLiteral("s"), QStringLiteral("station")},
                                      QStringLiteral("Station address 1..254 (default 1)."), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption version(QStringLiteral("software-version"),

@@ -1,4 +1,5 @@
 #include "app/passwordstore.h"
+#include "app/apppaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,7 +109,7 @@ QList<QByteArray> splitLines(const QByteArray &data, int maxLines)
 } // namespace
 
 PasswordStore::PasswordStore(const QString &folder)
-    : m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+    : m_folder(folder.isEmpty() ? AppPaths::userFilesFolder() : folder)
 {
     m_masterFile = settingsFile();
     if (installedSystemWide())

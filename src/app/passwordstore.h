@@ -39,7 +39,7 @@ struct LoginResult {
 class PasswordStore
 {
 public:
-    // `folder` holds pw.dat, ST6UNST.LOG and krv740.ini; empty means the program folder.
+    // `folder` holds pw.dat, ST6UNST.LOG and krv740.ini; empty: AppPaths::userFilesFolder().
     explicit PasswordStore(const QString &folder = {});
 
     QString folder() const { return m_folder; }

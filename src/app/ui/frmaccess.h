@@ -21,7 +21,7 @@ class FrmAccess : public QDialog
 {
     Q_OBJECT
 public:
-    // `folder` holds pw.dat and the settings (empty: the program folder).
+    // `folder` holds pw.dat and the settings (empty: AppPaths::userFilesFolder()).
     explicit FrmAccess(const QString &folder = {}, QWidget *parent = nullptr);
     ~FrmAccess() override;
 

@@ -33,7 +33,7 @@ public:
 
     // The port numbering found when the window loads (PortMap::discover by default).
     void setPortDiscovery(std::function<PortMap()> discover) { m_discoverPorts = std::move(discover); }
-    // Folder of pw.dat (empty: the program folder).
+    // Folder of pw.dat (empty: AppPaths::userFilesFolder()).
     void setProgramDir(const QString &dir) { m_programDir = dir; }
     QString programDir() const { return m_programDir; }
     // What ends the program after a confirmed exit (QCoreApplication::exit(0) by default).

@@ -1,0 +1,37 @@
+#pragma once
+// Where the programs keep the files of a user.
+//
+// pw.dat, ST6UNST.LOG and krv740.ini sit beside the program while its folder is writable
+// (a build folder or a portable copy); an installed program, whose folder belongs to the
+// system, keeps them in the user's configuration folder instead. Files the programs make
+// for the user (backups, recordings, the history database) live under the data folder.
+//
+// The folders are the desktop program's QStandardPaths::AppConfigLocation and AppDataLocation
+// (~/.config/KRV/krv740 and ~/.local/share/KRV/krv740), spelled out here so that krv740ctl
+// and the simulator, which have application names of their own, find the same ones.
+#include <QString>
+
+namespace krv::AppPaths {
+
+inline constexpr char Organisation[] = "KRV";
+inline constexpr char Application[] = "krv740";
+inline constexpr char DesktopFileName[] = "krv740";
+
+// The user's configuration folder of the program (not created).
+QString configFolder();
+// The user's data folder of the program (not created).
+QString dataFolder();
+
+// Folder of pw.dat, ST6UNST.LOG and krv740.ini: the program folder when it is writable,
+// otherwise the configuration folder, created when missing.
+QString userFilesFolder();
+// The choice itself: `programFolder` when writable, else `configFolder`.
+QString chooseUserFilesFolder(const QString &programFolder, const QString &configFolder);
+
+// Folders under the data folder, created when missing (empty text when they cannot be).
+QString backupsFolder();
+QString recordingsFolder();
+// The history database file; its folder is created when missing.
+QString historyDatabase();
+
+} // namespace krv::AppPaths
