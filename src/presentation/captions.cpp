@@ -11,12 +11,13 @@ using K = CaptionProperty;
 
 // clang-format off
 const CaptionRow kRows[] = {
-    // Tab captions (tab numbers from 0); the blanks are part of the texts.
-    {P::MainWindow, "SSTab1", K::TabCaption, 0, " Config Manager ", "配置管理", false},
-    {P::MainWindow, "SSTab1", K::TabCaption, 1, " Edit Config ", "编辑配置", false},
-    {P::MainWindow, "SSTab1", K::TabCaption, 2, " Remote supervision ", "远程监控", false},
-    {P::MainWindow, "SSTab1", K::TabCaption, 3, "Setup ", "安装", false},
-    {P::MainWindow, "SSTab1", K::TabCaption, 4, "Adjust", "校准", false},
+    // Tab captions (tab numbers from 0); the blanks are part of the texts. The main window's tabs
+    // and the configuration manager's buttons carry mnemonics (Alt+letter).
+    {P::MainWindow, "SSTab1", K::TabCaption, 0, " &Config Manager ", "配置管理(&C)", false},
+    {P::MainWindow, "SSTab1", K::TabCaption, 1, " &Edit Config ", "编辑配置(&E)", false},
+    {P::MainWindow, "SSTab1", K::TabCaption, 2, " Re&mote supervision ", "远程监控(&M)", false},
+    {P::MainWindow, "SSTab1", K::TabCaption, 3, "Se&tup ", "安装(&T)", false},
+    {P::MainWindow, "SSTab1", K::TabCaption, 4, "&Adjust", "校准(&A)", false},
     {P::ConfigEditor, "SSTab2", K::TabCaption, 0, " Module ", "  模块  ", false},
     {P::ConfigEditor, "SSTab2", K::TabCaption, 1, "   Misc   ", "  杂项  ", false},
     {P::ConfigEditor, "SSTab2", K::TabCaption, 2, "Inputs/Outputs  ", "  输入/输出\u3000", false},
@@ -39,11 +40,11 @@ const CaptionRow kRows[] = {
     {P::MainWindow, "Label2(132)", K::Caption, -1, "Access level", "操作级别", false},
     {P::MainWindow, "Label2(133)", K::Caption, -1, "File loaded", "载入文件", false},
     {P::MainWindow, "FileLoad_Label", K::Caption, -1, "Default", "默认", false},
-    {P::MainWindow, "Load_Command", K::Caption, -1, "Load from disk", "载入配置", false},
-    {P::MainWindow, "Save_Command", K::Caption, -1, "Save to disk", "保存配置", false},
-    {P::MainWindow, "Read_Command", K::Caption, -1, "Read from controller", "读取配置", false},
-    {P::MainWindow, "Write_Command", K::Caption, -1, "Write to controller", "写入配置", false},
-    {P::MainWindow, "Exit_Command", K::Caption, -1, "Exit program", "退出", false},
+    {P::MainWindow, "Load_Command", K::Caption, -1, "&Load from disk", "载入配置(&L)", false},
+    {P::MainWindow, "Save_Command", K::Caption, -1, "&Save to disk", "保存配置(&S)", false},
+    {P::MainWindow, "Read_Command", K::Caption, -1, "&Read from controller", "读取配置(&R)", false},
+    {P::MainWindow, "Write_Command", K::Caption, -1, "&Write to controller", "写入配置(&W)", false},
+    {P::MainWindow, "Exit_Command", K::Caption, -1, "E&xit program", "退出(&X)", false},
 
     // Configuration editor: module options.
     {P::ConfigEditor, "Frame2(101)", K::Caption, -1, "Module Address", "模块地址", false},

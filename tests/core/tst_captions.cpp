@@ -50,8 +50,8 @@ void TstCaptions::lookup_data()
     const int cap = int(CaptionProperty::Caption), tab = int(CaptionProperty::TabCaption);
     const int tip = int(CaptionProperty::ToolTip), title = int(CaptionProperty::WindowTitle);
     const QString main = QStringLiteral("FrmMain740C");
-    QTest::newRow("setup tab ends with a blank") << main << "SSTab1" << tab << 3 << "Setup " << "安装";
-    QTest::newRow("edit config tab") << main << "SSTab1" << tab << 1 << " Edit Config " << "编辑配置";
+    QTest::newRow("setup tab ends with a blank") << main << "SSTab1" << tab << 3 << "Se&tup " << "安装(&T)";
+    QTest::newRow("edit config tab") << main << "SSTab1" << tab << 1 << " &Edit Config " << "编辑配置(&E)";
     QTest::newRow("io tab ends with a full-width blank")
         << main << "SSTab2" << tab << 2 << "Inputs/Outputs  " << QStringLiteral("  输入/输出") + QChar(0x3000);
     QTest::newRow("engine run tab") << main << "SSTab2" << tab << 5 << "Engine  Run" << "  发电机运行  ";

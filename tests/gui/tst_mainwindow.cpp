@@ -218,7 +218,7 @@ void TstMainWindow::accessLevels()
         QVERIFY(r.monitor->idents.isEmpty());
         QVERIFY(!r.w->Sample_Timer()->isActive());
     }
-    QCOMPARE(r.tabs()->tabText(2), lang ? QStringLiteral("远程监控") : QStringLiteral(" Remote supervision "));
+    QCOMPARE(r.tabs()->tabText(2), lang ? QStringLiteral("远程监控(&M)") : QStringLiteral(" Re&mote supervision "));
 }
 
 // An operator's window opens on the monitoring page: it identifies the controller and polls

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -142,6 +143,22 @@ void FrmMain740C::buildConfigManagerPage()
     connect(m_managerButtons[2], &QPushButton::clicked, this, [this] { m_configHooks->saveToDisk(); });
     connect(m_managerButtons[3], &QPushButton::clicked, this, [this] { m_configHooks->loadFromDisk(); });
     connect(m_managerButtons[4], &QPushButton::clicked, this, [this] { close(); });
+    // Keys for load, save and read. They act as the button does, so only while it can be
+    // clicked: on this page, with the window enabled.
+    const struct {
+        int button;
+        QKeySequence keys;
+    } keys[] = {{3, QKeySequence(Qt::CTRL | Qt::Key_O)}, {2, QKeySequence(Qt::CTRL | Qt::Key_S)}, {0, QKeySequence(Qt::Key_F5)}};
+    for (const auto &k : keys) {
+        QPushButton *b = m_managerButtons[k.button];
+        auto *shortcut = new QShortcut(k.keys, this);
+        shortcut->setObjectName(b->objectName() + QStringLiteral("_Shortcut"));
+        connect(shortcut, &QShortcut::activated, b, [b] {
+            if (b->isVisible() && b->isEnabled())
+                b->click();
+        });
+        b->setToolTip(k.keys.toString(QKeySequence::NativeText));
+    }
 
     auto *status = new QGroupBox(page);
     status->setObjectName(QStringLiteral("StatusFrame"));
@@ -238,6 +255,11 @@ void FrmMain740C::applyCaptions()
     krv::applyCaptions(this, lang);
     for (PageHooks *h : allHooks())
         h->applyCaptions(lang);
+    // The status read-outs of the configuration manager page are named by their captions.
+    for (auto [caption, value] : {std::pair{"Label2(23)", m_moduleLabel}, std::pair{"Label2(132)", m_accessLabel},
+                                  std::pair{"Label2(133)", m_fileLoadLabel}, std::pair{"Label5", m_comStateLabel}})
+        if (auto *c = m_pages[0]->findChild<QLabel *>(QLatin1String(caption)))
+            value->setAccessibleName(c->text().simplified());
 }
 
 void FrmMain740C::Form_Load()

@@ -5,6 +5,7 @@
 #include "app/ui/stationaddressbinder.h"
 #include "link/modbuslink.h"
 #include "monitor/ui/indicators.h"
+#include "monitor/ui/readoutnames.h"
 #include "presentation/ui/formslanguage.h"
 #include "presentation/vocabulary.h"
 
@@ -556,6 +557,7 @@ void MonitorPage::applyDisplay(const DisplayUpdate &u)
             w->setEnabled(it.value());
     for (auto it = u.fills.begin(); it != u.fills.end(); ++it) {
         QWidget *w = control(it.key());
+        describeFill(w, it.value(), m_ctx.session.UI_Language);
         if (auto *lamp = qobject_cast<LampShape *>(w)) {
             lamp->setFill(it.value());
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
@@ -598,6 +600,7 @@ void MonitorPage::applyCaptions(Language lang)
 {
     krv::applyCaptions(this, lang);
     m_banner->showState(m_watch, lang);
+    nameReadouts(this, lang);
 }
 
 void MonitorPage::monitoringEntered()

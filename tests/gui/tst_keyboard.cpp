@@ -1,0 +1,218 @@
+// Keyboard use of the main window: the keys of load, save and read, the mnemonics of the tabs
+// and of the configuration manager's buttons, the Tab order of that page; and the names and
+// state words that the monitoring page's read-outs and lamps give to assistive technology.
+#include "app/ui/frmmain740c.h"
+#include "app/ui/messages.h"
+#include "app/ui/pageinstall.h"
+#include "app/ui/pagehooks.h"
+#include "monitor/ui/indicators.h"
+#include "monitor/ui/readoutnames.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace krv;
+
+namespace {
+
+class RecordingHooks : public ConfigManagerHooks
+{
+public:
+    void readFromController() override { calls << QStringLiteral("read"); }
+    void writeToController() override { calls << QStringLiteral("write"); }
+    void saveToDisk() override { calls << QStringLiteral("save"); }
+    void loadFromDisk() override { calls << QStringLiteral("load"); }
+    QStringList calls;
+};
+
+// A main window without ports, its configuration manager recording the clicks.
+struct Window {
+    explicit Window(Language lang, int level = 3)
+    {
+        setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
+        Session s;
+        s.Access_Level = qint16(level);
+        s.UI_Language = lang;
+        w = std::make_unique<FrmMain740C>(s);
+        w->setProgramDir(dir.path());
+        w->setTerminate([] {});
+        w->setPortDiscovery([] { return PortMap::fromDevices({}); });
+        w->setConfigManagerHooks(&hooks);
+        w->Form_Load();
+        w->show();
+        w->SSTab1()->setCurrentIndex(0);
+        w->activateWindow();
+    }
+    ~Window()
+    {
+        w.reset();
+        setMessagePresenter({});
+    }
+    QPushButton *button(const char *name) const { return w->findChild<QPushButton *>(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+    RecordingHooks hooks;
+    std::unique_ptr<FrmMain740C> w;
+};
+
+} // namespace
+
+class TstKeyboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keys_data();
+    void keys();
+    void tabMnemonics_data();
+    void tabMnemonics();
+    void tabOrderOfTheManagerPage();
+    void readoutsAndLamps_data();
+    void readoutsAndLamps();
+};
+
+void TstKeyboard::keys_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("tab");         // tab shown when the key is pressed
+    QTest::addColumn<bool>("enabled");    // window enabled (a write disables it)
+    QTest::addColumn<QString>("action");  // what the page is asked to do; empty: nothing
+    const QKeySequence ctrlO(Qt::CTRL | Qt::Key_O), ctrlS(Qt::CTRL | Qt::Key_S), f5(Qt::Key_F5);
+    for (int lang = 0; lang < 2; ++lang) {
+        const char *l = lang ? "zh" : "en";
+        QTest::addRow("%s Ctrl+O loads", l) << lang << ctrlO << 0 << true << "load";
+        QTest::addRow("%s Ctrl+S saves", l) << lang << ctrlS << 0 << true << "save";
+        QTest::addRow("%s F5 reads", l) << lang << f5 << 0 << true << "read";
+        QTest::addRow("%s Alt+R reads", l) << lang << QKeySequence(Qt::ALT | Qt::Key_R) << 0 << true << "read";
+        QTest::addRow("%s Alt+W writes", l) << lang << QKeySequence(Qt::ALT | Qt::Key_W) << 0 << true << "write";
+        QTest::addRow("%s Alt+S saves", l) << lang << QKeySequence(Qt::ALT | Qt::Key_S) << 0 << true << "save";
+        QTest::addRow("%s Alt+L loads", l) << lang << QKeySequence(Qt::ALT | Qt::Key_L) << 0 << true << "load";
+    }
+    // The keys act as the buttons do: not from another page, not while a write runs.
+    QTest::newRow("F5 on the setup page") << 0 << f5 << 3 << true << "";
+    QTest::newRow("Ctrl+O on the editor page") << 0 << ctrlO << 1 << true << "";
+    QTest::newRow("Ctrl+S while the window is disabled") << 0 << ctrlS << 0 << false << "";
+}
+
+void TstKeyboard::keys()
+{
+    QFETCH(int, lang);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, tab);
+    QFETCH(bool, enabled);
+    QFETCH(QString, action);
+    Window win(lang ? Language::Chinese : Language::English);
+    QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+    win.w->SSTab1()->setCurrentIndex(tab);
+    win.w->setEnabled(enabled);
+    QTest::keySequence(win.w.get(), keys);
+    // A mnemonic clicks its button with a short animation; the other keys click at once.
+    if (action.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(win.hooks.calls, QStringList());
+    } else {
+        QTRY_COMPARE(win.hooks.calls, QStringList{action});
+    }
+}
+
+void TstKeyboard::tabMnemonics_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("tab");
+    for (int lang = 0; lang < 2; ++lang) {
+        const char *l = lang ? "zh" : "en";
+        QTest::addRow("%s Alt+E editor", l) << lang << int(Qt::Key_E) << 1;
+        QTest::addRow("%s Alt+M monitoring", l) << lang << int(Qt::Key_M) << 2;
+        QTest::addRow("%s Alt+T setup", l) << lang << int(Qt::Key_T) << 3;
+        QTest::addRow("%s Alt+C manager", l) << lang << int(Qt::Key_C) << 0;
+    }
+}
+
+void TstKeyboard::tabMnemonics()
+{
+    QFETCH(int, lang);
+    QFETCH(int, key);
+    QFETCH(int, tab);
+    Window win(lang ? Language::Chinese : Language::English);
+    QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+    win.w->SSTab1()->setCurrentIndex(tab == 0 ? 3 : 0);
+    QTest::keyClick(win.w.get(), Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(win.w->SSTab1()->currentIndex(), tab);
+}
+
+void TstKeyboard::tabOrderOfTheManagerPage()
+{
+    Window win(Language::English);
+    QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+    win.button("Read_Command")->setFocus();
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"Read_Command", "Write_Command", "Save_Command", "Load_Command", "Exit_Command"}));
+    QCOMPARE(win.button("Save_Command")->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText));
+    QCOMPARE(win.w->findChild<QLabel *>(QStringLiteral("Access_Label"))->accessibleName(), QStringLiteral("Access level"));
+}
+
+void TstKeyboard::readoutsAndLamps_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("lampName");
+    QTest::addColumn<QString>("offText");
+    QTest::addColumn<QString>("onText");
+    QTest::addColumn<QString>("frequencyName");
+    QTest::newRow("English") << 0 << "Mains normal" << "Mains normal: off" << "Mains normal: on (green)"
+                             << "Generator frequency";
+    QTest::newRow("Chinese") << 1 << "市电正常" << "市电正常: 灭" << "市电正常: 亮（绿）" << "发电频率";
+}
+
+// With the program's own pages: every read-out and lamp has a name; a lamp's tooltip and
+// description follow its fill.
+void TstKeyboard::readoutsAndLamps()
+{
+    QFETCH(int, lang);
+    QFETCH(QString, lampName);
+    QFETCH(QString, offText);
+    QFETCH(QString, onText);
+    QFETCH(QString, frequencyName);
+    QTemporaryDir dir;
+    setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
+    Session s;
+    s.Access_Level = 3;
+    s.UI_Language = lang ? Language::Chinese : Language::English;
+    FrmMain740C w(s);
+    w.setProgramDir(dir.path());
+    w.setTerminate([] {});
+    w.setPortDiscovery([] { return PortMap::fromDevices({}); });
+    installPages(w);
+    w.Form_Load();
+
+    auto *lamp = w.findChild<LampShape *>(QStringLiteral("Test_Lamp(0)"));
+    QVERIFY(lamp);
+    QCOMPARE(lamp->accessibleName(), lampName);
+    QCOMPARE(lamp->toolTip(), offText);
+    describeFill(lamp, Fill::Green, s.UI_Language);
+    QCOMPARE(lamp->toolTip(), onText);
+    QCOMPARE(lamp->accessibleDescription(), fillStateText(Fill::Green, s.UI_Language));
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("GENS_Freq_Label"))->accessibleName(), frequencyName);
+
+    // Every lamp and every read-out value box is named, in the language chosen.
+    for (auto *l : w.findChildren<LampShape *>())
+        QVERIFY2(!l->accessibleName().isEmpty() && !l->toolTip().isEmpty(), qPrintable(l->objectName()));
+    for (auto *b : w.findChildren<QPushButton *>(QRegularExpression(QStringLiteral("_LED$"))))
+        QVERIFY2(!b->accessibleName().isEmpty() && b->toolTip().contains(fillStateText(Fill::White, s.UI_Language)),
+                 qPrintable(b->objectName()));
+    for (const char *name : {"Wt_Label", "Op_Label", "Load_Power_Label", "GRunTime_Label", "StateDelay_Label"}) {
+        const QString n = w.findChild<QLabel *>(QLatin1String(name))->accessibleName();
+        QVERIFY2(!n.isEmpty() && !n.endsWith(QLatin1Char(':')), name);
+    }
+    setMessagePresenter({});
+}
+
+QTEST_MAIN(TstKeyboard)
+#include "tst_keyboard.moc"
