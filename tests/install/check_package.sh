@@ -42,11 +42,8 @@ for lib in $libs; do
         *) case " $missing " in *" $pkg "*) ;; *) missing="$missing $pkg" ;; esac ;;
     esac
 done
-# Libraries that come with the ones depended on (libc6 brings libm; Qt brings ICU, zstd, ...)
-# are fine; a Qt library that is not named is not.
-for pkg in $missing; do
-    case $pkg in
-        libqt6*) echo "FAIL: $pkg is linked but not among the dependencies"; exit 1 ;;
-    esac
-done
-echo "package $(basename "$deb"): $(wc -l <"$out/contents") files, Qt libraries all depended on"
+if [ -n "$missing" ]; then
+    echo "FAIL: linked but not among the dependencies:$missing"
+    exit 1
+fi
+echo "package $(basename "$deb"): $(wc -l <"$out/contents") files, every linked library depended on"
