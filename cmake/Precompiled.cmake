@@ -1,14 +1,11 @@
 # Precompiled Qt headers: every translation unit of a target starts from one parsed copy of
 # the Qt headers it uses instead of parsing them again.
 #
-# On by default for builds without a compiler launcher (clean and CI builds). With ccache as
-# the launcher the default is off: ccache does not cache compilations that use a precompiled
-# header unless its sloppiness is set for them, and the cache already makes rebuilds fast.
-if(DEFINED CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_LAUNCHER)
-  set(_krv_pch_default OFF)
-else()
-  set(_krv_pch_default ON)
-endif()
+# Off by default until the clean build with it has been timed and checked on every build kind
+# (warnings as errors, sanitizers); -DKRV_PCH=ON turns it on. With ccache as the launcher it
+# brings nothing: ccache does not cache compilations that use a precompiled header unless its
+# sloppiness is set for them, and the cache already makes rebuilds fast.
+set(_krv_pch_default OFF)
 option(KRV_PCH "Precompile the Qt headers" ${_krv_pch_default})
 
 set(KRV_PCH_CORE
