@@ -47,6 +47,10 @@ std::unique_ptr<ModbusLink> Context::openLink()
         err << "krv740ctl: the port " << device << " is in use by another program\n";
         return nullptr;
     }
+    if (r == ModbusLink::OpenResult::PermissionDenied) {
+        err << "krv740ctl: " << link->openResult().diagnosis(lang == Language::Chinese) << "\n";
+        return nullptr;
+    }
     if (r != ModbusLink::OpenResult::Ok) {
         err << "krv740ctl: cannot open the port " << device << ": " << why << "\n";
         return nullptr;

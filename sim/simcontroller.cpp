@@ -2,7 +2,7 @@
 #include "factoryconfig.h"
 #include "simcalibration.h"
 #include "config/krvfile.h"
-#include "link/crc.h"
+#include "simcrc.h"
 
 namespace krv::sim {
 
@@ -47,7 +47,7 @@ QByteArray SimController::exception(quint8 addr, quint8 func, quint8 code)
     r.append(char(addr));
     r.append(char(func | 0x80));
     r.append(char(code));
-    appendCrc(r);
+    appendCrc16(r);
     return r;
 }
 
@@ -83,7 +83,7 @@ QByteArray SimController::readRegisters(quint8 addr, int start, int count)
         r.append(char(v >> 8));
         r.append(char(v & 0xFF));
     }
-    appendCrc(r);
+    appendCrc16(r);
     return r;
 }
 
@@ -107,13 +107,13 @@ QByteArray SimController::readCoils(quint8 addr, int start, int count)
         }
         r.append(char(v));
     }
-    appendCrc(r);
+    appendCrc16(r);
     return r;
 }
 
 QByteArray SimController::handle(const QByteArray &request)
 {
-    if (request.size() != 8 || !hasValidCrc(request))
+    if (request.size() != 8 || !crc16Matches(request))
         return {};
     const quint8 addr = quint8(request.at(0));
     if (addr != 0 && addr != m_station)

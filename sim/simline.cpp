@@ -1,6 +1,6 @@
 #include "simline.h"
 #include "simcontroller.h"
-#include "link/crc.h"
+#include "simcrc.h"
 
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -149,7 +149,7 @@ void SimLine::onReadable()
         m_inbox = m_inbox.right(8);
     while (m_inbox.size() >= 8) {
         const QByteArray frame = m_inbox.left(8);
-        if (!hasValidCrc(frame)) {
+        if (!crc16Matches(frame)) {
             m_inbox.remove(0, 1); // resynchronise on noise
             continue;
         }
@@ -164,42 +164,15 @@ void SimLine::onReadable()
 void SimLine::process(const QByteArray &request, qint64 requestEndUs)
 {
     logFrame(true, request);
-    Fault fault = Fault::None;
-    ++m_requestCount;
-    if (m_onceFault != Fault::None) {
-        fault = m_onceFault;
-        m_onceFault = Fault::None;
-    } else if (m_faultEvery > 0 && m_requestCount % m_faultEvery == 0) {
-        fault = m_periodicFault;
-    }
-    if (m_silent || fault == Fault::NoAnswer)
+    const Fault fault = m_faults.next();
+    if (m_faults.silent || fault == Fault::NoAnswer)
         return;
-    QByteArray answer = m_controller->handle(request);
+    const QByteArray answer = applyFault(fault, request, m_controller->handle(request));
     if (answer.isEmpty())
         return;
-    switch (fault) {
-    case Fault::BadCrc:
-        answer[answer.size() - 1] = char(answer.at(answer.size() - 1) ^ 0x5A);
-        break;
-    case Fault::ExtraByte:
-        answer.append(char(0x00));
-        break;
-    case Fault::ShortAnswer:
-        answer.chop(1);
-        break;
-    case Fault::Exception: {
-        QByteArray e;
-        e.append(request.at(0));
-        e.append(char(quint8(request.at(1)) | 0x80));
-        e.append(char(4));
-        appendCrc(e);
-        answer = e;
-        break;
-    }
-    default:
-        break;
-    }
-    sendAnswer(answer, requestEndUs + qint64(m_delayMs) * 1000);
+    // With wire timing the controller answers only after the frame silence that ends the request.
+    const qint64 silence = m_wireTiming ? frameSilenceMicros() : 0;
+    sendAnswer(answer, requestEndUs + silence + qint64(m_delayMs) * 1000);
 }
 
 void SimLine::sendAnswer(QByteArray answer, qint64 startUs)

@@ -1,6 +1,8 @@
 #pragma once
 // The simulator's side of the serial line: a pseudo-terminal (or a given device),
 // request framing, optional 9600 8N2 wire timing, fault injection and a frame log.
+#include "simfaults.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
@@ -13,8 +15,6 @@ class QSocketNotifier;
 namespace krv::sim {
 
 class SimController;
-
-enum class Fault { None, NoAnswer, BadCrc, ExtraByte, ShortAnswer, Exception };
 
 struct LoggedFrame {
     qint64 ms;     // since the line was opened
@@ -41,12 +41,12 @@ public:
     void setWireTiming(bool on) { m_wireTiming = on; }
     void setResponseDelayMs(int ms) { m_delayMs = ms; }
     // Fault on every n-th request (n >= 1); n = 0 switches the periodic fault off.
-    void setFaultEvery(Fault f, int n) { m_periodicFault = f; m_faultEvery = n; m_requestCount = 0; }
+    void setFaultEvery(Fault f, int n) { m_faults.periodic = f; m_faults.every = n; m_faults.count = 0; }
     // Fault on the next request only.
-    void injectOnce(Fault f) { m_onceFault = f; }
+    void injectOnce(Fault f) { m_faults.once = f; }
     // A silent controller answers nothing until switched back.
-    void setSilent(bool on) { m_silent = on; }
-    bool silent() const { return m_silent; }
+    void setSilent(bool on) { m_faults.silent = on; }
+    bool silent() const { return m_faults.silent; }
 
     void setLogFile(const QString &path);
     const std::vector<LoggedFrame> &log() const { return m_log; }
@@ -59,7 +59,9 @@ public:
     // Closes the line as if the device went away.
     void hangUp();
 
-    static qint64 wireMicros(int bytes) { return qint64(bytes * BitsPerByte * 1e6 / Baud); }
+    static qint64 wireMicros(double characters) { return qint64(characters * BitsPerByte * 1e6 / Baud); }
+    // The silence a compliant slave leaves after a request before it answers: 3.5 characters.
+    static qint64 frameSilenceMicros() { return wireMicros(3.5) + 1; }
 
 signals:
     void frameLogged(const LoggedFrame &frame);
@@ -93,11 +95,7 @@ private:
 
     bool m_wireTiming = false;
     int m_delayMs = 0;
-    Fault m_periodicFault = Fault::None;
-    int m_faultEvery = 0;
-    int m_requestCount = 0;
-    Fault m_onceFault = Fault::None;
-    bool m_silent = false;
+    FaultPlan m_faults;
     std::vector<LoggedFrame> m_log;
     std::unique_ptr<QFile> m_logFile;
 };

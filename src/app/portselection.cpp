@@ -13,7 +13,9 @@ bool PortSelection::Probe_Port() const
     if (dev.isEmpty())
         return false;
     const auto r = m_probe(dev);
-    return r == ModbusLink::OpenResult::Ok || r == ModbusLink::OpenResult::Busy;
+    // A port this user may not open is listed too: choosing it then says why it fails.
+    return r == ModbusLink::OpenResult::Ok || r == ModbusLink::OpenResult::Busy
+           || r == ModbusLink::OpenResult::PermissionDenied;
 }
 
 QStringList PortSelection::Fill_Port_List()

@@ -6,21 +6,33 @@
 
 namespace krv {
 
-inline bool readBlocking(ModbusLink &link, quint8 addr, quint8 func, qint16 start, qint32 count, int comCount)
+inline LinkResult readBlocking(ModbusLink &link, quint8 addr, quint8 func, qint16 start, qint32 count, int comCount)
 {
     QEventLoop loop;
-    bool result = false;
-    link.Read(addr, func, start, count, comCount, [&](bool ok) { result = ok; loop.quit(); });
-    loop.exec();
+    LinkResult result;
+    bool finished = false;
+    link.Read(addr, func, start, count, comCount, [&](const LinkResult &r) {
+        result = r;
+        finished = true;
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
     return result;
 }
 
-inline bool writeBlocking(ModbusLink &link, quint8 addr, quint8 func, qint16 start, int value)
+inline LinkResult writeBlocking(ModbusLink &link, quint8 addr, quint8 func, qint16 start, int value)
 {
     QEventLoop loop;
-    bool result = false;
-    link.WriteConfig_Value(addr, func, start, value, [&](bool ok) { result = ok; loop.quit(); });
-    loop.exec();
+    LinkResult result;
+    bool finished = false;
+    link.WriteConfig_Value(addr, func, start, value, [&](const LinkResult &r) {
+        result = r;
+        finished = true;
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
     return result;
 }
 

@@ -1,94 +1,118 @@
 #include "link/modbuslink.h"
 #include "link/crc.h"
 #include "link/frame.h"
+#include "link/linklog.h"
+#include "link/serialtransport.h"
 
-#include <QSerialPort>
+#include <QTime>
+#include <QTimer>
 
 namespace krv {
 
-ModbusLink::ModbusLink(QObject *parent)
-    : QObject(parent), m_port(new QSerialPort(this))
+namespace {
+
+QString stamp()
 {
-    m_rxdTimer.setSingleShot(true);
-    m_rxdTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_rxdTimer, &QTimer::timeout, this, &ModbusLink::onTimeout);
-    connect(m_port, &QSerialPort::readyRead, this, &ModbusLink::onReadyRead);
-    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ResourceError)
-            onPortError();
-    });
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+QString hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+bool isWriteFunction(quint8 f)
+{
+    return f == Func::WriteCoil || f == Func::WriteRegister;
+}
+
+} // namespace
+
+ModbusLink::ModbusLink(QObject *parent, Clock *clock)
+    : QObject(parent), m_clock(clock ? clock : Clock::system()),
+      m_responseTimer(m_clock->createTimer(this)), m_silenceTimer(m_clock->createTimer(this))
+{
+    connect(m_responseTimer, &LinkTimer::timeout, this, &ModbusLink::onResponseTimeout);
+    connect(m_silenceTimer, &LinkTimer::timeout, this, &ModbusLink::onSilenceElapsed);
 }
 
 ModbusLink::~ModbusLink()
 {
     m_queue.clear();
     m_current.reset();
+    if (m_transport) {
+        disconnect(m_transport.get(), nullptr, this, nullptr);
+        m_transport.reset();
+    }
 }
 
-static ModbusLink::OpenResult classify(QSerialPort::SerialPortError e)
+ModbusLink::OpenResult ModbusLink::open(const QString &port, QString *error)
 {
-    // A device locked or opened exclusively by another program.
-    if (e == QSerialPort::PermissionError)
-        return ModbusLink::OpenResult::Busy;
-    return ModbusLink::OpenResult::Failed;
+    return open(openTransport(port), error);
 }
 
-static bool configure(QSerialPort &port)
+ModbusLink::OpenResult ModbusLink::open(std::unique_ptr<Transport> transport, QString *error)
 {
-    return port.setBaudRate(QSerialPort::Baud9600) && port.setDataBits(QSerialPort::Data8)
-           && port.setParity(QSerialPort::NoParity) && port.setStopBits(QSerialPort::TwoStop)
-           && port.setFlowControl(QSerialPort::NoFlowControl);
-}
-
-ModbusLink::OpenResult ModbusLink::open(const QString &device, QString *error)
-{
-    if (m_port->isOpen())
-        close();
-    if (device.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("no device");
+    close();
+    if (m_transport) {
+        disconnect(m_transport.get(), nullptr, this, nullptr);
+        m_transport.reset();
+    }
+    m_transport = std::move(transport);
+    m_openResult = LinkResult{};
+    if (!m_transport) {
+        m_openResult.error = LinkError::NotOpen;
         return OpenResult::Failed;
     }
-    m_port->setPortName(device);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        if (error)
-            *error = m_port->errorString();
-        const OpenResult r = classify(m_port->error());
-        m_port->clearError();
+    m_openResult.port = m_transport->name();
+    QString why;
+    const OpenResult r = m_transport->open(&why);
+    if (error)
+        *error = why;
+    if (r != OpenResult::Ok) {
+        m_openResult.error = r == OpenResult::Busy               ? LinkError::PortBusy
+                             : r == OpenResult::PermissionDenied ? LinkError::PermissionDenied
+                                                                 : LinkError::OpenFailed;
+        m_openResult.detail = why;
+        qCDebug(lcLink).noquote() << stamp() << "open" << m_transport->name() << "failed:"
+                                 << LinkResult::kindName(m_openResult.error) << why;
         return r;
     }
-    if (!configure(*m_port)) {
-        if (error)
-            *error = m_port->errorString();
-        m_port->close();
-        m_port->clearError();
-        return OpenResult::Failed;
-    }
-    m_device = device;
+    connect(m_transport.get(), &Transport::bytesArrived, this, &ModbusLink::onBytesArrived);
+    connect(m_transport.get(), &Transport::lost, this, &ModbusLink::onTransportLost);
+    m_device = m_transport->name();
+    m_lastRxUs = m_lastTxEndUs = -1;
+    m_knownStation = 0;
     clearInput();
+    qCDebug(lcLink).noquote() << stamp() << "opened" << m_device << "frame silence" << frameSilenceUs() << "us";
     return OpenResult::Ok;
 }
 
 void ModbusLink::close()
 {
-    if (m_port->isOpen())
-        m_port->close();
+    if (m_transport && m_transport->isOpen()) {
+        m_transport->close();
+        qCDebug(lcLink).noquote() << stamp() << "closed" << m_device;
+    }
     m_device.clear();
 }
 
 bool ModbusLink::isOpen() const
 {
-    return m_port->isOpen();
+    return m_transport && m_transport->isOpen();
 }
 
 ModbusLink::OpenResult ModbusLink::probe(const QString &device)
 {
-    QSerialPort port;
-    port.setPortName(device);
-    if (!port.open(QIODevice::ReadWrite))
-        return classify(port.error());
-    port.close();
-    return OpenResult::Ok;
+    return SerialTransport::probe(device);
+}
+
+qint64 ModbusLink::frameSilenceUs() const
+{
+    if (m_silenceSetting >= 0)
+        return m_silenceSetting;
+    const LineSettings line = m_transport ? m_transport->lineSettings() : LineSettings{};
+    return line.characterTimeUs(3.5);
 }
 
 quint16 ModbusLink::reg(int k) const
@@ -101,7 +125,7 @@ void ModbusLink::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, q
 {
     const auto frame = readRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, Byte_Count);
     enqueue(Txn{Kind::Read, frame.value_or(QByteArray()), ComCount, std::move(done), context,
-                context != nullptr});
+                context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr))});
 }
 
 void ModbusLink::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr,
@@ -109,7 +133,7 @@ void ModbusLink::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_
 {
     const quint16 v = quint16(qBound(0, Byte_Count, 65535));
     enqueue(Txn{Kind::Write, writeRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, v), 8, std::move(done),
-                context, context != nullptr});
+                context, context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr))});
 }
 
 void ModbusLink::dropQueued()
@@ -142,156 +166,271 @@ void ModbusLink::startNext()
 
 void ModbusLink::clearInput()
 {
-    if (m_port->isOpen()) {
-        m_port->clear(QSerialPort::Input);
-        m_port->readAll();
+    if (m_transport && m_transport->isOpen()) {
+        const QByteArray stale = m_transport->readAll();
+        m_transport->clearInput();
+        if (!stale.isEmpty())
+            qCDebug(lcLink).noquote() << stamp() << "RX" << hex(stale) << "dropped (stale)";
     }
     m_pending.clear();
     m_overflow = false;
 }
 
-void ModbusLink::begin()
+LinkResult ModbusLink::resultFor(LinkError e) const
 {
-    Txn &t = *m_current;
-    m_rxdTimer.stop();
-    clearInput();
-    if (t.frame.isEmpty() || !m_port->isOpen()) {
-        // Nothing can be sent: a failed transaction, reported from the event loop
-        // so that callers always see an asynchronous result.
-        if (t.kind == Kind::Read) {
-            QTimer::singleShot(0, this, [this] { complete(false); });
-        } else {
-            QTimer::singleShot(0, this, [this] { finishWrite(false); });
-        }
-        return;
+    LinkResult r;
+    r.error = e;
+    r.port = m_transport ? m_transport->name() : m_device;
+    if (m_current) {
+        r.station = m_current->station;
+        r.function = m_current->function;
+        r.address = m_current->address;
+        r.expected = m_current->expected;
+        r.timeoutMs = m_current->kind == Kind::Read ? m_readTimeout : m_writeTimeout;
     }
-    const qint64 written = m_port->write(t.frame);
-    if (written != t.frame.size()) {
-        QTimer::singleShot(0, this, [this, k = t.kind] {
-            clearInput();
-            if (k == Kind::Read)
-                complete(false);
-            else
-                finishWrite(false);
-        });
-        return;
-    }
-    emit requestSent(t.frame);
-    m_rxdTimer.start(t.kind == Kind::Read ? m_readTimeout : m_writeTimeout);
+    r.received = int(m_pending.size());
+    return r;
 }
 
-void ModbusLink::onReadyRead()
+void ModbusLink::begin()
 {
-    const QByteArray in = m_port->readAll();
-    if (!m_current || m_awaitingRetryAnswer || !m_rxdTimer.isActive()) {
-        // Late or unsolicited bytes: dropped, the next transaction starts clean.
+    ++m_serial;
+    m_responseTimer->stop();
+    m_silenceTimer->stop();
+    if (m_current->frame.isEmpty())
+        return failLater(resultFor(LinkError::BadRequest));
+    if (!isOpen())
+        return failLater(resultFor(LinkError::NotOpen));
+    clearInput();
+    const qint64 now = m_clock->nowUs();
+    const qint64 quietSince = qMax(m_lastRxUs, m_lastTxEndUs);
+    const qint64 sendAt = qMax(quietSince >= 0 ? quietSince + frameSilenceUs() : now, m_retryNotBeforeUs);
+    if (sendAt > now) {
+        m_phase = Phase::Silence;
+        const int timeout = m_current->kind == Kind::Read ? m_readTimeout : m_writeTimeout;
+        m_silenceDeadlineUs = sendAt + qint64(timeout) * 1000;
+        m_silenceTimer->start(sendAt - now);
         return;
     }
+    send();
+}
+
+void ModbusLink::onSilenceElapsed()
+{
+    if (m_phase == Phase::Silence && m_current)
+        send();
+}
+
+void ModbusLink::send()
+{
+    const Txn &t = *m_current;
+    clearInput();
+    const qint64 written = m_transport->write(t.frame);
+    if (written != t.frame.size()) {
+        qCDebug(lcLink).noquote() << stamp() << "TX" << hex(t.frame) << "failed: written" << written;
+        return failLater(resultFor(LinkError::SendFailed));
+    }
+    m_lastTxEndUs = m_clock->nowUs() + m_transport->lineSettings().characterTimeUs(t.frame.size());
+    m_phase = Phase::Waiting;
+    qCDebug(lcLink).noquote() << stamp() << "TX" << hex(t.frame);
+    emit requestSent(t.frame);
+    // requestSent may have run code that finished or replaced this transaction.
+    if (m_phase == Phase::Waiting && m_current)
+        m_responseTimer->start(qint64(t.kind == Kind::Read ? m_readTimeout : m_writeTimeout) * 1000);
+}
+
+void ModbusLink::onBytesArrived()
+{
+    if (!m_transport)
+        return;
+    const QByteArray in = m_transport->readAll();
+    if (in.isEmpty())
+        return;
+    const qint64 now = m_clock->nowUs();
+    m_lastRxUs = now;
+    switch (m_phase) {
+    case Phase::Waiting:
+        break;
+    case Phase::Silence:
+        qCDebug(lcLink).noquote() << stamp() << "RX" << hex(in) << "dropped (waiting for silence)";
+        if (now >= m_silenceDeadlineUs) {
+            m_silenceTimer->stop();
+            const LinkResult r = resultFor(LinkError::LineNoise);
+            if (m_current->kind == Kind::Read)
+                complete(r);
+            else
+                failTry(r);
+        } else {
+            m_silenceTimer->start(qMax(frameSilenceUs(), m_retryNotBeforeUs - now));
+        }
+        return;
+    default:
+        // Late or unsolicited bytes: dropped, the next transaction starts clean.
+        qCDebug(lcLink).noquote() << stamp() << "RX" << hex(in) << "dropped (no request waiting)";
+        return;
+    }
+    if (m_overflow)
+        return;
     if (m_pending.size() + in.size() > MaxReceive) {
         m_overflow = true;
-        m_pending = m_pending.left(MaxReceive);
+        m_pending.append(in.left(MaxReceive - m_pending.size()));
         return;
     }
     m_pending.append(in);
-    const int expected = m_current->expected;
-    if (m_pending.size() == expected && !m_overflow) {
-        if (m_current->kind == Kind::Read)
-            finishRead(false);
-        else
-            finishWrite(true);
-    }
+    const Txn &t = *m_current;
+    const bool exceptionAnswer = m_pending.size() == 5 && t.expected != 5
+                                 && quint8(m_pending.at(1)) == quint8(t.function | 0x80) && hasValidCrc(m_pending);
+    if (m_pending.size() == t.expected || exceptionAnswer)
+        evaluate();
 }
 
-void ModbusLink::onTimeout()
+LinkResult ModbusLink::check(const QByteArray &answer) const
 {
-    if (!m_current || m_awaitingRetryAnswer)
-        return;
-    if (m_current->kind == Kind::Read)
-        finishRead(true);
-    else
-        finishWrite(false);
+    const Txn &t = *m_current;
+    const bool exceptionAnswer = answer.size() == 5 && quint8(answer.at(1)) == quint8(t.function | 0x80);
+    if (!hasValidCrc(answer))
+        return resultFor(LinkError::BadCrc);
+    const quint8 station = quint8(answer.at(0));
+    const bool stationOk = station == t.station
+                           || (t.station == 0 && (m_knownStation == 0 || station == m_knownStation));
+    if (!stationOk) {
+        LinkResult r = resultFor(LinkError::WrongStation);
+        r.answered = station;
+        return r;
+    }
+    if (exceptionAnswer) {
+        LinkResult r = resultFor(LinkError::Exception);
+        r.exceptionCode = quint8(answer.at(2));
+        return r;
+    }
+    if (quint8(answer.at(1)) != t.function) {
+        LinkResult r = resultFor(LinkError::WrongFunction);
+        r.answered = quint8(answer.at(1));
+        return r;
+    }
+    if (isWriteFunction(t.function) && answer.mid(2, 4) != t.frame.mid(2, 4))
+        return resultFor(LinkError::WrongEcho);
+    return resultFor(LinkError::None);
 }
 
-void ModbusLink::finishRead(bool timedOut)
+void ModbusLink::evaluate()
 {
-    const int expected = m_current->expected;
-    if (timedOut || m_overflow || m_pending.size() != expected) {
-        // Wrong length: Rx_Buffer keeps the last good-length answer.
-        complete(false);
-        return;
-    }
-    m_rx = m_pending;
-    m_pending.clear();
-    const CrcState crc = crcOf(m_rx, expected - 2);
-    const bool ok = crc.VL == quint8(m_rx.at(expected - 2)) && crc.VH == quint8(m_rx.at(expected - 1));
-    if (!ok)
+    m_responseTimer->stop();
+    const Txn &t = *m_current;
+    const LinkResult r = check(m_pending);
+    if (t.kind == Kind::Read && m_pending.size() == t.expected)
+        m_rx = m_pending; // a right-length answer replaces the buffer even when it fails
+    qCDebug(lcLink).noquote() << stamp() << "RX" << hex(m_pending)
+                              << (r ? QStringLiteral("ok") : LinkResult::kindName(r.error));
+    if (r && t.station != 0)
+        m_knownStation = quint8(m_pending.at(0));
+    if (r.error == LinkError::BadCrc)
         clearInput();
-    // The response timer is left running after a success, as on the controller's own tools;
-    // it has no effect once the transaction is complete.
-    m_rxdTimer.stop();
-    complete(ok);
+    if (t.kind == Kind::Read || r)
+        complete(r);
+    else
+        failTry(r);
 }
 
-void ModbusLink::finishWrite(bool ok)
+void ModbusLink::onResponseTimeout()
 {
-    m_rxdTimer.stop();
-    clearInput();
-    if (ok) {
-        complete(true);
+    if (m_phase != Phase::Waiting || !m_current)
         return;
-    }
-    if (!m_retryPrompt) {
-        complete(false);
-        return;
-    }
-    m_awaitingRetryAnswer = true;
-    QPointer<ModbusLink> self(this);
-    m_retryPrompt([self](bool retry) {
-        if (!self || !self->m_current)
+    const LinkResult r = resultFor(m_pending.isEmpty() && !m_overflow ? LinkError::TimedOut : LinkError::WrongLength);
+    qCDebug(lcLink).noquote() << stamp() << "time-out after" << r.timeoutMs << "ms:" << r.received << "of"
+                              << r.expected << "bytes" << hex(m_pending);
+    if (m_current->kind == Kind::Read)
+        complete(r);
+    else
+        failTry(r);
+}
+
+void ModbusLink::failLater(LinkResult r)
+{
+    // Reported from the event loop so that callers always see an asynchronous result.
+    m_phase = Phase::Failing;
+    QTimer::singleShot(0, this, [this, serial = m_serial, r] {
+        if (!m_current || m_serial != serial || m_phase != Phase::Failing)
             return;
-        self->m_awaitingRetryAnswer = false;
+        clearInput();
+        if (m_current->kind == Kind::Read)
+            complete(r);
+        else
+            failTry(r);
+    });
+}
+
+void ModbusLink::failTry(const LinkResult &r)
+{
+    m_responseTimer->stop();
+    m_silenceTimer->stop();
+    clearInput();
+    m_last = r;
+    // An answer may still be on its way after a time-out: the retry waits one write time-out
+    // more (dropping what arrives) so that a late echo of this try cannot acknowledge the next.
+    if (r.error == LinkError::TimedOut || r.error == LinkError::WrongLength)
+        m_retryNotBeforeUs = m_clock->nowUs() + qint64(m_writeTimeout) * 1000;
+    if (!m_retryPrompt) {
+        complete(r);
+        return;
+    }
+    m_phase = Phase::Prompting;
+    QPointer<ModbusLink> self(this);
+    const quint64 serial = m_serial;
+    m_retryPrompt([self, serial, r](bool retry) {
+        if (!self || !self->m_current || self->m_serial != serial || self->m_phase != Phase::Prompting)
+            return;
         if (retry) {
             // Fresh request, fresh CRC (the same bytes, computed again).
             Txn &t = *self->m_current;
             const quint16 v = quint16(quint8(t.frame.at(4)) * 256 + quint8(t.frame.at(5)));
-            t.frame = writeRequest(quint8(t.frame.at(0)), quint8(t.frame.at(1)),
-                                   qint16(quint8(t.frame.at(2)) * 256 + quint8(t.frame.at(3))), v);
+            t.frame = writeRequest(t.station, t.function, qint16(t.address), v);
+            self->m_phase = Phase::Idle;
             self->begin();
         } else {
-            self->complete(false);
+            self->complete(r);
         }
     });
 }
 
-void ModbusLink::complete(bool ok)
+void ModbusLink::complete(const LinkResult &r)
 {
     if (!m_current)
         return;
+    m_responseTimer->stop();
+    m_silenceTimer->stop();
     Txn t = std::move(*m_current);
     m_current.reset();
     m_pending.clear();
-    emit transactionFinished(ok);
+    m_phase = Phase::Idle;
+    m_retryNotBeforeUs = -1;
+    m_last = r;
+    if (!r)
+        qCDebug(lcLink).noquote() << stamp() << "failed:" << r.diagnosis();
+    emit transactionFinished(r.ok());
+    emit transactionResult(r);
     if (t.done && (!t.hasContext || t.context))
-        t.done(ok);
+        t.done(r);
     if (!m_starting)
         startNext();
 }
 
-void ModbusLink::onPortError()
+void ModbusLink::onTransportLost(const QString &why)
 {
-    // The device went away: fail what is running and close the port.
-    const bool wasOpen = m_port->isOpen();
-    m_rxdTimer.stop();
-    if (wasOpen)
-        m_port->close();
-    m_port->clearError();
+    // The device went away: fail what is running; the transport has closed itself.
+    qCDebug(lcLink).noquote() << stamp() << "port" << m_device << "lost:" << why;
+    m_responseTimer->stop();
+    m_silenceTimer->stop();
     m_device.clear();
     emit portLost();
-    if (m_current && !m_awaitingRetryAnswer) {
+    if (!m_current)
+        return;
+    if (m_phase == Phase::Silence || m_phase == Phase::Waiting || m_phase == Phase::Failing) {
+        const LinkResult r = resultFor(LinkError::PortLost);
         if (m_current->kind == Kind::Read)
-            complete(false);
+            complete(r);
         else
-            finishWrite(false);
+            failTry(r);
     }
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// The byte pipe under the Modbus link. The link writes whole request frames and collects
+// whatever arrives; a transport says when bytes arrived and when it went away.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace krv {
+
+// Character framing of the line, for the silence the link leaves between frames.
+struct LineSettings {
+    int baud = 9600;
+    int bitsPerCharacter = 11; // start + 8 data + no parity + 2 stop
+    // Microseconds that `characters` characters take on the line.
+    qint64 characterTimeUs(double characters) const
+    {
+        return qint64(characters * bitsPerCharacter * 1e6 / baud + 0.999);
+    }
+};
+
+enum class OpenStatus {
+    Ok,
+    Busy,             // held open or locked by another program
+    PermissionDenied, // this user may not open the device
+    NotFound,         // no such device
+    Failed,           // anything else (settings refused, bad address, ...)
+};
+
+class Transport : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Opens with the line settings and an empty receive buffer; `error` gets the system's text.
+    virtual OpenStatus open(QString *error = nullptr) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Queues the bytes for sending; the number accepted (-1 when the transport failed).
+    virtual qint64 write(const QByteArray &bytes) = 0;
+    // All bytes received and not read yet.
+    virtual QByteArray readAll() = 0;
+    // Throws away everything received and not read yet.
+    virtual void clearInput() = 0;
+    // What the user knows the port by (device path, address).
+    virtual QString name() const = 0;
+    virtual LineSettings lineSettings() const { return {}; }
+
+signals:
+    void bytesArrived();
+    // The device went away (unplugged adapter, closed peer); the transport is closed now.
+    void lost(const QString &why);
+};
+
+// A transport for what the user typed as a port: a device path (serial port, pseudo-terminal).
+// The one place that picks a transport by the port's form.
+std::unique_ptr<Transport> openTransport(const QString &port);
+
+} // namespace krv
