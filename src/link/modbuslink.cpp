@@ -203,7 +203,9 @@ void ModbusLink::begin()
         return failLater(resultFor(LinkError::NotOpen));
     clearInput();
     const qint64 now = m_clock->nowUs();
-    const qint64 quietSince = qMax(m_lastRxUs, m_lastTxEndUs);
+    // Silence counts from the last byte received. A request that got no answer has been followed
+    // by its whole time-out, so the line is quiet after it anyway.
+    const qint64 quietSince = m_lastRxUs;
     const qint64 sendAt = qMax(quietSince >= 0 ? quietSince + frameSilenceUs() : now, m_retryNotBeforeUs);
     if (sendAt > now) {
         m_phase = Phase::Silence;
