@@ -456,6 +456,7 @@ void TstLink::noiseDuringSilencePostponesThenFails()
     h.pass(10);
     for (int i = 0; i < 400; ++i)
         h.line.injectRaw(QByteArray(1, char(0xAA)), qint64(i) * 3000);
+    h.pass(1); // the noise has begun
     const Result o = read(h, 1, 3, 50, 1, 7);
     QCOMPARE(o.r.error, LinkError::LineNoise);
     QCOMPARE(sentAt.size(), size_t(1));
