@@ -1,8 +1,15 @@
-// krv740ctl write FILE.Krv [--level N]: loads a configuration file and writes it to the controller.
+// krv740ctl write FILE.Krv: loads a configuration file and writes it to the controller, with a
+// backup of what the controller held before, changed registers only on request, and a check.
+// krv740ctl restore FILE.Krv: writes a backup's register values back as they are.
 #include "clicommon.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
 #include "config/transfer.h"
+#include "config/backupstore.h"
+#include "config/registercaptions.h"
+#include "config/registermap.h"
+#include "config/safewrite.h"
+#include "writeoptions.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -24,8 +31,30 @@ void drawProgress(QTextStream &err, int percent, int k)
     err.flush();
 }
 
-int writeVerb(Context &ctx)
+QString fallbackText(WriteFallback f)
 {
+    switch (f) {
+    case WriteFallback::NoSnapshot: return QStringLiteral("the controller's configuration is not known");
+    case WriteFallback::VersionBelow20: return QStringLiteral("the controller's software version is below 20");
+    case WriteFallback::ModuleTypeChanges: return QStringLiteral("the module type changes");
+    case WriteFallback::None: break;
+    }
+    return {};
+}
+
+QString registerList(const QVector<int> &ks, Language lang)
+{
+    QStringList names;
+    for (int k : ks)
+        names << QStringLiteral("%1 %2").arg(k).arg(registerCaption(k, lang));
+    return names.join(QStringLiteral("\n    "));
+}
+
+} // namespace
+
+int runWrite(Context &ctx, bool raw)
+{
+    const QString verb = raw ? QStringLiteral("restore") : QStringLiteral("write");
     QString levelText;
     int level = 3;
     if (ctx.takeOption(QStringLiteral("--level"), &levelText)) {
@@ -36,8 +65,13 @@ int writeVerb(Context &ctx)
             return 2;
         }
     }
+    const bool noBackup = ctx.takeFlag(QStringLiteral("--no-backup"));
+    const bool changedOnly = ctx.takeFlag(QStringLiteral("--changed-only"));
+    const bool verify = ctx.takeFlag(QStringLiteral("--verify"));
+    QString backupFolder = BackupStore::defaultFolder();
+    ctx.takeOption(QStringLiteral("--backup-dir"), &backupFolder);
     if (ctx.args.size() != 1) {
-        ctx.err << "krv740ctl: write needs one FILE.Krv\n";
+        ctx.err << "krv740ctl: " << verb << " needs one FILE.Krv\n";
         return 2;
     }
     const QString path = ctx.args.at(0);
@@ -62,14 +96,32 @@ int writeVerb(Context &ctx)
     auto link = ctx.openLink();
     if (!link)
         return 1;
+    const QString device = link->device();
     TransferEnv env;
     env.link = link.get();
     env.model = &model;
     env.session = &session;
     env.stationAddr = [&ctx] { return quint8(ctx.station); };
-    env.openPort = [&] { return link->isOpen(); };
+    env.openPort = [&] { return link->isOpen() || link->open(device) == ModbusLink::OpenResult::Ok; };
 
-    ConfigWriter writer(env);
+    SafeWrite safe(env);
+    safe.setBackup(!noBackup);
+    safe.setBackupFolder(backupFolder);
+    safe.setVerify(verify);
+    safe.setChoice(changedOnly ? SafeWrite::Choice::ChangedOnly : SafeWrite::Choice::All);
+    if (raw) {
+        const QByteArray image = loaded.image;
+        safe.setValueSource([image](int k) -> std::optional<int> { return imageRegister(image, k); });
+    }
+    safe.setSnapshotFailurePrompt([&](std::function<void(bool)> answer) {
+        const int attempt = safe.snapshotReader().attempts();
+        const bool retry = attempt < WriteAttempts;
+        ctx.err << "krv740ctl: reading the controller's configuration before the write failed (attempt " << attempt
+                << " of " << WriteAttempts << ")" << (retry ? ", retrying" : "") << "\n";
+        ctx.err.flush();
+        answer(retry);
+    });
+    ConfigWriter &writer = safe.writer();
     int tries = 0;
     int lastK = -1;
     link->setRetryPrompt([&](std::function<void(bool)> answer) {
@@ -86,6 +138,11 @@ int writeVerb(Context &ctx)
     });
     bool drawing = false;
     QObject::connect(&writer, &ConfigWriter::writingStarted, &writer, [&] {
+        if (writer.changedOnly() && writer.fallback() != WriteFallback::None)
+            ctx.err << "krv740ctl: writing every register instead of the changed ones: "
+                    << fallbackText(writer.fallback()) << "\n";
+        else if (writer.changedOnly())
+            ctx.err << "krv740ctl: " << writer.plannedOrder().size() << " registers differ from the controller\n";
         drawing = true;
         drawProgress(ctx.err, 0, -1);
     });
@@ -98,55 +155,133 @@ int writeVerb(Context &ctx)
         drawProgress(ctx.err, p, p == 100 ? -1 : lastK);
     });
     QEventLoop loop;
-    ConfigWriter::Result result = ConfigWriter::Result::Completed;
-    QObject::connect(&writer, &ConfigWriter::finished, &loop, [&](ConfigWriter::Result r) {
-        result = r;
-        loop.quit();
-    });
-    writer.WriteConfig_All();
+    QObject::connect(&safe, &SafeWrite::finished, &loop, [&] { loop.quit(); });
+    if (!safe.start()) {
+        ctx.err << "krv740ctl: the link is busy\n";
+        return 1;
+    }
     loop.exec();
     if (drawing)
         ctx.err << "\n";
+    const SafeWriteOutcome &o = safe.outcome();
 
-    const QString device = link->device();
-    switch (result) {
-    case ConfigWriter::Result::Completed:
+    QString restoreHint;
+    if (!o.backupPath.isEmpty()) {
+        restoreHint = QStringLiteral("krv740ctl --port %1 --station %2 restore %3%4")
+                          .arg(device).arg(ctx.station).arg(o.backupPath)
+                          .arg(level != 3 ? QStringLiteral(" --level %1").arg(level) : QString());
+    }
+    switch (o.stage) {
+    case SafeWriteOutcome::Stage::Snapshot:
+        ctx.err << "krv740ctl: cannot read the controller's configuration before writing; nothing was written"
+                   " (--no-backup writes without reading it first)\n";
+        return 1;
+    case SafeWriteOutcome::Stage::Backup:
+        ctx.err << "krv740ctl: cannot save the backup in " << backupFolder << ": " << o.backupError
+                << "; nothing was written\n";
+        return 1;
+    case SafeWriteOutcome::Stage::Decision:
+        return 1;
+    case SafeWriteOutcome::Stage::Write:
+        break;
+    }
+    if (!o.backupPath.isEmpty())
+        ctx.out << "backup of the controller's configuration: " << o.backupPath << "\n";
+
+    switch (o.result) {
+    case ConfigWriter::Result::Completed: {
         ctx.out << "wrote " << writer.registersWritten() << " configuration registers from "
                 << path.section(QLatin1Char('/'), -1) << " to " << device << " (" << model.moduleTypeName()
                 << ", software version " << session.Module_Version << ", level " << level << ")\n";
+        if (!o.verifyRan)
+            return 0;
+        if (!o.verifyReadOk) {
+            ctx.err << "krv740ctl: the configuration could not be read back to check it\n";
+            return 1;
+        }
+        if (!o.mismatches.isEmpty()) {
+            ctx.err << "krv740ctl: " << o.mismatches.size() << " registers read back differ from what was written:\n    "
+                    << registerList(o.mismatches, ctx.lang) << "\n";
+            return 1;
+        }
+        ctx.out << "verified: the controller holds the " << o.sent.size() - o.unverified.size()
+                << " registers written";
+        if (!o.unverified.isEmpty())
+            ctx.out << " (" << o.unverified.size() << " curve registers of this version cannot be read back)";
+        ctx.out << "\n";
         return 0;
+    }
     case ConfigWriter::Result::PortNotOpened:
         ctx.err << "krv740ctl: the port " << device << " is not open\n";
-        break;
+        return 1;
     case ConfigWriter::Result::ModuleTypeUnread:
         ctx.err << "krv740ctl: the controller did not answer the module-type read; nothing was written\n";
-        break;
+        return 1;
     case ConfigWriter::Result::ModuleTypeMismatch:
         ctx.err << "krv740ctl: module type not match: the file is for an " << model.moduleTypeName()
                 << " and the controller is the other type; nothing was written (use --level 4 to write the"
                    " module type as well)\n";
-        break;
+        return 1;
     case ConfigWriter::Result::WriteFailed:
         ctx.err << "krv740ctl: register " << writer.stoppedAt() << " was not acknowledged after " << WriteAttempts
-                << " tries; " << writer.registersWritten()
-                << " registers before it are written, the rest are not\n";
+                << " tries\n";
         break;
     case ConfigWriter::Result::CollectFailed:
-        ctx.err << "krv740ctl: the value of register " << writer.stoppedAt() << " cannot be written; "
-                << writer.registersWritten() << " registers before it are written\n";
+        ctx.err << "krv740ctl: the value of register " << writer.stoppedAt() << " cannot be written\n";
         break;
     case ConfigWriter::Result::Cancelled:
-        ctx.err << "krv740ctl: cancelled after " << writer.registersWritten() << " registers\n";
+        ctx.err << "krv740ctl: cancelled\n";
         break;
     }
+    QVector<int> written;
+    for (const auto &[k, v] : o.sent) {
+        Q_UNUSED(v);
+        written << k;
+    }
+    ctx.err << "krv740ctl: the write stopped after " << o.sent.size() << " of " << o.planned.size() << " registers";
+    if (!written.isEmpty())
+        ctx.err << "; written:\n    " << registerList(written, ctx.lang);
+    ctx.err << "\n";
+    if (!restoreHint.isEmpty())
+        ctx.err << "krv740ctl: the configuration before the write is in " << o.backupPath
+                << "\nkrv740ctl: to restore it: " << restoreHint << "\n";
     return 1;
 }
 
+namespace {
+
+int writeVerb(Context &ctx)
+{
+    return runWrite(ctx, false);
+}
+
+int restoreVerb(Context &ctx)
+{
+    return runWrite(ctx, true);
+}
+
 const Registrar reg(QStringLiteral("write"),
-                    QStringLiteral("write FILE.Krv [--level N] write a configuration file to the controller"
-                                   " (module-type check unless level 4 or 5)"),
-                    writeVerb,
-                    {{QStringLiteral("level"), QStringLiteral("Access level 1..5 to write with (default 3)."), QStringLiteral("N")}});
+QList<QCommandLineOption> writeOptions()
+{
+    return {
+        {QStringLiteral("level"), QStringLiteral("Access level 1..5 to write with (default 3)."), QStringLiteral("N")},
+        {QStringLiteral("changed-only"), QStringLiteral("Write only the registers that differ from the controller's.")},
+        {QStringLiteral("verify"), QStringLiteral("Read the written registers back and compare (exit 1 on a mismatch).")},
+        {QStringLiteral("no-backup"), QStringLiteral("Do not read and keep the controller's configuration first.")},
+        {QStringLiteral("backup-dir"), QStringLiteral("Folder of the backup (default: the backups folder)."), QStringLiteral("DIR")},
+    };
+}
+
+const Registrar reg(QStringLiteral("write"),
+                    QStringLiteral("write FILE.Krv [--level N] [--changed-only] [--verify] [--no-backup] [--backup-dir DIR]\n"
+                                   "                           write a configuration file to the controller (module-type"
+                                   " check unless level 4 or 5);\n"
+                                   "                           the controller's configuration is saved as a backup first"),
+                    writeVerb, writeOptions());
+const Registrar restoreReg(QStringLiteral("restore"),
+                           QStringLiteral("restore FILE.Krv [same options as write]\n"
+                                          "                           write a backup's register values back as they are"),
+                           restoreVerb, writeOptions());
 
 } // namespace
 } // namespace krv::cli

@@ -2,6 +2,7 @@
 #include "config/parameterdefs.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
+#include "config/writeplan.h"
 #include "link/controller.h"
 #include "link/frame.h"
 #include "link/modbuslink.h"
@@ -53,12 +54,16 @@ void closePort(const TransferEnv &env)
 }
 
 // Version read shared by both transfers: sets Module_Version and applies the version gate.
-void takeVersion(const TransferEnv &env)
+// A transfer without a model (a snapshot) only learns the version.
+int takeVersion(const TransferEnv &env)
 {
     const qint16 version = qint16(env.link->reg(0));
+    if (!env.model)
+        return version;
     env.session->Module_Version = version;
     env.model->setModuleVersion(version);
     env.model->applyVersionGate(version);
+    return version;
 }
 
 constexpr int FirstPartRegisters = 100;
@@ -100,6 +105,7 @@ void ConfigReader::attempt()
 {
     ++m_attempts;
     m_failedStep = Step::None;
+    m_version = 0;
     if (!openPort(m_env)) {
         // Reported from the event loop, like every other outcome.
         QTimer::singleShot(0, this, [this] { attemptFailed(Step::Port); });
@@ -115,7 +121,7 @@ void ConfigReader::readVersion()
                      [this](bool ok) {
                          if (!ok)
                              return attemptFailed(Step::Version);
-                         takeVersion(m_env);
+                         m_version = takeVersion(m_env);
                          readFirstPart();
                      },
                      this);
@@ -140,7 +146,7 @@ void ConfigReader::readFirstPart()
 void ConfigReader::readSecondPart()
 {
     const Session &s = *m_env.session;
-    const int n = s.Module_Version < cfg::CurveVersion ? ShortSecondPart
+    const int n = m_version < cfg::CurveVersion ? ShortSecondPart
                                                        : s.Param_Reg_Count + s.Curve_Reg_Count - FirstPartRegisters;
     m_env.link->Read(station(m_env), Func::ReadHolding, qint16(s.Live_Reg_Count + FirstPartRegisters), n,
                      readResponseLength(n),
@@ -152,8 +158,10 @@ void ConfigReader::readSecondPart()
                          std::copy(rx.cbegin() + 3, rx.cbegin() + 3 + 2 * n,
                                    m_work.begin() + 3 + 2 * FirstPartRegisters);
                          m_image = m_work;
-                         m_env.link->setRx_Buffer(m_image);
-                         m_env.model->EditConfig_Value(m_image, m_env.session->Module_Version);
+                         if (m_env.model) {
+                             m_env.link->setRx_Buffer(m_image);
+                             m_env.model->EditConfig_Value(m_image, m_version);
+                         }
                          if (!m_successNotice)
                              return end(true);
                          QPointer<ConfigReader> self(this);
@@ -219,8 +227,11 @@ bool ConfigWriter::WriteConfig_All()
     m_running = true;
     m_cancelled = false;
     m_stoppedAt = -1;
+    m_stoppedValue = -1;
     m_written = 0;
     m_percent = 0;
+    m_fallback = WriteFallback::None;
+    m_sent.clear();
     m_order.clear();
     m_next = 0;
     if (!openPort(m_env)) {
@@ -273,6 +284,18 @@ void ConfigWriter::startWriting()
     // The percentage runs over the registers this write really covers: the whole block from
     // version 20 on, up to the oil curve (register 157) below.
     m_end = s.Module_Version >= cfg::CurveVersion ? s.Param_Reg_Count + s.Curve_Reg_Count : 158;
+    if (m_changedOnly) {
+        const int moduleCode = typeName == krv::moduleTypeName(ModuleType::AutoStart) ? 21 : 20;
+        const WritePlan plan = planChangedOnly(m_order, [this](int k) { return valueOf(k); }, m_controllerImage,
+                                               s.Module_Version, moduleCode);
+        m_fallback = plan.fallback;
+        if (plan.fallback == WriteFallback::None) {
+            // The percentage counts the registers of this write.
+            m_order = plan.registers;
+            m_first = 0;
+            m_end = int(m_order.size());
+        }
+    }
     m_cancelled = false;
     emit writingStarted();
     writeNext();
@@ -288,7 +311,7 @@ void ConfigWriter::writeNext()
         return;
     }
     const int k = m_order.at(m_next);
-    const auto value = m_env.model->encodeRegister(k, ParameterModel::CurveSource::Controller);
+    const auto value = valueOf(k);
     if (!value) {
         m_stoppedAt = k;
         setPercent(0);
@@ -297,14 +320,18 @@ void ConfigWriter::writeNext()
         QTimer::singleShot(0, this, [this] { end(Result::CollectFailed); });
         return;
     }
-    m_env.link->WriteConfig_Value(0, Func::WriteRegister, qint16(k), *value,
-                                  [this, k](bool ok) {
+    const int v = *value;
+    m_env.link->WriteConfig_Value(0, Func::WriteRegister, qint16(k), v,
+                                  [this, k, v](bool ok) {
                                       if (!ok) {
                                           m_stoppedAt = k;
+                                          m_stoppedValue = v;
                                           return end(Result::WriteFailed);
                                       }
                                       ++m_written;
-                                      setPercent(percentage(k, m_first, m_end));
+                                      m_sent.append({k, v});
+                                      const bool subset = m_changedOnly && m_fallback == WriteFallback::None;
+                                      setPercent(percentage(subset ? m_next : k, m_first, m_end));
                                       if (m_cancelled) {
                                           m_stoppedAt = k;
                                           return end(Result::Cancelled);
@@ -313,6 +340,13 @@ void ConfigWriter::writeNext()
                                       writeNext();
                                   },
                                   this);
+}
+
+std::optional<int> ConfigWriter::valueOf(int k) const
+{
+    if (m_source)
+        return m_source(k);
+    return m_env.model->encodeRegister(k, ParameterModel::CurveSource::Controller);
 }
 
 void ConfigWriter::cancel()

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace krv {
 
@@ -22,6 +23,8 @@ class ParameterModel;
 // What a transfer needs from the program around it.
 struct TransferEnv {
     ModbusLink *link = nullptr;
+    // The editor's state. A reader without a model only assembles the image (a snapshot
+    // before a write, a check after it) and leaves the editor and Module_Version alone.
     ParameterModel *model = nullptr;
     Session *session = nullptr;               // Module_Version, Access_Level, register counts
     std::function<quint8()> stationAddr;      // Station_Addr of the reads
@@ -60,6 +63,8 @@ public:
     Step failedStep() const { return m_failedStep; }
     // The configuration image of the last successful read (register k at bytes 2k+3, 2k+4).
     const QByteArray &image() const { return m_image; }
+    // The controller's software version read by the last attempt (0 before it was read).
+    int version() const { return m_version; }
 
     // Registers read from a controller of `version` (190, or 138 below 20).
     static int blockRegisters(int version);
@@ -84,7 +89,16 @@ private:
     QByteArray m_image;
     bool m_running = false;
     int m_attempts = 0;
+    int m_version = 0;
     Step m_failedStep = Step::None;
+};
+
+// Why a changed-only write sends the whole configuration instead.
+enum class WriteFallback {
+    None,
+    NoSnapshot,        // the controller's configuration is not known
+    VersionBelow20,    // an older controller: its block is written whole
+    ModuleTypeChanges, // the module type itself is being changed
 };
 
 // WriteConfig_All: port, version, module-type check below level 4, then one function-6 write to
@@ -109,6 +123,16 @@ public:
 
     // Pause after the last register before the end is reported (1000 ms).
     void setPauseMs(int ms) { m_pauseMs = ms; }
+    // Where the register values come from; none: the editor (the model's encoding).
+    // A restore writes the values of a saved image this way, bit for bit.
+    using ValueSource = std::function<std::optional<int>(int k)>;
+    void setValueSource(ValueSource source) { m_source = std::move(source); }
+    // Changed-only: `controllerImage` is what the controller holds (read just before); only
+    // the registers whose value differs are sent, in the full write's order and with its
+    // rules. An empty image writes everything.
+    void setChangedOnly(const QByteArray &controllerImage) { m_controllerImage = controllerImage; m_changedOnly = true; }
+    void setWriteAll() { m_controllerImage.clear(); m_changedOnly = false; }
+    bool changedOnly() const { return m_changedOnly; }
 
     // Starts the write. False (and nothing happens) when a transfer already runs on the link.
     bool WriteConfig_All();
@@ -127,6 +151,15 @@ public:
     int stoppedAt() const { return m_stoppedAt; }
     int registersWritten() const { return m_written; }
     int lastPercentage() const { return m_percent; }
+    // The registers this write sends, in order (known once writingStarted was emitted).
+    const QVector<int> &plannedOrder() const { return m_order; }
+    // A changed-only write that had to send everything says why (None otherwise).
+    WriteFallback fallback() const { return m_fallback; }
+    // Register and value of every acknowledged write, in order.
+    const QVector<QPair<int, int>> &sent() const { return m_sent; }
+    // The value the sequence was sending when it stopped at stoppedAt() (-1 when none):
+    // without an echo it is not known whether the controller took it.
+    int stoppedValue() const { return m_stoppedValue; }
 
 signals:
     // The checks passed; the register writes begin (show the progress, disable the window).
@@ -143,7 +176,15 @@ private:
     void end(Result r);
     void setPercent(int p);
 
+    std::optional<int> valueOf(int k) const;
+
     TransferEnv m_env;
+    ValueSource m_source;
+    QByteArray m_controllerImage;
+    bool m_changedOnly = false;
+    WriteFallback m_fallback = WriteFallback::None;
+    QVector<QPair<int, int>> m_sent;
+    int m_stoppedValue = -1;
     QVector<int> m_order;
     int m_next = 0;
     int m_first = 0;

@@ -45,6 +45,7 @@ class TstTransferCli : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void readWriteReadGivesSameFile();
     void failures_data();
     void failures();
@@ -52,6 +53,12 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
+
+void TstTransferCli::initTestCase()
+{
+    // Writes keep a backup in the user's data folder: a folder of this run.
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+}
 
 void TstTransferCli::readWriteReadGivesSameFile()
 {

@@ -1,0 +1,47 @@
+#pragma once
+// Reads chosen configuration registers back from the controller (read address 52 + k), in as
+// few function-3 reads as they fit: runs of at most 100 registers, short gaps read through.
+// A write's check reads only what it sent.
+#include <QByteArray>
+#include <QObject>
+#include <QPair>
+#include <QVector>
+#include <functional>
+
+namespace krv {
+
+class ModbusLink;
+
+class RegisterReadBack : public QObject
+{
+    Q_OBJECT
+public:
+    RegisterReadBack(ModbusLink *link, std::function<quint8()> station, int liveRegCount, QObject *parent = nullptr);
+
+    // (first register, count) of the reads that cover `registers`.
+    static QVector<QPair<int, int>> spans(QVector<int> registers);
+
+    // Starts the reads; finished(ok) when all succeeded or one failed twice.
+    void start(const QVector<int> &registers);
+    // The registers read so far, laid out like a configuration image (others 0).
+    const QByteArray &image() const { return m_image; }
+
+    static constexpr int MaxSpan = 100;
+    static constexpr int MaxGap = 16; // registers read through rather than starting a new read
+
+signals:
+    void finished(bool ok);
+
+private:
+    void readNext();
+
+    ModbusLink *m_link;
+    std::function<quint8()> m_station;
+    int m_liveRegCount;
+    QVector<QPair<int, int>> m_spans;
+    int m_next = 0;
+    int m_tries = 0;
+    QByteArray m_image;
+};
+
+} // namespace krv

@@ -1,0 +1,153 @@
+#include "config/safewrite.h"
+#include "config/backupstore.h"
+#include "config/registermap.h"
+#include "config/registerreadback.h"
+#include "config/writeplan.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace krv {
+
+SafeWrite::SafeWrite(TransferEnv env, QObject *parent) : QObject(parent), m_env(std::move(env))
+{
+    TransferEnv snapshotEnv = m_env;
+    snapshotEnv.model = nullptr; // the snapshot never touches the editor
+    m_reader = new ConfigReader(snapshotEnv, this);
+    m_writer = new ConfigWriter(m_env, this);
+    m_readBack = new RegisterReadBack(m_env.link, m_env.stationAddr, m_env.session->Live_Reg_Count, this);
+    m_backupFolder = BackupStore::defaultFolder();
+    connect(m_reader, &ConfigReader::finished, this, &SafeWrite::onSnapshot);
+    connect(m_writer, &ConfigWriter::finished, this, &SafeWrite::onWritten);
+    connect(m_readBack, &RegisterReadBack::finished, this, [this](bool ok) {
+        m_outcome.verifyReadOk = ok;
+        const int readable = readableRegisters(m_env.session->Module_Version);
+        if (ok)
+            m_outcome.mismatches = verifyMismatches(m_outcome.sent, m_readBack->image(), readable);
+        m_outcome.unverified = unverifiable(m_outcome.sent, readable);
+        finish();
+    });
+}
+
+SafeWrite::~SafeWrite() = default;
+
+QVector<int> SafeWrite::differingRegisters(const QVector<int> &order, const ConfigWriter::ValueSource &target,
+                                           const QByteArray &controllerImage)
+{
+    QVector<int> out;
+    for (int k : order) {
+        const std::optional<int> v = target(k);
+        if (!v || *v != imageRegister(controllerImage, k))
+            out << k;
+    }
+    return out;
+}
+
+bool SafeWrite::start()
+{
+    if (m_running || transferRunning(m_env.link))
+        return false;
+    m_running = true;
+    m_outcome = SafeWriteOutcome();
+    if (!m_known.isEmpty()) {
+        m_outcome.snapshot = m_known;
+        m_outcome.snapshotVersion = m_knownVersion;
+        QTimer::singleShot(0, this, [this] { onSnapshot(true); });
+        return true;
+    }
+    const bool needSnapshot = m_backup || m_decision || m_choice == Choice::ChangedOnly;
+    if (!needSnapshot) {
+        QTimer::singleShot(0, this, [this] { decided(m_choice); });
+        return true;
+    }
+    m_reader->setFailurePrompt(m_snapshotPrompt);
+    emit snapshotStarted();
+    m_reader->Read_Command_Click();
+    return true;
+}
+
+void SafeWrite::onSnapshot(bool ok)
+{
+    if (!ok) {
+        m_outcome.stage = SafeWriteOutcome::Stage::Snapshot;
+        return finish();
+    }
+    if (m_known.isEmpty()) {
+        m_outcome.snapshot = m_reader->image();
+        m_outcome.snapshotVersion = m_reader->version();
+        if (m_backup) {
+            const int station = m_env.stationAddr ? m_env.stationAddr() : 1;
+            m_outcome.backupPath = BackupStore(m_backupFolder).save(m_outcome.snapshot, station,
+                                                                     QDateTime::currentDateTime(), &m_outcome.backupError);
+            if (m_outcome.backupPath.isEmpty()) {
+                m_outcome.stage = SafeWriteOutcome::Stage::Backup;
+                return finish();
+            }
+        }
+    }
+    if (!m_decision)
+        return decided(m_choice);
+    // Asked from the event loop, never from inside the read's last callback.
+    QTimer::singleShot(0, this, [this] {
+        QPointer<SafeWrite> self(this);
+        m_decision(m_outcome.snapshot, m_outcome.snapshotVersion, [self](Choice c) {
+            if (self && self->m_running)
+                self->decided(c);
+        });
+    });
+}
+
+void SafeWrite::decided(Choice c)
+{
+    if (c == Choice::Cancel) {
+        m_outcome.stage = SafeWriteOutcome::Stage::Decision;
+        return finish();
+    }
+    m_outcome.stage = SafeWriteOutcome::Stage::Write;
+    m_outcome.changedOnly = c == Choice::ChangedOnly;
+    m_writer->setValueSource(m_source);
+    if (m_outcome.changedOnly)
+        m_writer->setChangedOnly(m_outcome.snapshot);
+    else
+        m_writer->setWriteAll();
+    if (!m_writer->WriteConfig_All()) {
+        // Another transfer took the link meanwhile: nothing was sent.
+        m_outcome.result = ConfigWriter::Result::PortNotOpened;
+        finish();
+    }
+}
+
+void SafeWrite::onWritten(ConfigWriter::Result r)
+{
+    m_outcome.result = r;
+    m_outcome.fallback = m_writer->fallback();
+    m_outcome.planned = m_writer->plannedOrder();
+    m_outcome.sent = m_writer->sent();
+    m_outcome.stoppedAt = m_writer->stoppedAt();
+    m_outcome.stoppedValue = m_writer->stoppedValue();
+    if (r != ConfigWriter::Result::Completed || !m_verify)
+        return finish();
+    m_outcome.verifyRan = true;
+    QVector<int> ks;
+    const int readable = readableRegisters(m_env.session->Module_Version);
+    for (const auto &[k, v] : std::as_const(m_outcome.sent)) {
+        Q_UNUSED(v);
+        if (k < readable)
+            ks << k;
+    }
+    if (ks.isEmpty()) {
+        m_outcome.verifyReadOk = true;
+        m_outcome.unverified = unverifiable(m_outcome.sent, readable);
+        return finish();
+    }
+    emit verifyStarted();
+    m_readBack->start(ks);
+}
+
+void SafeWrite::finish()
+{
+    m_running = false;
+    emit finished(m_outcome);
+}
+
+} // namespace krv
