@@ -44,6 +44,7 @@ set(KRV_DEB_DEPENDS
   "libqt6gui6 (>= 6.4)"
   "libqt6widgets6 (>= 6.4)"
   "libqt6serialport6 (>= 6.4)"
+  "libqt6printsupport6 (>= 6.4)"
   "libssl3"
   "qt6-qpa-plugins"
   "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")

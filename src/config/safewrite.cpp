@@ -20,6 +20,7 @@ SafeWrite::SafeWrite(TransferEnv env, QObject *parent) : QObject(parent), m_env(
     connect(m_reader, &ConfigReader::finished, this, &SafeWrite::onSnapshot);
     connect(m_writer, &ConfigWriter::finished, this, &SafeWrite::onWritten);
     connect(m_readBack, &RegisterReadBack::finished, this, [this](bool ok) {
+        releaseTransfer(m_env.link);
         m_outcome.verifyReadOk = ok;
         const int readable = readableRegisters(m_env.session->Module_Version);
         if (ok)
@@ -29,7 +30,11 @@ SafeWrite::SafeWrite(TransferEnv env, QObject *parent) : QObject(parent), m_env(
     });
 }
 
-SafeWrite::~SafeWrite() = default;
+SafeWrite::~SafeWrite()
+{
+    if (m_running && m_outcome.verifyRan)
+        releaseTransfer(m_env.link);
+}
 
 QVector<int> SafeWrite::differingRegisters(const QVector<int> &order, const ConfigWriter::ValueSource &target,
                                            const QByteArray &controllerImage)
@@ -69,6 +74,9 @@ bool SafeWrite::start()
 void SafeWrite::onSnapshot(bool ok)
 {
     if (!ok) {
+        // No port at all: the write reports that itself, as it always has.
+        if (m_reader->failedStep() == ConfigReader::Step::Port)
+            return decided(Choice::All);
         m_outcome.stage = SafeWriteOutcome::Stage::Snapshot;
         return finish();
     }
@@ -138,6 +146,10 @@ void SafeWrite::onWritten(ConfigWriter::Result r)
     if (ks.isEmpty()) {
         m_outcome.verifyReadOk = true;
         m_outcome.unverified = unverifiable(m_outcome.sent, readable);
+        return finish();
+    }
+    if (!claimTransfer(m_env.link)) {
+        m_outcome.verifyReadOk = false;
         return finish();
     }
     emit verifyStarted();

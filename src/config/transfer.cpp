@@ -76,6 +76,16 @@ bool transferRunning(const ModbusLink *link)
     return activeLinks().contains(link);
 }
 
+bool claimTransfer(const ModbusLink *link)
+{
+    return claim(link);
+}
+
+void releaseTransfer(const ModbusLink *link)
+{
+    release(link);
+}
+
 // ---- reading ------------------------------------------------------------------------------
 
 ConfigReader::ConfigReader(TransferEnv env, QObject *parent) : QObject(parent), m_env(std::move(env)) {}

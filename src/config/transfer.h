@@ -34,6 +34,10 @@ struct TransferEnv {
 
 // True while a read or a write runs on `link`.
 bool transferRunning(const ModbusLink *link);
+// Marks `link` busy for a transfer of another kind (a check read after a write); false when
+// one runs already. Every claim is released once.
+bool claimTransfer(const ModbusLink *link);
+void releaseTransfer(const ModbusLink *link);
 
 // Read_Command_Click: version, then 100 registers, then the rest of the block (90, or 38
 // below version 20), decoded with EditConfig_Value; the port is closed when the read ends.

@@ -1,0 +1,102 @@
+// krv740ctl compare FILE.Krv: the parameters in which the controller's configuration differs
+// from a file. Exit 0 when equal, 1 when different, 2 on an error (as diff does).
+#include "clicommon.h"
+#include "config/configfile.h"
+#include "config/parametermodel.h"
+#include "config/parametertext.h"
+#include "config/registermap.h"
+#include "config/transfer.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
+
+namespace krv::cli {
+
+namespace {
+
+constexpr int ReadAttempts = 3;
+
+int compareVerb(Context &ctx)
+{
+    QString csvPath;
+    ctx.takeOption(QStringLiteral("--csv"), &csvPath);
+    const bool all = ctx.takeFlag(QStringLiteral("--all"));
+    if (ctx.args.size() != 1) {
+        ctx.err << "krv740ctl: compare needs one FILE.Krv\n";
+        return 2;
+    }
+    const QString path = ctx.args.at(0);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ctx.err << "krv740ctl: cannot read " << path << "\n";
+        return 2;
+    }
+    const configfile::LoadResult file = configfile::parse(f.readAll(), cfg::CurveVersion);
+    if (file.status != configfile::LoadStatus::Loaded) {
+        ctx.err << "krv740ctl: " << path << " is not a configuration file\n";
+        return 2;
+    }
+
+    auto link = ctx.openLink();
+    if (!link)
+        return 2;
+    const QString device = link->device();
+    Session session;
+    TransferEnv env;
+    env.link = link.get();
+    env.session = &session; // no model: the editor of this run is not involved
+    env.stationAddr = [&ctx] { return quint8(ctx.station); };
+    env.openPort = [&] { return link->isOpen() || link->open(device) == ModbusLink::OpenResult::Ok; };
+    ConfigReader reader(env);
+    reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ReadAttempts); });
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(&reader, &ConfigReader::finished, &loop, [&](bool r) {
+        ok = r;
+        loop.quit();
+    });
+    reader.Read_Command_Click();
+    loop.exec();
+    if (!ok) {
+        ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device << "\n";
+        return 2;
+    }
+    const QVector<CompareRow> rows = compareConfigurations(imageRegisters(reader.image()), imageRegisters(file.image),
+                                                           reader.version(), ctx.lang);
+    int differ = 0;
+    QVector<CompareRow> shown;
+    for (const CompareRow &r : rows) {
+        differ += r.differs;
+        if (!r.differs && !all)
+            continue;
+        shown << r;
+        const QString unit = r.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.unit;
+        ctx.out << (r.differs ? "* " : "  ") << QString::number(r.k).rightJustified(3) << "  " << r.caption << ": "
+                << r.left << unit << (r.differs ? " -> " : " = ") << r.right << unit << "\n";
+    }
+    if (!csvPath.isEmpty()) {
+        QSaveFile csv(csvPath);
+        if (!csv.open(QIODevice::WriteOnly) || csv.write(compareCsv(shown, QStringLiteral("controller"), path, ctx.lang)) < 0
+            || !csv.commit()) {
+            ctx.err << "krv740ctl: cannot write " << csvPath << "\n";
+            return 2;
+        }
+    }
+    if (differ)
+        ctx.out << differ << " of " << rows.size() << " parameters differ between the controller and "
+                << path.section(QLatin1Char('/'), -1) << "\n";
+    else
+        ctx.out << "the controller holds the configuration of " << path.section(QLatin1Char('/'), -1) << " ("
+                << rows.size() << " parameters)\n";
+    return differ ? 1 : 0;
+}
+
+const Registrar reg(QStringLiteral("compare"),
+                    QStringLiteral("compare FILE.Krv [--all] [--csv OUT.csv]\n"
+                                   "                           parameters in which the controller differs from a file"
+                                   " (exit 0 equal, 1 different, 2 error)"),
+                    compareVerb);
+
+} // namespace
+} // namespace krv::cli

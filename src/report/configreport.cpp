@@ -1,0 +1,303 @@
+#include "report/configreport.h"
+#include "config/parametertext.h"
+#include "config/registercaptions.h"
+#include "config/registermap.h"
+#include "config/parametermodel.h"
+#include "config/safewritetexts.h"
+#include "presentation/captions.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QFile>
+#include <QPdfWriter>
+#include <functional>
+
+namespace krv {
+
+using namespace safewritetext;
+
+namespace {
+
+constexpr int Dpi = 96;
+constexpr int Margin = 48;
+constexpr int RowH = 16;
+
+QFont reportFont(int pt, bool bold = false)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    // Sizes in pixels of the 96-dpi page the layout works on; the painter scales to the device.
+    f.setPixelSize(qRound(pt * Dpi / 72.0));
+    f.setBold(bold);
+    return f;
+}
+
+// One block of the report: its height and how it draws itself at (left, top) with a width.
+struct Block {
+    int height;
+    bool keepWithNext;
+    std::function<void(QPainter &, int left, int top, int width)> draw;
+};
+
+QString moduleCaption(int registers99, Language lang)
+{
+    const QString option = registers99 & 1 ? QStringLiteral("Module_Option(0)") : QStringLiteral("Module_Option(1)");
+    const QString c = caption(option, lang).trimmed();
+    return c.isEmpty() ? moduleTypeName(registers99 & 1 ? ModuleType::AutoStart : ModuleType::AMF) : c;
+}
+
+// The chart of one sender curve: X in ohms (tenths in the registers), Y as given.
+void drawCurve(QPainter &p, const QRect &r, const QString &title, const QVector<QPointF> &points)
+{
+    p.save();
+    p.setFont(reportFont(8, true));
+    p.drawText(QRect(r.left(), r.top(), r.width(), RowH), Qt::AlignLeft | Qt::AlignVCenter, title);
+    const QRect plot(r.left() + 34, r.top() + RowH + 4, r.width() - 44, r.height() - RowH - 22);
+    p.setPen(QPen(Qt::gray, 0.5));
+    p.drawRect(plot);
+    double maxX = 1, maxY = 1;
+    for (const QPointF &pt : points) {
+        maxX = std::max(maxX, pt.x());
+        maxY = std::max(maxY, pt.y());
+    }
+    p.setFont(reportFont(6));
+    p.setPen(Qt::black);
+    p.drawText(QRect(r.left(), plot.top() - 6, 30, 12), Qt::AlignRight | Qt::AlignVCenter, QString::number(maxY, 'g', 4));
+    p.drawText(QRect(r.left(), plot.bottom() - 6, 30, 12), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+    p.drawText(QRect(plot.right() - 60, plot.bottom() + 2, 60, 12), Qt::AlignRight | Qt::AlignTop,
+               QString::number(maxX, 'g', 5) + QStringLiteral(" Ω"));
+    auto map = [&](const QPointF &pt) {
+        return QPointF(plot.left() + pt.x() / maxX * plot.width(), plot.bottom() - pt.y() / maxY * plot.height());
+    };
+    QPainterPath path;
+    for (int i = 0; i < points.size(); ++i)
+        i ? path.lineTo(map(points.at(i))) : path.moveTo(map(points.at(i)));
+    p.setPen(QPen(QColor(0, 90, 180), 1.2));
+    p.drawPath(path);
+    for (const QPointF &pt : points)
+        p.drawEllipse(map(pt), 1.5, 1.5);
+    p.restore();
+}
+
+QVector<Block> layout(const ReportInput &in)
+{
+    const Language lang = in.lang;
+    QVector<int> regs = in.registers;
+    regs.resize(cfg::RegisterCount);
+    const ConfigurationText text(regs, in.version, lang);
+    const QVector<int> defaults = defaultRegisters();
+    const ConfigurationText defaultText(defaults, cfg::CurveVersion, lang);
+    QVector<Block> blocks;
+
+    blocks << Block{34, false, [lang](QPainter &p, int l, int t, int w) {
+                        p.setFont(reportFont(16, true));
+                        p.drawText(QRect(l, t, w, 30), Qt::AlignLeft | Qt::AlignVCenter, ReportTitle.text(lang));
+                    }};
+    const QString tool = QStringLiteral("KRV740 Configurator %1.%2").arg(KRV740_VERSION_MAJOR).arg(KRV740_VERSION_MINOR);
+    const QPair<QString, QString> ident[] = {
+        {ReportModule.text(lang), moduleCaption(regs.at(99), lang)},
+        {ReportVersion.text(lang), QString::number(in.version)},
+        {ReportStation.text(lang), QString::number(regs.at(71))},
+        {ReportDate.text(lang), in.when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+        {ReportTool.text(lang), tool},
+        {ReportSource.text(lang), in.source},
+    };
+    for (const auto &[name, value] : ident)
+        blocks << Block{RowH, false, [name, value](QPainter &p, int l, int t, int w) {
+                            p.setFont(reportFont(9, true));
+                            p.drawText(QRect(l, t, 150, RowH), Qt::AlignLeft | Qt::AlignVCenter, name);
+                            p.setFont(reportFont(9));
+                            p.drawText(QRect(l + 150, t, w - 150, RowH), Qt::AlignLeft | Qt::AlignVCenter, value);
+                        }};
+    blocks << Block{RowH + 8, false, [lang](QPainter &p, int l, int t, int w) {
+                        p.setFont(reportFont(8));
+                        p.setPen(QColor(160, 0, 0));
+                        p.drawText(QRect(l, t + 8, w, RowH), Qt::AlignLeft | Qt::AlignVCenter, ReportChangedMark.text(lang));
+                        p.setPen(Qt::black);
+                    }};
+
+    // Parameters by editor page; curve points are drawn as charts further down.
+    int page = -1;
+    for (int k : listedRegisters()) {
+        if (k >= cfg::FirstCurveRegister)
+            continue;
+        if (editorPage(k) != page) {
+            page = editorPage(k);
+            const QString heading = editorPageCaption(page, lang);
+            blocks << Block{26, true, [heading, lang](QPainter &p, int l, int t, int w) {
+                                p.setFont(reportFont(11, true));
+                                p.drawText(QRect(l, t + 6, w, 18), Qt::AlignLeft | Qt::AlignVCenter, heading);
+                                p.setPen(QPen(Qt::gray, 0.5));
+                                p.drawLine(l, t + 24, l + w, t + 24);
+                                p.setPen(Qt::black);
+                                p.setFont(reportFont(7));
+                                p.drawText(QRect(l + w - 300, t + 6, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                                           ReportValue.text(lang));
+                                p.drawText(QRect(l + w - 150, t + 6, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                                           ReportDefault.text(lang));
+                            }};
+        }
+        const bool differs = regs.at(k) != defaults.at(k);
+        const QString unit = text.unit(k);
+        const QString value = text.value(k) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+        const QString defUnit = defaultText.unit(k);
+        const QString def = differs ? defaultText.value(k) + (defUnit.isEmpty() ? QString() : QLatin1Char(' ') + defUnit)
+                                    : QString();
+        const QString name = registerCaption(k, lang);
+        blocks << Block{RowH, false, [=](QPainter &p, int l, int t, int w) {
+                            p.setFont(reportFont(8));
+                            const QFontMetrics fm(p.font());
+                            p.setPen(differs ? QColor(160, 0, 0) : QColor(Qt::black));
+                            p.drawText(QRect(l, t, 12, RowH), Qt::AlignLeft | Qt::AlignVCenter,
+                                       differs ? QStringLiteral("*") : QString());
+                            p.setPen(Qt::black);
+                            p.drawText(QRect(l + 12, t, w - 312, RowH), Qt::AlignLeft | Qt::AlignVCenter,
+                                       fm.elidedText(name, Qt::ElideRight, w - 316));
+                            p.drawText(QRect(l + w - 300, t, 148, RowH), Qt::AlignLeft | Qt::AlignVCenter,
+                                       fm.elidedText(value, Qt::ElideRight, 146));
+                            p.setPen(Qt::darkGray);
+                            p.drawText(QRect(l + w - 150, t, 150, RowH), Qt::AlignLeft | Qt::AlignVCenter,
+                                       fm.elidedText(def, Qt::ElideRight, 148));
+                            p.setPen(Qt::black);
+                        }};
+    }
+
+    // The sender curves the configuration selects, two charts a row.
+    struct Curve {
+        int first;
+        const char *label;
+        const char *list;
+    };
+    const Curve curves[] = {{126, "Label2(5)", "Edit_TemIn_Combo"},
+                            {142, "Label2(10)", "Edit_OilIn_Combo"},
+                            {158, "Label2(6)", "Edit_FulIn_Combo"},
+                            {174, "Label2(13)", "Edit_SenIn_Combo"}};
+    QVector<std::pair<QString, QVector<QPointF>>> charts;
+    for (const Curve &c : curves) {
+        if (c.first >= cfg::FirstFuelCurveRegister && in.version < cfg::CurveVersion)
+            continue;
+        const QString listName = QString::fromLatin1(c.list);
+        const int sender = text.model().value(listName);
+        if (sender <= 0)
+            continue; // "Not used"
+        const QString senderName = text.model().entries(listName).value(sender);
+        QVector<QPointF> pts;
+        for (int i = 0; i < 8; ++i)
+            pts << QPointF(regs.at(c.first + i) / 10.0, regs.at(c.first + 8 + i));
+        charts << std::make_pair(caption(QString::fromLatin1(c.label), lang).trimmed() + QStringLiteral(": ") + senderName, pts);
+    }
+    if (!charts.isEmpty()) {
+        blocks << Block{26, true, [lang](QPainter &p, int l, int t, int w) {
+                            p.setFont(reportFont(11, true));
+                            p.drawText(QRect(l, t + 6, w, 18), Qt::AlignLeft | Qt::AlignVCenter, ReportCurves.text(lang));
+                        }};
+        for (int i = 0; i < charts.size(); i += 2) {
+            const auto a = charts.at(i);
+            const auto b = i + 1 < charts.size() ? charts.at(i + 1) : std::make_pair(QString(), QVector<QPointF>());
+            blocks << Block{170, false, [a, b](QPainter &p, int l, int t, int w) {
+                                const int half = (w - 20) / 2;
+                                drawCurve(p, QRect(l, t, half, 160), a.first, a.second);
+                                if (!b.first.isEmpty())
+                                    drawCurve(p, QRect(l + half + 20, t, half, 160), b.first, b.second);
+                            }};
+        }
+    }
+
+    // Calibration coefficients travel with a read or a backup of a controller, not in files.
+    const int calibration[] = {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 100, 117};
+    bool anyCalibration = false;
+    for (int k : calibration)
+        anyCalibration |= k != 100 && regs.at(k) != 0;
+    if (anyCalibration) {
+        blocks << Block{26, true, [lang](QPainter &p, int l, int t, int w) {
+                            p.setFont(reportFont(11, true));
+                            p.drawText(QRect(l, t + 6, w, 18), Qt::AlignLeft | Qt::AlignVCenter, ReportCalibration.text(lang));
+                        }};
+        QStringList cells;
+        for (int k : calibration)
+            cells << QStringLiteral("%1: %2").arg(k).arg(regs.at(k));
+        for (int i = 0; i < cells.size(); i += 4) {
+            const QStringList row = cells.mid(i, 4);
+            blocks << Block{RowH, false, [row](QPainter &p, int l, int t, int w) {
+                                p.setFont(reportFont(8));
+                                for (int c = 0; c < row.size(); ++c)
+                                    p.drawText(QRect(l + c * w / 4, t, w / 4, RowH), Qt::AlignLeft | Qt::AlignVCenter,
+                                               row.at(c));
+                            }};
+        }
+    }
+    return blocks;
+}
+
+} // namespace
+
+int paintReport(QPagedPaintDevice *device, const ReportInput &input)
+{
+    const QVector<Block> blocks = layout(input);
+    const double scale = device->logicalDpiX() / double(Dpi);
+    const QRect page(0, 0, qRound(device->width() / scale), qRound(device->height() / scale));
+    const int left = Margin, width = page.width() - 2 * Margin;
+    const int bottom = page.height() - Margin - RowH;
+
+    // Where each block goes: (page, top).
+    QVector<QPair<int, int>> at(blocks.size());
+    int pageNo = 0, y = Margin;
+    for (int i = 0; i < blocks.size(); ++i) {
+        int need = blocks.at(i).height;
+        if (blocks.at(i).keepWithNext && i + 1 < blocks.size())
+            need += blocks.at(i + 1).height;
+        if (y + need > bottom && y > Margin) {
+            ++pageNo;
+            y = Margin;
+        }
+        at[i] = {pageNo, y};
+        y += blocks.at(i).height;
+    }
+    const int pages = pageNo + 1;
+
+    QPainter p(device);
+    p.scale(scale, scale);
+    int current = 0;
+    auto footer = [&](int n) {
+        p.setFont(reportFont(7));
+        p.setPen(Qt::darkGray);
+        p.drawText(QRect(left, page.height() - Margin, width, RowH), Qt::AlignRight | Qt::AlignVCenter,
+                   ReportPage.text(input.lang).arg(n + 1).arg(pages));
+        p.setPen(Qt::black);
+    };
+    for (int i = 0; i < blocks.size(); ++i) {
+        while (at.at(i).first > current) {
+            footer(current);
+            device->newPage();
+            ++current;
+        }
+        blocks.at(i).draw(p, left, at.at(i).second, width);
+    }
+    footer(current);
+    p.end();
+    return pages;
+}
+
+bool writeReportPdf(const ReportInput &input, const QString &path, QString *error)
+{
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(Dpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(ReportTitle.text(input.lang));
+        writer.setCreator(QStringLiteral("KRV740 Configurator"));
+        paintReport(&writer, input);
+    }
+    // QPdfWriter reports no errors of its own: check that a document arrived.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF")) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace krv
