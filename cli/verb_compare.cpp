@@ -27,12 +27,10 @@ int compareVerb(Context &ctx)
         return 2;
     }
     const QString path = ctx.args.at(0);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ctx.err << "krv740ctl: cannot read " << path << "\n";
+    QByteArray text;
+    if (!ctx.readConfigText(path, &text))
         return 2;
-    }
-    const configfile::LoadResult file = configfile::parse(f.readAll(), cfg::CurveVersion);
+    const configfile::LoadResult file = configfile::parse(text, cfg::CurveVersion);
     if (file.status != configfile::LoadStatus::Loaded) {
         ctx.err << "krv740ctl: " << path << " is not a configuration file\n";
         return 2;
@@ -76,10 +74,10 @@ int compareVerb(Context &ctx)
                 << r.left << unit << (r.differs ? " -> " : " = ") << r.right << unit << "\n";
     }
     if (!csvPath.isEmpty()) {
-        QSaveFile csv(csvPath);
-        if (!csv.open(QIODevice::WriteOnly) || csv.write(compareCsv(shown, QStringLiteral("controller"), path, ctx.lang)) < 0
-            || !csv.commit()) {
-            ctx.err << "krv740ctl: cannot write " << csvPath << "\n";
+        const safefile::Result r =
+            safefile::saveFileAtomically(csvPath, compareCsv(shown, QStringLiteral("controller"), path, ctx.lang));
+        if (!r.ok()) {
+            ctx.fileError(csvPath, r);
             return 2;
         }
     }

@@ -33,12 +33,10 @@ int reportVerb(Context &ctx)
         return 2;
     }
     const QString path = ctx.args.at(0);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ctx.err << "krv740ctl: cannot read " << path << "\n";
+    QByteArray text;
+    if (!ctx.readConfigText(path, &text))
         return 1;
-    }
-    const configfile::LoadResult file = configfile::parse(f.readAll(), version);
+    const configfile::LoadResult file = configfile::parse(text, version);
     if (file.status != configfile::LoadStatus::Loaded) {
         ctx.err << "krv740ctl: " << path << " is not a configuration file\n";
         return 1;

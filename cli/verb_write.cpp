@@ -185,14 +185,13 @@ int runWrite(Context &ctx, bool raw)
     case SafeWriteOutcome::Stage::Write:
         break;
     }
-    if (!o.backupPath.isEmpty())
-        ctx.out << "backup of the controller's configuration: " << o.backupPath << "\n";
-
     switch (o.result) {
     case ConfigWriter::Result::Completed: {
         ctx.out << "wrote " << writer.registersWritten() << " configuration registers from "
                 << path.section(QLatin1Char('/'), -1) << " to " << device << " (" << model.moduleTypeName()
                 << ", software version " << session.Module_Version << ", level " << level << ")\n";
+        if (!o.backupPath.isEmpty())
+            ctx.out << "backup of the controller's configuration before the write: " << o.backupPath << "\n";
         if (!o.verifyRan)
             return 0;
         if (!o.verifyReadOk) {

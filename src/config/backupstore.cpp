@@ -1,4 +1,5 @@
 #include "config/backupstore.h"
+#include "app/safefile.h"
 #include "config/krvfile.h"
 #include "config/registermap.h"
 
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -54,12 +54,9 @@ QString BackupStore::save(const QByteArray &image, int station, const QDateTime 
     QString path = QDir(m_folder).filePath(base);
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(m_folder).filePath(QFileInfo(base).completeBaseName() + QStringLiteral("-%1.Krv").arg(n));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(f.errorString());
-    f.write(imageFileLine(image) + "\r\n");
-    if (!f.commit())
-        return fail(f.errorString());
+    const safefile::Result r = safefile::saveFileAtomically(path, imageFileLine(image) + "\r\n");
+    if (!r.ok())
+        return fail(r.detail.isEmpty() ? QStringLiteral("cannot write %1").arg(path) : r.detail);
     return path;
 }
 
@@ -89,11 +86,8 @@ QVector<BackupEntry> BackupStore::list() const
 
 QByteArray BackupStore::loadImage(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = f.readAll();
-    if (!krvfile::hasValidTag(text))
+    QByteArray text;
+    if (!safefile::readSmallFile(path, &text).ok() || !krvfile::hasValidTag(text))
         return {};
     return krvfile::toImage(text, krvfile::FieldCount).value_or(QByteArray());
 }

@@ -98,6 +98,23 @@ QString ConfigurationText::value(int k) const
     };
     if (info.encoding == Encoding::Check)
         return checkText(info.control);
+    // Option buttons and check boxes are named by their own captions, in the chosen language.
+    auto optionCaption = [&](const char *name) {
+        const QString c = caption(QLatin1String(name), m_lang).trimmed();
+        return c.isEmpty() ? QString::fromLatin1(name) : c;
+    };
+    if (info.encoding == Encoding::PowerOnMode || info.encoding == Encoding::ModuleType
+        || info.encoding == Encoding::CrankCode) {
+        const char *const names[][3] = {{"Option1", "Option2", "Option3"},
+                                        {"Module_Option(0)", "Module_Option(1)", nullptr},
+                                        {"hide_Check(0)", "hide_Check(1)", "hide_Check(2)"}};
+        const int set = info.encoding == Encoding::PowerOnMode ? 0 : info.encoding == Encoding::ModuleType ? 1 : 2;
+        QStringList on;
+        for (const char *n : names[set])
+            if (n && m_model->value(QLatin1String(n)))
+                on << optionCaption(n);
+        return on.join(QStringLiteral(" + "));
+    }
     QString text = configfile::shownValue(*m_model, k);
     if (info.encoding == Encoding::FlagAndList)
         text = checkText(info.control) + text.mid(text.indexOf(QStringLiteral(" / ")));

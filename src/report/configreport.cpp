@@ -1,4 +1,5 @@
 #include "report/configreport.h"
+#include "app/safefile.h"
 #include "config/parametertext.h"
 #include "config/registercaptions.h"
 #include "config/registermap.h"
@@ -9,7 +10,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QFile>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <functional>
 
@@ -281,8 +282,10 @@ int paintReport(QPagedPaintDevice *device, const ReportInput &input)
 
 bool writeReportPdf(const ReportInput &input, const QString &path, QString *error)
 {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&pdf);
         writer.setResolution(Dpi);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -290,11 +293,11 @@ bool writeReportPdf(const ReportInput &input, const QString &path, QString *erro
         writer.setCreator(QStringLiteral("KRV740 Configurator"));
         paintReport(&writer, input);
     }
-    // QPdfWriter reports no errors of its own: check that a document arrived.
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF")) {
+    // The document is complete in memory; the file replaces an old one only when written whole.
+    const safefile::Result r = safefile::saveFileAtomically(path, pdf.data());
+    if (!r.ok()) {
         if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
+            *error = safefile::message(r, path, input.lang);
         return false;
     }
     return true;

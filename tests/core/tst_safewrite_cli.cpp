@@ -79,7 +79,7 @@ void TstSafeWriteCli::compareExitCodes_data()
     QTest::newRow("equal") << "same" << false << 0 << "the controller holds the configuration";
     QTest::newRow("one threshold differs") << "changed" << false << 1 << "Generator Over Volts";
     QTest::newRow("not a configuration file") << "wrongtag" << false << 2 << "not a configuration file";
-    QTest::newRow("no such file") << "missing" << false << 2 << "cannot read";
+    QTest::newRow("no such file") << "missing" << false << 2 << "cmp-f.Krv";
     QTest::newRow("silent controller") << "same" << true << 2 << "cannot read the configuration";
 }
 
@@ -89,12 +89,13 @@ void TstSafeWriteCli::compareExitCodes()
     QFETCH(bool, silent);
     QFETCH(int, code);
     QFETCH(QString, says);
-    SimProcess sim({QStringLiteral("--no-advertise")});
+    // The controller starts from a file, register for register.
+    const QString a = m_dir.filePath(QStringLiteral("cmp-a.Krv"));
+    Run r = ctl({QStringLiteral("defaults"), QStringLiteral("-o"), a});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    SimProcess sim({QStringLiteral("--no-advertise"), QStringLiteral("--config"), a});
     QVERIFY(sim.ok());
     const QStringList port{QStringLiteral("--port"), sim.device()};
-    const QString a = m_dir.filePath(QStringLiteral("cmp-a.Krv"));
-    Run r = ctl(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), a});
-    QVERIFY2(r.code == 0, qPrintable(r.err));
     const QString f = m_dir.filePath(QStringLiteral("cmp-f.Krv"));
     QFile::remove(f);
     const QByteArray text = readAll(a);
@@ -195,7 +196,7 @@ void TstSafeWriteCli::reportInEachLanguage_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("English") << "en"
-                             << QStringList{"Configuration report", "Generator Over Volts", "Threshold", "Sender curves"};
+                             << QStringList{"Software version", "Generator Over Volts", "Threshold", "Sender curves"};
     QTest::newRow("Chinese") << "zh" << QStringList{"配置报告", "阈值", "传感器曲线"};
 }
 

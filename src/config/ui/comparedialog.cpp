@@ -1,4 +1,6 @@
 #include "config/ui/comparedialog.h"
+#include "app/safefile.h"
+#include "app/ui/messages.h"
 #include "config/safewritetexts.h"
 
 #include <QCheckBox>
@@ -123,11 +125,9 @@ void CompareDialog::exportCsv()
     const QString path = m_chooseCsv();
     if (path.isEmpty())
         return;
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(csv());
-        f.commit();
-    }
+    const safefile::Result r = safefile::saveFileAtomically(path, csv());
+    if (!r.ok())
+        showMessage(this, MsgIcon::Warning, CompareTitle.text(m_lang), safefile::message(r, path, m_lang));
 }
 
 } // namespace krv
