@@ -94,7 +94,9 @@ const Registrar reg(QStringLiteral("compare"),
                     QStringLiteral("compare FILE.Krv [--all] [--csv OUT.csv]\n"
                                    "                           parameters in which the controller differs from a file"
                                    " (exit 0 equal, 1 different, 2 error)"),
-                    compareVerb);
+                    compareVerb,
+                    {{QStringLiteral("all"), QStringLiteral("List every parameter, not only the differing ones.")},
+                     {QStringLiteral("csv"), QStringLiteral("Also write the table as CSV."), QStringLiteral("OUT.csv")}});
 
 } // namespace
 } // namespace krv::cli

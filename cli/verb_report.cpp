@@ -60,7 +60,9 @@ const Registrar reg(QStringLiteral("report"),
                     QStringLiteral("report FILE.Krv -o FILE.pdf [--software-version N]\n"
                                    "                           the configuration report of a file as PDF (--lang zh:"
                                    " in Chinese)"),
-                    reportVerb);
+                    reportVerb,
+                    {{{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("PDF file to write."), QStringLiteral("FILE.pdf")},
+                     {QStringLiteral("software-version"), QStringLiteral("Controller version the file is for (default 20)."), QStringLiteral("N")}});
 
 } // namespace
 } // namespace krv::cli

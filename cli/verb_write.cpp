@@ -259,7 +259,6 @@ int restoreVerb(Context &ctx)
     return runWrite(ctx, true);
 }
 
-const Registrar reg(QStringLiteral("write"),
 QList<QCommandLineOption> writeOptions()
 {
     return {
