@@ -3,6 +3,7 @@
 #include "config/registermap.h"
 #include "config/registerreadback.h"
 #include "config/writeplan.h"
+#include "link/modbuslink.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -16,10 +17,14 @@ SafeWrite::SafeWrite(TransferEnv env, QObject *parent) : QObject(parent), m_env(
     m_reader = new ConfigReader(snapshotEnv, this);
     m_writer = new ConfigWriter(m_env, this);
     m_readBack = new RegisterReadBack(m_env.link, m_env.stationAddr, m_env.session->Live_Reg_Count, this);
-    m_backupFolder = BackupStore::defaultFolder();
     connect(m_reader, &ConfigReader::finished, this, &SafeWrite::onSnapshot);
     connect(m_writer, &ConfigWriter::finished, this, &SafeWrite::onWritten);
     connect(m_readBack, &RegisterReadBack::finished, this, [this](bool ok) {
+        // Released as after a read, so that another program can use the port meanwhile.
+        if (m_env.closePort)
+            m_env.closePort();
+        else
+            m_env.link->close();
         releaseTransfer(m_env.link);
         m_outcome.verifyReadOk = ok;
         const int readable = readableRegisters(m_env.session->Module_Version);
@@ -150,6 +155,14 @@ void SafeWrite::onWritten(ConfigWriter::Result r)
     }
     if (!claimTransfer(m_env.link)) {
         m_outcome.verifyReadOk = false;
+        return finish();
+    }
+    // The write released the port; the check opens it again as every transfer does.
+    const bool open = m_env.openPort ? m_env.openPort() : m_env.link->isOpen();
+    if (!open) {
+        releaseTransfer(m_env.link);
+        m_outcome.verifyReadOk = false;
+        m_outcome.unverified = unverifiable(m_outcome.sent, readable);
         return finish();
     }
     emit verifyStarted();

@@ -250,6 +250,7 @@ void TstSafeWrite::changedOnlyWritesOneRegisterAndVerifies()
     QCOMPARE(o.fallback, WriteFallback::None);
     QCOMPARE(writtenRegisters(o), QVector<int>{23});
     QVERIFY(o.verified());
+    QVERIFY(!r.h.link.isOpen()); // released after the check as after any transfer
     QCOMPARE(int(r.h.controller.config(23)), ov + 1);
     // Snapshot (version, 100, 90), version, module type, one write to station 0, one read of register 23.
     QStringList frames;
