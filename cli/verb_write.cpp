@@ -1,6 +1,7 @@
 // krv740ctl write FILE.Krv: loads a configuration file and writes it to the controller, with a
 // backup of what the controller held before, changed registers only on request, and a check.
 // krv740ctl restore FILE.Krv: writes a backup's register values back as they are.
+#include "app/apppaths.h"
 #include "clicommon.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
@@ -68,7 +69,7 @@ int runWrite(Context &ctx, bool raw)
     const bool noBackup = ctx.takeFlag(QStringLiteral("--no-backup"));
     const bool changedOnly = ctx.takeFlag(QStringLiteral("--changed-only"));
     const bool verify = ctx.takeFlag(QStringLiteral("--verify"));
-    QString backupFolder = BackupStore::defaultFolder();
+    QString backupFolder = AppPaths::backupsLocation();
     ctx.takeOption(QStringLiteral("--backup-dir"), &backupFolder);
     if (ctx.args.size() != 1) {
         ctx.err << "krv740ctl: " << verb << " needs one FILE.Krv\n";

@@ -9,11 +9,6 @@ namespace krv::AppPaths {
 
 namespace {
 
-QString underGeneric(QStandardPaths::StandardLocation generic)
-{
-    return QStandardPaths::writableLocation(generic) + QLatin1Char('/') + QLatin1String(Organisation)
-           + QLatin1Char('/') + QLatin1String(Application);
-}
 
 QString created(const QString &folder)
 {
@@ -24,12 +19,14 @@ QString created(const QString &folder)
 
 QString configFolder()
 {
-    return underGeneric(QStandardPaths::GenericConfigLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+           + QLatin1String(Organisation) + QLatin1Char('/') + QLatin1String(Application);
 }
 
 QString dataFolder()
 {
-    return underGeneric(QStandardPaths::GenericDataLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+           + QLatin1String(Application);
 }
 
 QString chooseUserFilesFolder(const QString &programFolder, const QString &configFolder)
@@ -47,9 +44,14 @@ QString userFilesFolder()
     return folder;
 }
 
+QString backupsLocation()
+{
+    return dataFolder() + QStringLiteral("/backups");
+}
+
 QString backupsFolder()
 {
-    return created(dataFolder() + QStringLiteral("/backups"));
+    return created(backupsLocation());
 }
 
 QString recordingsFolder()

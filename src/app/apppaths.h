@@ -6,9 +6,10 @@
 // system, keeps them in the user's configuration folder instead. Files the programs make
 // for the user (backups, recordings, the history database) live under the data folder.
 //
-// The folders are the desktop program's QStandardPaths::AppConfigLocation and AppDataLocation
-// (~/.config/KRV/krv740 and ~/.local/share/KRV/krv740), spelled out here so that krv740ctl
-// and the simulator, which have application names of their own, find the same ones.
+// The configuration folder is the desktop program's QStandardPaths::AppConfigLocation
+// (~/.config/KRV/krv740); the data folder is $XDG_DATA_HOME/krv740 (~/.local/share/krv740).
+// Both are spelled out here so that krv740ctl and the simulator, which have application names
+// of their own, find the same ones.
 #include <QString>
 
 namespace krv::AppPaths {
@@ -27,6 +28,9 @@ QString dataFolder();
 QString userFilesFolder();
 // The choice itself: `programFolder` when writable, else `configFolder`.
 QString chooseUserFilesFolder(const QString &programFolder, const QString &configFolder);
+
+// Where the snapshots taken before writes go (not created; saving a snapshot creates it).
+QString backupsLocation();
 
 // Folders under the data folder, created when missing (empty text when they cannot be).
 QString backupsFolder();

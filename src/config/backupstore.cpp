@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace krv {
@@ -22,11 +21,6 @@ ModuleType imageModuleType(const QByteArray &image)
 }
 
 } // namespace
-
-QString BackupStore::defaultFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/krv740/backups");
-}
 
 QString BackupStore::fileName(const QDateTime &when, ModuleType type, int station)
 {
@@ -48,6 +42,8 @@ QString BackupStore::save(const QByteArray &image, int station, const QDateTime 
             *error = why;
         return QString();
     };
+    if (m_folder.isEmpty())
+        return fail(QStringLiteral("no backups folder"));
     if (!QDir().mkpath(m_folder))
         return fail(QStringLiteral("cannot create the folder %1").arg(m_folder));
     const QString base = fileName(when, imageModuleType(image), station);

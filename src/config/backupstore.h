@@ -1,7 +1,7 @@
 #pragma once
 // Snapshots of a controller's configuration taken before each write, kept as .Krv files in
-// the user's data folder (…/krv740/backups), one file per write, named by date, time, module
-// type and station: "2026-12-13_01-37-05_AMF_st1.Krv".
+// a folder the program chooses (the user's backups folder), one file per write, named by date,
+// time, module type and station: "2026-12-13_01-37-05_AMF_st1.Krv".
 //
 // A snapshot holds the controller's own register values, calibration coefficients included;
 // the file loader ignores the registers that have no editor, so it loads like any other file.
@@ -25,10 +25,7 @@ struct BackupEntry {
 class BackupStore
 {
 public:
-    // The user's backups folder: $XDG_DATA_HOME/krv740/backups (~/.local/share/krv740/backups).
-    static QString defaultFolder();
-
-    explicit BackupStore(QString folder = defaultFolder()) : m_folder(std::move(folder)) {}
+    explicit BackupStore(QString folder) : m_folder(std::move(folder)) {}
     QString folder() const { return m_folder; }
 
     // File name of a snapshot ("2026-12-13_01-37-05_AMF_st1.Krv").

@@ -65,7 +65,7 @@ public:
     explicit SafeWrite(TransferEnv env, QObject *parent = nullptr);
     ~SafeWrite() override;
 
-    // Save the snapshot as a backup in this folder (default: BackupStore::defaultFolder()).
+    // Save the snapshot as a backup (on by default) in the given folder, which the program chooses.
     void setBackup(bool on) { m_backup = on; }
     void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
     // Read back what was sent after a completed write.

@@ -171,6 +171,7 @@ void TstConfigManager::writeRefused()
     ParameterModel model(lang);
     QVERIFY(model.setValue(QStringLiteral("Module_Option(1)"), 1)); // AMF selected
     ConfigManager manager(shell, model);
+    manager.setBackupFolder(m_dir.filePath(QStringLiteral("backups")));
     Messages msgs;
     QSignalSpy ended(&manager, &ConfigManager::writeEnded);
     manager.writeToController();
@@ -216,6 +217,7 @@ void TstConfigManager::writeWithProgress()
     shell.ctx.session.Access_Level = 5;
     ParameterModel model(lang);
     ConfigManager manager(shell, model);
+    manager.setBackupFolder(m_dir.filePath(QStringLiteral("backups")));
     Messages msgs;
     DeliverDialog *dlg = manager.deliverDialog();
     bool sawDisabled = false;

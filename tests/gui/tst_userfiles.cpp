@@ -77,9 +77,10 @@ void TstUserFiles::dataFolders()
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    const QString data = home.filePath(QStringLiteral("data/KRV/krv740"));
+    const QString data = home.filePath(QStringLiteral("data/krv740"));
     QCOMPARE(AppPaths::dataFolder(), data);
     QCOMPARE(AppPaths::configFolder(), home.filePath(QStringLiteral("config/KRV/krv740")));
+    QCOMPARE(AppPaths::backupsLocation(), data + QStringLiteral("/backups"));
     QVERIFY(!QFileInfo::exists(data));
     QCOMPARE(AppPaths::backupsFolder(), data + QStringLiteral("/backups"));
     QVERIFY(QFileInfo(data + QStringLiteral("/backups")).isDir());

@@ -1,4 +1,5 @@
 #include "app/ui/pageinstall.h"
+#include "app/apppaths.h"
 #include "app/ui/frmmain740c.h"
 #include "calibration/ui/adjustpage.h"
 #include "config/ui/configmanager.h"
@@ -50,6 +51,7 @@ void installPages(FrmMain740C &window)
     editor->setCurveEditorOpener(
         [editor, &model](const QString &button) { openCurveEditorForButton(editor, model, button); });
     auto *manager = new ConfigManager(window, model, &window);
+    manager->setBackupFolder(AppPaths::backupsLocation());
     window.setConfigManagerHooks(manager);
 
     // Tab 2: the monitoring page. The "Engine  Run" tab of the editor sends its counter requests

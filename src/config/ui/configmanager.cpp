@@ -47,7 +47,6 @@ ConfigManager::ConfigManager(ShellApi &shell, ParameterModel &model, QObject *pa
     m_reader = new ConfigReader(env, this);
     m_safe = new SafeWrite(env, this);
     m_writer = &m_safe->writer();
-    m_backupFolder = BackupStore::defaultFolder();
     // Both dialogs are top-level windows of their own: the main window is disabled while they show.
     m_deliver = new DeliverDialog;
     m_reminder = new Reminder;

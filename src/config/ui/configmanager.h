@@ -65,6 +65,7 @@ public:
     // Loads a backup file into the editor, as "Load from disk" does.
     void loadBackup(const QString &path);
 
+    // Where the snapshots taken before writes go and the Backups dialog looks.
     void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
     QString backupFolder() const { return m_backupFolder; }
     QCheckBox *verifyCheck() const { return m_verifyCheck; }
