@@ -108,14 +108,18 @@ int transfer(const QStringList &, QTextStream &out)
 
     // The same number of bare link writes, chained by callbacks: what the line and the link cost
     // without the sequence's own work (encoding, progress).
+    // The write released the port; the bare writes open it again.
+    rig.link.open(sim.device());
     std::vector<double> bare;
     for (int i = 0; i < runs; ++i) {
         QEventLoop loop;
         int n = 0;
+        bool failed = false;
         std::function<void()> next = [&] {
-            if (n == registers)
+            if (n == registers || failed)
                 return loop.quit();
-            rig.link.WriteConfig_Value(0, 6, qint16(4 + n % 60), 5, [&](bool) {
+            rig.link.WriteConfig_Value(0, 6, qint16(4 + n % 60), 5, [&](bool ok) {
+                failed = !ok;
                 ++n;
                 next();
             });
@@ -124,6 +128,10 @@ int transfer(const QStringList &, QTextStream &out)
         t.start();
         next();
         loop.exec();
+        if (failed) {
+            out << "bare write failed\n";
+            return 1;
+        }
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     const double bareWire = wireMs(registers * 16);
