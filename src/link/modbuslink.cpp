@@ -4,6 +4,7 @@
 #include "link/linklog.h"
 #include "link/serialtransport.h"
 
+#include <QDateTime>
 #include <QTime>
 #include <QTimer>
 
@@ -32,6 +33,7 @@ ModbusLink::ModbusLink(QObject *parent, Clock *clock)
     : QObject(parent), m_clock(clock ? clock : Clock::system()),
       m_responseTimer(m_clock->createTimer(this)), m_silenceTimer(m_clock->createTimer(this))
 {
+    qRegisterMetaType<krv::LinkExchange>();
     connect(m_responseTimer, &LinkTimer::timeout, this, &ModbusLink::onResponseTimeout);
     connect(m_silenceTimer, &LinkTimer::timeout, this, &ModbusLink::onSilenceElapsed);
 }
@@ -195,6 +197,7 @@ LinkResult ModbusLink::resultFor(LinkError e) const
 void ModbusLink::begin()
 {
     ++m_serial;
+    m_sentFrame.clear();
     m_responseTimer->stop();
     m_silenceTimer->stop();
     if (m_current->frame.isEmpty())
@@ -234,6 +237,9 @@ void ModbusLink::send()
     }
     m_lastTxEndUs = m_clock->nowUs() + m_transport->lineSettings().characterTimeUs(t.frame.size());
     m_phase = Phase::Waiting;
+    m_sentFrame = t.frame;
+    m_sentUs = m_clock->nowUs();
+    m_sentAtMs = QDateTime::currentMSecsSinceEpoch();
     qCDebug(lcLink).noquote() << stamp() << "TX" << hex(t.frame);
     emit requestSent(t.frame);
     // requestSent may have run code that finished or replaced this transaction.
@@ -324,6 +330,7 @@ void ModbusLink::evaluate()
         m_rx = m_pending; // a right-length answer replaces the buffer even when it fails
     qCDebug(lcLink).noquote() << stamp() << "RX" << hex(m_pending)
                               << (r ? QStringLiteral("ok") : LinkResult::kindName(r.error));
+    reportExchange(r);
     if (r && t.station != 0)
         m_knownStation = quint8(m_pending.at(0));
     if (r.error == LinkError::BadCrc)
@@ -341,10 +348,25 @@ void ModbusLink::onResponseTimeout()
     const LinkResult r = resultFor(m_pending.isEmpty() && !m_overflow ? LinkError::TimedOut : LinkError::WrongLength);
     qCDebug(lcLink).noquote() << stamp() << "time-out after" << r.timeoutMs << "ms:" << r.received << "of"
                               << r.expected << "bytes" << hex(m_pending);
+    reportExchange(r);
     if (m_current->kind == Kind::Read)
         complete(r);
     else
         failTry(r);
+}
+
+void ModbusLink::reportExchange(const LinkResult &r)
+{
+    if (m_sentFrame.isEmpty())
+        return;
+    LinkExchange x;
+    x.request = m_sentFrame;
+    x.response = m_pending;
+    x.result = r;
+    x.sentMs = m_sentAtMs;
+    x.responseMs = m_pending.isEmpty() ? -1 : qMax<qint64>(0, (m_lastRxUs - m_sentUs + 500) / 1000);
+    m_sentFrame.clear();
+    emit exchanged(x);
 }
 
 void ModbusLink::failLater(LinkResult r)
@@ -429,6 +451,8 @@ void ModbusLink::onTransportLost(const QString &why)
         return;
     if (m_phase == Phase::Silence || m_phase == Phase::Waiting || m_phase == Phase::Failing) {
         const LinkResult r = resultFor(LinkError::PortLost);
+        if (m_phase == Phase::Waiting)
+            reportExchange(r);
         if (m_current->kind == Kind::Read)
             complete(r);
         else

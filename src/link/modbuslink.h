@@ -17,6 +17,7 @@
 // good answer from; before any such answer it accepts any station, the echo of function,
 // register and value being checked all the same.
 #include "link/clock.h"
+#include "link/exchange.h"
 #include "link/linkresult.h"
 #include "link/transport.h"
 
@@ -96,6 +97,9 @@ signals:
     void requestSent(const QByteArray &frame);
     void transactionFinished(bool ok);
     void transactionResult(const krv::LinkResult &result);
+    // Every request put on the line, with what came back and the link's verdict on it
+    // (traffic monitor, trace). Requests that never left (line noise, send failure) are not reported.
+    void exchanged(const krv::LinkExchange &exchange);
     void portLost();
 
 private:
@@ -128,6 +132,7 @@ private:
     void complete(const LinkResult &r);
     void clearInput();
     LinkResult resultFor(LinkError e) const;
+    void reportExchange(const LinkResult &r);
 
     Clock *m_clock;
     std::unique_ptr<Transport> m_transport;
@@ -153,6 +158,10 @@ private:
     quint8 m_knownStation = 0;
     LinkResult m_last;
     bool m_starting = false;
+    // The request on the line for the traffic report; empty once reported.
+    QByteArray m_sentFrame;
+    qint64 m_sentUs = 0;
+    qint64 m_sentAtMs = 0; // wall-clock time of sending, ms since the epoch
 };
 
 } // namespace krv

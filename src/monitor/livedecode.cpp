@@ -142,24 +142,36 @@ QString sensorUnit(int sensorTypeIndex)
     }
 }
 
-QString stateLine(const QByteArray &rx, Language lang, bool *known)
+StateLineParts stateLineParts(const QByteArray &rx, Language lang)
 {
     const auto lo = [&](int k) { return int(registerAt(rx, k) & 0xFF); };
     const int c = lo(36), t = lo(38), m = lo(40), s = lo(34);
     for (const StateRow &row : kStates) {
         if (row.controller != c || !matches(row.transfer, t) || !matches(row.mains, m) || !matches(row.sequence, s))
             continue;
-        *known = true;
-        QString line = row.name.text(lang);
-        if (row.delayReg >= 0) {
-            line += row.oneBlank ? QStringLiteral(" ") : QStringLiteral("  ");
-            line += QString::number(registerAt(rx, row.delayReg));
-            line += lang == Language::Chinese ? QStringLiteral("  秒") : QStringLiteral("  s");
-        }
-        return line;
+        StateLineParts p;
+        p.known = true;
+        p.name = row.name.text(lang);
+        p.delay = row.delayReg >= 0 ? int(registerAt(rx, row.delayReg)) : -1;
+        p.oneBlank = row.oneBlank;
+        return p;
     }
-    *known = false;
     return {};
+}
+
+QString stateLine(const QByteArray &rx, Language lang, bool *known)
+{
+    const StateLineParts p = stateLineParts(rx, lang);
+    *known = p.known;
+    if (!p.known)
+        return {};
+    QString line = p.name;
+    if (p.delay >= 0) {
+        line += p.oneBlank ? QStringLiteral(" ") : QStringLiteral("  ");
+        line += QString::number(p.delay);
+        line += lang == Language::Chinese ? QStringLiteral("  秒") : QStringLiteral("  s");
+    }
+    return line;
 }
 
 DisplayUpdate Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx)

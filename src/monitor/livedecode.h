@@ -55,6 +55,15 @@ DisplayUpdate Set_Display_Value(const QByteArray &rx, const VoltageViews &views,
 // The state line alone; nullopt-like: `*known` false when the combination leaves it unchanged.
 QString stateLine(const QByteArray &rx, Language lang, bool *known);
 
+// The state line's parts: the state's name and its delay in seconds (-1 for an untimed state).
+struct StateLineParts {
+    bool known = false;
+    QString name;
+    int delay = -1;
+    bool oneBlank = false; // name and delay separated by one blank
+};
+StateLineParts stateLineParts(const QByteArray &rx, Language lang);
+
 // Unit caption of the configurable sensor for a `Comb_Sensor_Type` index.
 QString sensorUnit(int sensorTypeIndex);
 

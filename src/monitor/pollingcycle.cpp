@@ -97,7 +97,12 @@ void PollingCycle::tick()
     m_remotePending = 0;
     if (cmd > 0) {
         m_ctx.link->WriteConfig_Value(station(), Func::WriteCoil, qint16(remoteCommand(cmd - 1).coil),
-                                      RemoteCommandValue, [this, gen](bool) { afterCommand(gen); }, this);
+                                      RemoteCommandValue,
+                                      [this, gen, cmd](bool ok) {
+                                          emit remoteCommandSent(cmd - 1, ok);
+                                          afterCommand(gen);
+                                      },
+                                      this);
         return;
     }
     afterCommand(gen);
@@ -188,25 +193,29 @@ void PollingCycle::afterStatus(quint64 gen)
         return;
     }
     const CounterInputs in = m_counterSource ? m_counterSource() : CounterInputs{};
-    writeCounters(gen, counterWrites(request, in));
+    writeCounters(gen, request, counterWrites(request, in), {});
 }
 
-void PollingCycle::writeCounters(quint64 gen, QList<CounterWrite> writes)
+void PollingCycle::writeCounters(quint64 gen, int request, QList<CounterWrite> writes, QList<CounterWrite> done)
 {
     if (writes.isEmpty()) {
+        emit countersWritten(request, done, true);
         finish(gen, false);
         return;
     }
     const CounterWrite w = writes.takeFirst();
     m_ctx.link->WriteConfig_Value(0, Func::WriteRegister, qint16(w.reg), w.value,
-                                  [this, gen, writes](bool ok) {
+                                  [this, gen, request, w, writes, done](bool ok) mutable {
                                       if (gen != m_gen)
                                           return;
                                       // A write given up (Cancel in the retry question) abandons the rest.
-                                      if (ok)
-                                          writeCounters(gen, writes);
-                                      else
+                                      if (ok) {
+                                          done.append(w);
+                                          writeCounters(gen, request, writes, done);
+                                      } else {
+                                          emit countersWritten(request, done, false);
                                           finish(gen, false);
+                                      }
                                   },
                                   this);
 }

@@ -101,6 +101,10 @@ signals:
     void cycleFinished(bool reidentification);
     // The cycle asked the tab handling to re-identify the controller.
     void reidentifying();
+    // A remote command (button index) was sent; `ok`: the controller confirmed it.
+    void remoteCommandSent(int index, bool ok);
+    // A counter request was carried out: the writes made, `ok` when all of them succeeded.
+    void countersWritten(int request, const QList<krv::CounterWrite> &writes, bool ok);
 
 private:
     void setLinkLost(bool lost);
@@ -109,7 +113,7 @@ private:
     void afterCommand(quint64 gen);
     void afterLive(quint64 gen);
     void afterStatus(quint64 gen);
-    void writeCounters(quint64 gen, QList<CounterWrite> writes);
+    void writeCounters(quint64 gen, int request, QList<CounterWrite> writes, QList<CounterWrite> done);
     void finish(quint64 gen, bool reidentification);
     void onAlarmsTick();
     void readVersion(std::function<void(bool)> done);

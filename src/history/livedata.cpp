@@ -1,0 +1,52 @@
+#include "history/livedata.h"
+#include "history/eventrecorder.h"
+#include "link/modbuslink.h"
+#include "monitor/pollingcycle.h"
+
+namespace krv {
+
+LiveData::LiveData(PollingCycle &cycle, EventRecorder *events, QObject *parent)
+    : QObject(parent), m_cycle(cycle), m_events(events), m_sampler(cycle)
+{
+    connect(&m_sampler, &LiveSampler::sampled, this, &LiveData::takeSample);
+    if (ModbusLink *link = cycle.context().link)
+        connect(link, &ModbusLink::exchanged, &m_traffic, &TrafficLog::add);
+    connect(&cycle, &PollingCycle::remoteCommandSent, this, [this](int index, bool ok) {
+        if (m_events)
+            m_events->record(EventKind::Command, QString::fromLatin1(remoteCommand(index).verb), outcomeWord(ok));
+    });
+    connect(&cycle, &PollingCycle::countersWritten, this,
+            [this](int request, const QList<CounterWrite> &writes, bool ok) {
+                if (m_events)
+                    m_events->record(EventKind::CounterSet, counterEventText(request),
+                                     counterEventDetail(request, writes, ok));
+            });
+}
+
+void LiveData::takeSample(const LiveSample &s)
+{
+    if (s.live)
+        m_ring.append(s.timeMs, s.values);
+    if (m_recorder.active())
+        m_recorder.write(s);
+    if (m_events)
+        for (const HistoryEvent &e : m_watcher.update(s))
+            m_events->record(e);
+    emit sampled(s);
+}
+
+bool LiveData::startRecording(const QString &dir, QString *error)
+{
+    m_recorder.setSensorTypeIndex(m_cycle.sensorTypeIndex());
+    const bool ok = m_recorder.startInDirectory(dir, error);
+    emit recordingChanged(m_recorder.active());
+    return ok;
+}
+
+void LiveData::stopRecording()
+{
+    m_recorder.stop();
+    emit recordingChanged(false);
+}
+
+} // namespace krv

@@ -1,0 +1,55 @@
+#include "history/livesampler.h"
+#include "link/modbuslink.h"
+#include "monitor/livedecode.h"
+#include "monitor/pollingcycle.h"
+
+#include <QDateTime>
+
+namespace krv {
+
+LiveSampler::LiveSampler(PollingCycle &cycle, QObject *parent)
+    : QObject(parent), m_cycle(cycle)
+{
+    qRegisterMetaType<krv::LiveSample>();
+    connect(&cycle, &PollingCycle::liveDecoded, this, &LiveSampler::onLive);
+    connect(&cycle, &PollingCycle::statusDecoded, this, [this] { onStatus(); });
+    connect(&cycle, &PollingCycle::cycleFinished, this, [this] { onFinished(); });
+}
+
+void LiveSampler::onLive(const DisplayUpdate &u)
+{
+    // Emitted from the live read's completion: Rx_Buffer is that response.
+    AppContext &ctx = m_cycle.context();
+    if (!ctx.link)
+        return;
+    const QByteArray &rx = ctx.link->Rx_Buffer();
+    m_current.live = true;
+    m_current.timeMs = QDateTime::currentMSecsSinceEpoch();
+    m_current.values = decodeReadings(rx);
+    const StateLineParts parts = stateLineParts(rx, ctx.session.UI_Language);
+    if (parts.known) {
+        m_stateLine = u.texts.value(QStringLiteral("StateDelay_Label"));
+        m_stateName = parts.name.trimmed();
+    }
+    m_current.stateLine = m_stateLine;
+    m_current.stateName = m_stateName;
+}
+
+void LiveSampler::onStatus()
+{
+    m_current.status = true;
+    for (int l = 0; l < 4; ++l)
+        m_current.lists[l] = m_cycle.status().list(StateList(l));
+}
+
+void LiveSampler::onFinished()
+{
+    if (!m_current.live)
+        m_current.timeMs = QDateTime::currentMSecsSinceEpoch();
+    m_current.linkLost = m_cycle.context().Link_Lost;
+    m_last = m_current;
+    m_current = LiveSample();
+    emit sampled(m_last);
+}
+
+} // namespace krv

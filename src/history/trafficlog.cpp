@@ -1,0 +1,124 @@
+#include "history/trafficlog.h"
+#include "history/csvrecorder.h"
+#include "link/crc.h"
+
+namespace krv {
+
+BiText trafficOutcomeName(TrafficOutcome o)
+{
+    switch (o) {
+    case TrafficOutcome::Answered:
+        return {"answered", "已应答"};
+    case TrafficOutcome::TimeOut:
+        return {"time-out", "超时"};
+    case TrafficOutcome::BadCrc:
+        return {"bad CRC", "CRC错误"};
+    case TrafficOutcome::WrongLength:
+        return {"wrong length", "长度错误"};
+    case TrafficOutcome::Exception:
+        return {"exception code", "异常码"};
+    case TrafficOutcome::WrongAnswer:
+        return {"wrong answer", "应答不符"};
+    case TrafficOutcome::PortLost:
+        return {"port lost", "通讯口丢失"};
+    }
+    return {"", ""};
+}
+
+bool frameCrcOk(const QByteArray &bytes)
+{
+    if (bytes.size() < 3)
+        return false;
+    const int n = int(bytes.size()) - 2;
+    const CrcState crc = crcOf(bytes, n);
+    return crc.VL == quint8(bytes.at(n)) && crc.VH == quint8(bytes.at(n + 1));
+}
+
+TrafficOutcome trafficOutcome(LinkError e)
+{
+    switch (e) {
+    case LinkError::None:
+        return TrafficOutcome::Answered;
+    case LinkError::TimedOut:
+        return TrafficOutcome::TimeOut;
+    case LinkError::BadCrc:
+        return TrafficOutcome::BadCrc;
+    case LinkError::WrongLength:
+        return TrafficOutcome::WrongLength;
+    case LinkError::Exception:
+        return TrafficOutcome::Exception;
+    case LinkError::WrongStation:
+    case LinkError::WrongFunction:
+    case LinkError::WrongEcho:
+        return TrafficOutcome::WrongAnswer;
+    default:
+        // The line went away under the request (the other errors stop a request before it is sent).
+        return TrafficOutcome::PortLost;
+    }
+}
+
+QString hexBytes(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QString trafficLine(const TrafficFrame &f, Language lang)
+{
+    const bool tx = f.direction == TrafficDirection::Request;
+    return QStringLiteral("%1 %2 st %3 fn %4 len %5 CRC %6 %7 %8 | %9")
+        .arg(CsvRecorder::timestamp(f.timeMs), tx ? QStringLiteral("TX") : QStringLiteral("RX"))
+        .arg(f.station())
+        .arg(f.function(), 2, 16, QLatin1Char('0'))
+        .arg(f.bytes.size())
+        .arg(f.crcOk ? QStringLiteral("ok") : QStringLiteral("bad"),
+             f.responseMs >= 0 ? QStringLiteral("%1ms").arg(f.responseMs) : QStringLiteral("-"),
+             trafficOutcomeName(f.outcome).text(lang), hexBytes(f.bytes));
+}
+
+TrafficLog::TrafficLog(int capacity, QObject *parent)
+    : QObject(parent), m_capacity(qMax(2, capacity))
+{
+}
+
+void TrafficLog::add(const LinkExchange &x)
+{
+    const TrafficOutcome outcome = classifyExchange(x);
+    m_stats.counts[int(outcome)]++;
+    if (x.responseMs >= 0) {
+        const int ms = int(x.responseMs);
+        ++m_stats.responses;
+        m_stats.minMs = m_stats.minMs < 0 ? ms : qMin(m_stats.minMs, ms);
+        m_stats.maxMs = qMax(m_stats.maxMs, ms);
+        m_stats.meanMs += (ms - m_stats.meanMs) / double(m_stats.responses);
+    }
+    emit statsChanged();
+    if (m_paused)
+        return;
+
+    const int responseMs = int(x.responseMs);
+    int added = 0;
+    m_frames.push_back(TrafficFrame{x.sentMs, TrafficDirection::Request, x.request, frameCrcOk(x.request), responseMs,
+                                    outcome});
+    ++added;
+    if (!x.response.isEmpty()) {
+        m_frames.push_back(TrafficFrame{x.sentMs + qMax<qint64>(0, x.responseMs), TrafficDirection::Response,
+                                        x.response, frameCrcOk(x.response), responseMs, outcome});
+        ++added;
+    }
+    int removed = 0;
+    while (int(m_frames.size()) > m_capacity) {
+        m_frames.pop_front();
+        ++removed;
+    }
+    emit framesChanged(removed, added);
+}
+
+void TrafficLog::clear()
+{
+    m_frames.clear();
+    m_stats = TrafficStats();
+    emit cleared();
+    emit statsChanged();
+}
+
+} // namespace krv
