@@ -1,5 +1,7 @@
 #include "clicommon.h"
 #include "version/buildinfo.h"
+#include "history/eventrecorder.h"
+#include "history/trafficlog.h"
 #include "link/portmap.h"
 
 #include <QCommandLineParser>
@@ -41,6 +43,14 @@ std::unique_ptr<ModbusLink> Context::openLink()
         return nullptr;
     }
     auto link = std::make_unique<ModbusLink>();
+    if (trace) {
+        QTextStream *e = &err;
+        QObject::connect(link.get(), &ModbusLink::exchanged, [e](const LinkExchange &x) {
+            for (const TrafficFrame &f : trafficFrames(x))
+                *e << trafficLine(f) << "\n";
+            e->flush();
+        });
+    }
     QString why;
     const auto r = link->open(device, &why);
     if (r == ModbusLink::OpenResult::Busy) {
@@ -73,7 +83,7 @@ const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
 const QCommandLineOption kVersion({QStringLiteral("v"), QStringLiteral("version")},
                                   QStringLiteral("Show the version and the commit it was built from."));
 
-const char kSynopsis[] = "usage: krv740ctl [--port DEVICE|COMn] [--station N] [--lang en|zh] [--json] VERB [ARGS]";
+const char kSynopsis[] = "usage: krv740ctl [--port DEVICE|COMn] [--station N] [--lang en|zh] [--json] [--trace] VERB [ARGS]";
 
 QString optionNames(const QCommandLineOption &o)
 {
@@ -151,6 +161,7 @@ QList<QCommandLineOption> globalOptions()
         {QStringLiteral("station"), QStringLiteral("Station address 1..254 (default 1)."), QStringLiteral("N")},
         {QStringLiteral("lang"), QStringLiteral("Language of captions and texts: en or zh (default en)."), QStringLiteral("en|zh")},
         {QStringLiteral("json"), QStringLiteral("Print JSON instead of text.")},
+        {QStringLiteral("trace"), QStringLiteral("Print every frame on the line to standard error.")},
     };
 }
 
@@ -188,6 +199,20 @@ void Context::printJson(const QJsonObject &o)
     out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << "\n";
 }
 
+void Context::recordHistory(EventKind kind, const QString &text, const QString &detail, const QString &device)
+{
+    const int st = station;
+    EventRecorder rec([st, device] {
+        EventSource s;
+        s.station = st;
+        s.port = device;
+        s.program = QStringLiteral("krv740ctl");
+        return s;
+    });
+    if (!rec.open() || !rec.record(kind, text, detail))
+        err << "krv740ctl: not recorded in the history: " << rec.errorString() << "\n";
+}
+
 int runCli(const QStringList &arguments)
 {
     QTextStream out(stdout);
@@ -222,7 +247,7 @@ int runCli(const QStringList &arguments)
         return 2;
     }
 
-    Context ctx{{}, {}, 1, Language::English, false, out, err, &p};
+    Context ctx{{}, {}, 1, Language::English, false, false, out, err, &p};
     bool ok = false;
     if (p.isSet(QStringLiteral("port")))
         ctx.port = p.value(QStringLiteral("port"));
@@ -240,6 +265,7 @@ int runCli(const QStringList &arguments)
         ctx.lang = v == QLatin1String("zh") ? Language::Chinese : Language::English;
     }
     ctx.json = p.isSet(QStringLiteral("json"));
+    ctx.trace = p.isSet(QStringLiteral("trace"));
 
     if (verb.isEmpty()) {
         usage(err);

@@ -5,6 +5,7 @@
 // accepted before or after the verb; a verb declares its own options in its Registrar and
 // reads them with takeOption/takeFlag. Adding an option is one line in one of those places.
 #include "app/safefile.h"
+#include "history/historyevent.h"
 #include "link/modbuslink.h"
 #include "presentation/language.h"
 
@@ -27,6 +28,7 @@ struct Context {
     int station = 1;       // --station
     Language lang = Language::English; // --lang en|zh
     bool json = false;     // --json
+    bool trace = false;    // --trace: every frame on the line to standard error
     QTextStream &out;
     QTextStream &err;
     const QCommandLineParser *parser = nullptr; // the parsed command line
@@ -45,6 +47,9 @@ struct Context {
     void fileError(const QString &path, const safefile::Result &r);
     // One JSON document on one line of standard output.
     void printJson(const QJsonObject &o);
+    // Adds an event to the user's history (commands that change the controller); a history
+    // that cannot be opened is reported on standard error and the verb goes on.
+    void recordHistory(EventKind kind, const QString &text, const QString &detail, const QString &device);
 };
 
 using Verb = std::function<int(Context &)>;

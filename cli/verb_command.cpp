@@ -17,7 +17,10 @@ int command(Context &ctx)
     auto link = ctx.openLink();
     if (!link)
         return 1;
-    if (!writeBlocking(*link, quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue)) {
+    const bool ok = writeBlocking(*link, quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue);
+    ctx.recordHistory(EventKind::Command, QString::fromLatin1(cmd.verb), ok ? QStringLiteral("ok") : QStringLiteral("failed"),
+                      link->device());
+    if (!ok) {
         ctx.err << "krv740ctl: the controller did not confirm the " << cmd.verb << " command\n";
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "clicommon.h"
 #include "app/appcontext.h"
+#include "history/csvrecorder.h"
+#include "history/livesampler.h"
 #include "monitor/pollingcycle.h"
 
 #include <QCoreApplication>
@@ -54,6 +56,12 @@ int monitor(Context &ctx)
         ctx.err << "krv740ctl: --interval needs a number of milliseconds (50 or more)\n";
         return 2;
     }
+    const bool csv = ctx.takeFlag(QStringLiteral("--csv"));
+    QString outFile;
+    if (ctx.takeOption(QStringLiteral("-o"), &outFile) && !csv) {
+        ctx.err << "krv740ctl: -o FILE goes with --csv\n";
+        return 2;
+    }
     if (!ctx.args.isEmpty()) {
         ctx.err << "krv740ctl: monitor: unexpected " << ctx.args.join(QLatin1Char(' ')) << "\n";
         return 2;
@@ -68,6 +76,19 @@ int monitor(Context &ctx)
     app.session.UI_Language = ctx.lang;
     PollingCycle cycle(app);
     cycle.Sample_Timer().setInterval(interval);
+    // --csv: the recording's format, to a file (a new one each day and at 100 MB) or to stdout.
+    LiveSampler sampler(cycle);
+    CsvRecorder recorder;
+    if (csv && !outFile.isEmpty()) {
+        QString why;
+        if (!recorder.startFile(outFile, &why)) {
+            ctx.err << "krv740ctl: " << why << "\n";
+            return 1;
+        }
+    } else if (csv) {
+        ctx.out << CsvRecorder::header(cycle.sensorTypeIndex()) << "\n";
+        ctx.out.flush();
+    }
 
     QEventLoop loop;
     QMap<QString, QString> texts; // what the last cycles showed
@@ -83,6 +104,17 @@ int monitor(Context &ctx)
     int printed = 0;
     QObject::connect(&cycle, &PollingCycle::cycleFinished, [&](bool reidentification) {
         ++printed;
+        if (csv) {
+            if (recorder.active())
+                recorder.write(sampler.last());
+            else
+                ctx.out << CsvRecorder::line(sampler.last()) << "\n";
+            ctx.out.flush();
+            liveOk = statusOk = false;
+            if (count > 0 && printed >= count)
+                loop.quit();
+            return;
+        }
         const QString state = texts.value(QStringLiteral("StateDelay_Label"));
         if (ctx.json) {
             QJsonObject o;
@@ -135,10 +167,13 @@ int monitor(Context &ctx)
 }
 
 const Registrar reg(QStringLiteral("monitor"),
-                    QStringLiteral("monitor [--count N] [--interval MS]   poll and print read-outs, state line and lists"),
+                    QStringLiteral("monitor [--count N] [--interval MS] [--csv [-o FILE]]   poll and print read-outs, state line and lists"),
                     monitor,
                     {{QStringLiteral("count"), QStringLiteral("Stop after N polls (default: until interrupted)."), QStringLiteral("N")},
-                     {QStringLiteral("interval"), QStringLiteral("Milliseconds between polls (50 or more)."), QStringLiteral("MS")}});
+                     {QStringLiteral("interval"), QStringLiteral("Milliseconds between polls (50 or more)."), QStringLiteral("MS")},
+                     {QStringLiteral("csv"), QStringLiteral("Print every poll as a line of the recording's CSV format.")},
+                     {{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("With --csv: write to FILE (FILE-2, ... on each new day or at 100 MB)."), QStringLiteral("FILE")}});
 
 } // namespace
 } // namespace krv::cli

@@ -14,6 +14,8 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QMetaEnum>
 
 namespace krv::cli {
 
@@ -185,6 +187,13 @@ int runWrite(Context &ctx, bool raw)
         return 1;
     case SafeWriteOutcome::Stage::Write:
         break;
+    }
+    {
+        // Something went to the controller: kept in the history with the backup taken before it.
+        QString detail = QString::fromLatin1(QMetaEnum::fromType<ConfigWriter::Result>().valueToKey(int(o.result)));
+        if (!o.backupPath.isEmpty())
+            detail += QStringLiteral("; backup %1").arg(QFileInfo(o.backupPath).fileName());
+        ctx.recordHistory(EventKind::ConfigWrite, QFileInfo(path).fileName(), detail, device);
     }
     switch (o.result) {
     case ConfigWriter::Result::Completed: {

@@ -75,6 +75,18 @@ QString trafficLine(const TrafficFrame &f, Language lang)
              trafficOutcomeName(f.outcome).text(lang), hexBytes(f.bytes));
 }
 
+QList<TrafficFrame> trafficFrames(const LinkExchange &x)
+{
+    const TrafficOutcome outcome = classifyExchange(x);
+    const int responseMs = int(x.responseMs);
+    QList<TrafficFrame> out{
+        TrafficFrame{x.sentMs, TrafficDirection::Request, x.request, frameCrcOk(x.request), responseMs, outcome}};
+    if (!x.response.isEmpty())
+        out.append(TrafficFrame{x.sentMs + qMax<qint64>(0, x.responseMs), TrafficDirection::Response, x.response,
+                                frameCrcOk(x.response), responseMs, outcome});
+    return out;
+}
+
 TrafficLog::TrafficLog(int capacity, QObject *parent)
     : QObject(parent), m_capacity(qMax(2, capacity))
 {
@@ -95,16 +107,10 @@ void TrafficLog::add(const LinkExchange &x)
     if (m_paused)
         return;
 
-    const int responseMs = int(x.responseMs);
-    int added = 0;
-    m_frames.push_back(TrafficFrame{x.sentMs, TrafficDirection::Request, x.request, frameCrcOk(x.request), responseMs,
-                                    outcome});
-    ++added;
-    if (!x.response.isEmpty()) {
-        m_frames.push_back(TrafficFrame{x.sentMs + qMax<qint64>(0, x.responseMs), TrafficDirection::Response,
-                                        x.response, frameCrcOk(x.response), responseMs, outcome});
-        ++added;
-    }
+    const QList<TrafficFrame> frames = trafficFrames(x);
+    for (const TrafficFrame &f : frames)
+        m_frames.push_back(f);
+    const int added = int(frames.size());
     int removed = 0;
     while (int(m_frames.size()) > m_capacity) {
         m_frames.pop_front();

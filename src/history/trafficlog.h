@@ -37,6 +37,9 @@ inline TrafficOutcome classifyExchange(const LinkExchange &x) { return trafficOu
 // True when the last two bytes are the CRC-16 of the others.
 bool frameCrcOk(const QByteArray &bytes);
 
+// The frames of one exchange: the request and, when bytes came back, the answer.
+QList<TrafficFrame> trafficFrames(const LinkExchange &x);
+
 // "2026-12-13T01:50:00.123+01:00 TX st 1 fn 03 len 8 CRC ok - answered | 01 03 00 00 00 34 C4 1F"
 QString trafficLine(const TrafficFrame &f, Language lang = Language::English);
 QString hexBytes(const QByteArray &bytes);
