@@ -1,9 +1,10 @@
-// krv740-guibench [SECONDS]: the monitoring page polling an idle simulated controller (separate
+// krv740-guibench [SECONDS] [--live-data]: the monitoring page polling an idle simulated controller (separate
 // process, 9600 8N2 wire timing) with the window's timers: CPU used by this process per second of
 // polling, resident memory, and the time from the end of the status answer to the page having
 // applied it (and to its next paint).
 #include "app/appcontext.h"
 #include "app/ui/pagehooks.h"
+#include "bench_livedata.h"
 #include "benchcommon.h"
 #include "link/modbuslink.h"
 #include "monitor/ui/monitorpage.h"
@@ -53,7 +54,15 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const int seconds = argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 60;
+    int seconds = 60;
+    bool liveData = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--live-data"))
+            liveData = true;
+        else
+            seconds = qMax(5, a.toInt());
+    }
 
     SimRunner sim({QStringLiteral("--wire-timing"), QStringLiteral("--no-stdin")});
     if (sim.device().isEmpty()) {
@@ -79,6 +88,9 @@ int main(int argc, char **argv)
         out << "the simulated controller did not answer\n";
         return 1;
     }
+
+    if (liveData)
+        startLiveData(page, out);
 
     // The window's timers.
     QTimer sample, alarms, clock;
@@ -143,6 +155,8 @@ int main(int argc, char **argv)
                 << " ms over " << applyMs.size() << " cycles\n";
             out << "end of status answer -> next paint of the page: median "
                 << QString::number(median(paintMs), 'f', 3) << " ms over " << paintMs.size() << " cycles\n";
+            if (liveData)
+                finishLiveData(page, out);
             app.quit();
         });
     });

@@ -6,9 +6,11 @@
 #include "link/portmap.h"
 
 #include <QString>
+#include <memory>
 
 namespace krv {
 
+class EventRecorder;
 class ModbusLink;
 class StationAddress;
 
@@ -32,6 +34,8 @@ struct AppContext {
     QString moduleShortCaption = QStringLiteral("AMF");
     // COMn <-> device numbering of this machine, recomputed by Fill_Port_List.
     PortMap ports;
+    // The event history of this program, when it keeps one (history/eventrecorder.h).
+    std::shared_ptr<EventRecorder> events;
 };
 
 } // namespace krv

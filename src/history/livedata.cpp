@@ -35,6 +35,11 @@ void LiveData::takeSample(const LiveSample &s)
     emit sampled(s);
 }
 
+int LiveData::sensorTypeIndex() const
+{
+    return m_cycle.sensorTypeIndex();
+}
+
 bool LiveData::startRecording(const QString &dir, QString *error)
 {
     m_recorder.setSensorTypeIndex(m_cycle.sensorTypeIndex());

@@ -28,6 +28,8 @@ public:
     CsvRecorder &recorder() { return m_recorder; }
     EventRecorder *events() { return m_events; }
     const LiveSample &lastSample() const { return m_sampler.last(); }
+    // `Comb_Sensor_Type` index: the unit of the configurable sensor.
+    int sensorTypeIndex() const;
 
     // Recording into the recordings folder (or `dir`).
     bool startRecording(const QString &dir = CsvRecorder::defaultDirectory(), QString *error = nullptr);

@@ -3,6 +3,7 @@
 #include "app/ui/frmaccess.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/pageinstall.h"
+#include "history/eventrecorder.h"
 #include "presentation/ui/formslanguage.h"
 
 #include <QApplication>
@@ -84,6 +85,13 @@ int Main(QApplication &app)
     QObject::connect(login, &FrmAccess::loggedIn, &app, [](const Session &session) {
         auto *main = new FrmMain740C(session);
         main->setAttribute(Qt::WA_DeleteOnClose);
+        // The event history in the user's data folder; without it the program goes on.
+        AppContext *ctx = &main->context();
+        auto events = std::make_shared<EventRecorder>([ctx] { return eventSource(*ctx); });
+        if (events->open())
+            ctx->events = events;
+        else
+            qWarning("krv740: no event history: %s", qPrintable(events->errorString()));
         installPages(*main);
         main->Form_Load();
         placeMainWindow(main);

@@ -3,6 +3,7 @@
 #include "app/ui/linkbanner.h"
 #include "app/ui/messages.h"
 #include "calibration/ui/adjustupdown.h"
+#include "history/eventrecorder.h"
 #include "presentation/captions.h"
 
 #include <QGridLayout>
@@ -87,6 +88,10 @@ AdjustPage::AdjustPage(ShellApi &shell, QWidget *parent)
     connect(&m_cycle, &AdjustCycle::txdLamp, this, [this](bool on) { setLamp(m_txd, on); });
     connect(&m_cycle, &AdjustCycle::rxdLamp, this, [this](bool on) { setLamp(m_rxd, on); });
     connect(&m_cycle, &AdjustCycle::cycleFinished, this, &AdjustPage::onCycleFinished);
+    connect(&m_cycle, &AdjustCycle::coefficientWritten, this, [this](int reg, qint32 value) {
+        recordEvent(m_shell.context(), EventKind::CalibrationSet, QStringLiteral("register %1").arg(reg),
+                    QString::number(value));
+    });
     applyCaptions(ctx.session.UI_Language);
 }
 

@@ -1,5 +1,6 @@
 #include "config/ui/configmanager.h"
 #include "config/changetracker.h"
+#include "history/eventrecorder.h"
 #include "app/appcontext.h"
 #include "app/shelltexts.h"
 #include "app/ui/messages.h"
@@ -30,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -47,6 +49,10 @@ ConfigManager::ConfigManager(ShellApi &shell, ParameterModel &model, QObject *pa
     m_reader = new ConfigReader(env, this);
     m_safe = new SafeWrite(env, this);
     m_writer = &m_safe->writer();
+    // The event history keeps every transfer with its outcome.
+    connect(m_reader, &ConfigReader::finished, this, [this](bool ok) {
+        recordEvent(m_shell.context(), EventKind::ConfigRead, {}, outcomeWord(ok));
+    });
     // Both dialogs are top-level windows of their own: the main window is disabled while they show.
     m_deliver = new DeliverDialog;
     m_reminder = new Reminder;
@@ -315,6 +321,13 @@ void ConfigManager::onSafeFinished(const SafeWriteOutcome &outcome)
 {
     m_outcome = outcome;
     m_outcomeReady = true;
+    if (outcome.stage == SafeWriteOutcome::Stage::Write) {
+        // Something went to the controller: kept in the history with the backup taken before it.
+        QString detail = QString::fromLatin1(QMetaEnum::fromType<ConfigWriter::Result>().valueToKey(int(outcome.result)));
+        if (!outcome.backupPath.isEmpty())
+            detail += QStringLiteral("; backup %1").arg(QFileInfo(outcome.backupPath).fileName());
+        recordEvent(m_shell.context(), EventKind::ConfigWrite, m_fileName, detail);
+    }
     if (outcome.stage != SafeWriteOutcome::Stage::Write) {
         // Nothing reached the writer: its own end never comes.
         m_link->setRetryPrompt(m_savedPrompt);
@@ -638,6 +651,8 @@ void ConfigManager::saveToDisk()
     switch (r.status) {
     case configfile::SaveStatus::Saved:
         ChangeTracker::of(m_model).setBaseline();
+        m_fileName = QFileInfo(path).fileName();
+        recordEvent(m_shell.context(), EventKind::ConfigSave, path);
         m_shell.setFileLoaded(QFileInfo(path).fileName());
         break;
     case configfile::SaveStatus::DoesNotFit:
@@ -667,6 +682,8 @@ void ConfigManager::loadFromDisk()
     switch (r.status) {
     case configfile::LoadStatus::Loaded:
         m_link->setRx_Buffer(r.image);
+        m_fileName = QFileInfo(path).fileName();
+        recordEvent(m_shell.context(), EventKind::ConfigLoad, path);
         m_shell.setFileLoaded(QFileInfo(path).fileName());
         m_lastReadImage.clear();
         m_sourceName = QFileInfo(path).fileName();

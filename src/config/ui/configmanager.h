@@ -104,6 +104,7 @@ private:
 
     ShellApi &m_shell;
     ParameterModel &m_model;
+    QString m_fileName; // the configuration file saved or loaded last (named in the history)
     ConfigReader *m_reader;
     ConfigWriter *m_writer;
     DeliverDialog *m_deliver;

@@ -1,4 +1,7 @@
 #include "monitor/ui/monitorpage.h"
+#include "history/eventrecorder.h"
+#include "history/livedata.h"
+#include "history/ui/livedatabar.h"
 #include "app/stationaddress.h"
 #include "app/ui/confirm.h"
 #include "app/ui/linkbanner.h"
@@ -126,6 +129,7 @@ const QString kStateHeadingStyle = QStringLiteral("QLabel { color: #203040; padd
 
 MonitorPage::MonitorPage(ShellApi &shell, StationAddress *address, QWidget *parent)
     : QWidget(parent), m_shell(shell), m_ctx(shell.context()), m_cycle(new PollingCycle(shell.context(), this)),
+      m_liveData(new LiveData(*m_cycle, shell.context().events.get(), this)),
       m_address(address ? address : new StationAddress(&shell.context(), this))
 {
     setObjectName(QStringLiteral("MonitorPage"));
@@ -472,6 +476,10 @@ QWidget *MonitorPage::buildHintFrame()
     normal->setStyleSheet(QStringLiteral("QLabel { color: #008000; font-weight: bold; padding: 2px 6px; }"));
     h->addWidget(normal);
     h->addStretch();
+    m_liveDataBar = new LiveDataBar(*m_liveData, m_ctx.events ? &m_ctx.events->store() : nullptr,
+                                    m_ctx.session.UI_Language);
+    h->addWidget(m_liveDataBar);
+    h->addSpacing(8);
     h->addWidget(new LampShape(QStringLiteral("TXD_Lamp"), 12));
     h->addWidget(new QLabel(QStringLiteral("TX")));
     h->addWidget(new LampShape(QStringLiteral("RXD_Lamp"), 12));

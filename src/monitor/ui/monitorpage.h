@@ -20,6 +20,8 @@ class ShellApi;
 class StationAddress;
 class MimicSymbol;
 class LinkBanner;
+class LiveData;
+class LiveDataBar;
 
 class MonitorPage : public QWidget, public MonitorHooks
 {
@@ -31,6 +33,9 @@ public:
     ~MonitorPage() override;
 
     PollingCycle &cycle() { return *m_cycle; }
+    // The readings over time, the recording and the traffic of this page's polling.
+    LiveData &liveData() { return *m_liveData; }
+    LiveDataBar *liveDataBar() const { return m_liveDataBar; }
     // Applies a display update to the controls named in it: on this page first, then anywhere
     // in the window (the editor's type lists, threshold caption and counter read-outs).
     void applyDisplay(const DisplayUpdate &u);
@@ -70,6 +75,8 @@ private:
     ShellApi &m_shell;
     AppContext &m_ctx;
     PollingCycle *m_cycle;
+    LiveData *m_liveData;
+    LiveDataBar *m_liveDataBar = nullptr;
     StationAddress *m_address;
     QTabWidget *m_tabs = nullptr;
     MimicSymbol *m_mainsSymbol = nullptr;

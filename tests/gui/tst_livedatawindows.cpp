@@ -1,0 +1,207 @@
+// The live-data windows of the monitoring page in both languages, on the main window polling a
+// simulated generator set: an hour of a run with a mains failure and an alarm plotted in
+// Trends, the alarm's start and end found in History, the frames with a forced CRC error in
+// Traffic, and Record writing the polled cycles. KRV740_SHOTS names a folder for pictures.
+#include "app/appcontext.h"
+#include "app/ui/frmmain740c.h"
+#include "app/ui/pageinstall.h"
+#include "history/eventrecorder.h"
+#include "history/livedata.h"
+#include "history/ui/historywindow.h"
+#include "history/ui/livedatabar.h"
+#include "history/ui/trafficdock.h"
+#include "history/ui/trendwindow.h"
+#include "monitor/ui/monitorpage.h"
+#include "simharness.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace krv;
+using namespace krv::test;
+
+namespace {
+
+void shot(QWidget *w, const QString &file)
+{
+    const QString dir = qEnvironmentVariable("KRV740_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + file);
+}
+
+// One sample of a simulated hour: mains fails at minute 10 and returns at 45; the set runs
+// from minute 11 to 50 and carries the load; "High temp" is raised from minute 30 to 38.
+LiveSample hourSample(qint64 t0, int second, Language lang)
+{
+    LiveSample s;
+    s.timeMs = t0 + second * 1000LL;
+    s.live = s.status = true;
+    for (double &v : s.values)
+        v = 0;
+    const double minute = second / 60.0;
+    const bool mains = minute < 10 || minute >= 45;
+    const bool running = minute >= 11 && minute < 50;
+    const bool loaded = running && !mains;
+    const auto set = [&](const char *key, double v) { s.values[readingIndex(QLatin1String(key))] = v; };
+    const double wobble = std::sin(second / 37.0);
+    for (const char *k : {"mains_v1", "mains_v2", "mains_v3"})
+        set(k, mains ? 230 + 2 * wobble : 0);
+    set("mains_hz", mains ? 50.0 : 0);
+    for (const char *k : {"gens_v1", "gens_v2", "gens_v3"})
+        set(k, running ? 229 + 3 * wobble : 0);
+    set("gens_hz", running ? 50.0 + 0.2 * wobble : 0);
+    set("kw", loaded ? 42 + 6 * wobble : 0);
+    set("temperature", running ? qMin(95.0, 40 + (minute - 11) * 3) : 25);
+    set("battery_v", 24.6);
+    const bool hot = minute >= 30 && minute < 38;
+    s.stateName = running ? pick(lang, "Gens normal runing", "发电机组正常运行") : pick(lang, "Generator Stand-by", "发电机待机");
+    s.stateLine = s.stateName;
+    s.lists[0] = {mains ? pick(lang, "Mains normal", "市电正常") : pick(lang, "Mains abnormal", "市电故障")};
+    if (hot)
+        s.lists[2] = {pick(lang, "High temp", "水温高警告报警")};
+    return s;
+}
+
+} // namespace
+
+class TstLiveDataWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hourWithMainsFailure_data();
+    void hourWithMainsFailure();
+};
+
+void TstLiveDataWindows::hourWithMainsFailure_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::newRow("en") << int(Language::English);
+    QTest::newRow("zh") << int(Language::Chinese);
+}
+
+void TstLiveDataWindows::hourWithMainsFailure()
+{
+    QFETCH(int, lang);
+    const Language language = Language(lang);
+    const QString suffix = language == Language::English ? QStringLiteral("en") : QStringLiteral("zh");
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+    SimHarness h;
+    QVERIFY(h.ok);
+    h.link.close(); // the window opens the line itself
+    Session session;
+    session.UI_Language = language;
+    session.Access_Level = 3;
+    FrmMain740C window(session);
+    AppContext *ctx = &window.context();
+    auto events = std::make_shared<EventRecorder>([ctx] { return eventSource(*ctx); });
+    QVERIFY(events->open());
+    ctx->events = events;
+    window.setPortDiscovery([&] { return PortMap::fromDevices({h.line.devicePath()}); });
+    installPages(window);
+    window.Form_Load();
+    window.resize(1180, 820);
+    window.show();
+    window.SSTab1()->setCurrentIndex(2);
+    auto *page = window.findChild<MonitorPage *>();
+    QVERIFY(page);
+    LiveDataBar *bar = page->liveDataBar();
+    QVERIFY(bar);
+    LiveData &live = page->liveData();
+
+    // Real polling: frames in the traffic list, one of them with a corrupted CRC.
+    QTRY_VERIFY_WITH_TIMEOUT(live.traffic().stats().counts[int(TrafficOutcome::Answered)] >= 4, 10000);
+    h.line.injectOnce(sim::Fault::BadCrc);
+    QTRY_VERIFY_WITH_TIMEOUT(live.traffic().stats().counts[int(TrafficOutcome::BadCrc)] == 1, 10000);
+
+    // Recording the polled cycles.
+    QVERIFY(bar->setRecording(true));
+    const QString recording = live.recorder().currentFile();
+    QVERIFY(recording.startsWith(data.path() + QStringLiteral("/krv740/recordings/")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 0, 5000);
+    const qint64 headerOnly = QFileInfo(recording).size();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > headerOnly, 5000);
+    QVERIFY(bar->setRecording(false));
+    QVERIFY(!live.recording());
+    shot(&window, QStringLiteral("livedata_page_%1.png").arg(suffix));
+
+    // An hour of a run, an hour ago.
+    const qint64 t0 = QDateTime::currentMSecsSinceEpoch() - 3700 * 1000LL;
+    for (int s = 0; s < 3600; ++s)
+        live.takeSample(hourSample(t0, s, language));
+
+    // Trends: voltage, frequency and power over the hour.
+    TrendWindow *trends = bar->openTrends();
+    QVERIFY(trends && trends->isVisible());
+    QCOMPARE(trends->windowTitle(), pick(language, "Trends", "趋势"));
+    const QList<int> plotted{readingIndex("mains_v1"), readingIndex("gens_v1"), readingIndex("gens_hz"), readingIndex("kw")};
+    trends->setPlotted(plotted);
+    QCOMPARE(trends->axisUnits(), (QStringList{"V", "Hz", "kW"}));
+    trends->zoomTo(t0, t0 + 3600 * 1000LL);
+    QVERIFY(!trends->following());
+    for (int r : plotted)
+        QVERIFY(trends->seriesPoints(r) > 100 && trends->seriesPoints(r) <= 1500);
+    // The cursor at minute 20: mains gone, the set on load.
+    const QString cursor = trends->setCursorTime(t0 + 20 * 60 * 1000LL);
+    QVERIFY2(cursor.contains(QStringLiteral(" = 0 V")) && cursor.contains(QStringLiteral("Hz")), qPrintable(cursor));
+    QVERIFY(cursor.contains(readingTable()[readingIndex("kw")].name.text(language)));
+    QTest::qWait(50);
+    shot(trends, QStringLiteral("trends_%1.png").arg(suffix));
+    QVERIFY(trends->exportPng(data.path() + QStringLiteral("/t.png")));
+    QVERIFY(QImage(data.path() + QStringLiteral("/t.png")).width() > 300);
+    QVERIFY(trends->exportCsv(data.path() + QStringLiteral("/t.csv")));
+    QFile csv(data.path() + QStringLiteral("/t.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readLine().trimmed(), QByteArray("time,mains_v1 [V],gens_v1 [V],gens_hz [Hz],kw [kW]"));
+    int rows = 0;
+    while (!csv.readLine().isEmpty())
+        ++rows;
+    QVERIFY2(rows >= 3599 && rows <= 3601, qPrintable(QString::number(rows)));
+
+    // History: the alarm's start and end.
+    HistoryWindow *history = bar->openHistory();
+    QVERIFY(history->isVisible());
+    history->setKind(std::nullopt);
+    history->setText(pick(language, "High temp", "水温高警告报警"));
+    QCOMPARE(history->events().size(), 2);
+    QCOMPARE(history->events()[0].kind, EventKind::AlarmOn);
+    QCOMPARE(history->events()[0].timeMs, t0 + 30 * 60 * 1000LL);
+    QCOMPARE(history->events()[1].kind, EventKind::AlarmOff);
+    QCOMPARE(history->events()[1].timeMs, t0 + 38 * 60 * 1000LL);
+    QCOMPARE(history->events()[0].source.accessLevel, 3);
+    QCOMPARE(history->events()[0].source.station, 1);
+    QCOMPARE(history->events()[0].source.port, h.line.devicePath());
+    history->setText(QString());
+    shot(history, QStringLiteral("history_%1.png").arg(suffix));
+    QVERIFY(history->exportCsv(data.path() + QStringLiteral("/h.csv")));
+
+    // Traffic: docked under the trends, the CRC error listed and counted.
+    TrafficDock *traffic = bar->openTraffic();
+    QVERIFY(traffic->isVisible());
+    QVERIFY(!traffic->isFloating());
+    QVERIFY(traffic->countersText().contains(trafficOutcomeName(TrafficOutcome::BadCrc).text(language) + " 1"));
+    traffic->filter().setOutcomeShown(TrafficOutcome::Answered, false);
+    QVERIFY(traffic->table()->model()->rowCount() >= 1);
+    QCOMPARE(traffic->table()->model()->index(0, TrafficModel::Outcome).data().toString(),
+             trafficOutcomeName(TrafficOutcome::BadCrc).text(language));
+    traffic->filter().setOutcomeShown(TrafficOutcome::Answered, true);
+    trends->resize(1100, 860);
+    QTest::qWait(50);
+    shot(trends, QStringLiteral("trends_traffic_%1.png").arg(suffix));
+    QVERIFY(traffic->saveText(data.path() + QStringLiteral("/traffic.txt")));
+
+    // The page's own buttons are captioned in the language.
+    QCOMPARE(window.findChild<QPushButton *>("History_Command")->text(), pick(language, "History", "历史记录"));
+    window.SSTab1()->setCurrentIndex(0);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+QTEST_MAIN(TstLiveDataWindows)
+#include "tst_livedatawindows.moc"
