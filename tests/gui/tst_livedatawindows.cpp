@@ -132,7 +132,8 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QVERIFY(!live.recording());
     shot(&window, QStringLiteral("livedata_page_%1.png").arg(suffix));
 
-    // An hour of a run, an hour ago.
+    // An hour of a run, an hour ago (in place of the few polled samples: the ring keeps time order).
+    live.ring().clear();
     const qint64 t0 = QDateTime::currentMSecsSinceEpoch() - 3700 * 1000LL;
     for (int s = 0; s < 3600; ++s)
         live.takeSample(hourSample(t0, s, language));
