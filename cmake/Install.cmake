@@ -34,8 +34,8 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package. Its dependencies are Debian 12 runtime packages: the libraries the
 # programs link (a Qt module added to find_package needs its package here) and the plugins
-# and data loaded at run time (platform plugins, a font for the Chinese captions; Qt's own
-# Chinese texts are recommended).
+# and data loaded at run time (platform plugins, the SQLite driver of the event history, a font
+# for the Chinese captions; Qt's own Chinese texts are recommended).
 set(KRV_DEB_DEPENDS
   "libc6 (>= 2.34)"
   "libstdc++6 (>= 12)"
@@ -45,6 +45,9 @@ set(KRV_DEB_DEPENDS
   "libqt6widgets6 (>= 6.4)"
   "libqt6serialport6 (>= 6.4)"
   "libqt6printsupport6 (>= 6.4)"
+  "libqt6sql6 (>= 6.4)"
+  "libqt6sql6-sqlite (>= 6.4)"
+  "libqt6charts6 (>= 6.4)"
   "libssl3"
   "qt6-qpa-plugins"
   "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
