@@ -1,4 +1,5 @@
 #include "clicommon.h"
+#include "app/apppaths.h"
 #include "version/buildinfo.h"
 #include "history/eventrecorder.h"
 #include "history/trafficlog.h"
@@ -209,7 +210,7 @@ void Context::recordHistory(EventKind kind, const QString &text, const QString &
         s.program = QStringLiteral("krv740ctl");
         return s;
     });
-    if (!rec.open() || !rec.record(kind, text, detail))
+    if (!rec.open(AppPaths::historyDatabase()) || !rec.record(kind, text, detail))
         err << "krv740ctl: not recorded in the history: " << rec.errorString() << "\n";
 }
 

@@ -1,4 +1,5 @@
 #include "clicommon.h"
+#include "app/apppaths.h"
 #include "history/historystore.h"
 
 #include <QDateTime>
@@ -49,9 +50,10 @@ int history(Context &ctx)
         ctx.err << "krv740ctl: history: unexpected " << ctx.args.join(QLatin1Char(' ')) << "\n";
         return 2;
     }
+    const QString path = AppPaths::historyDatabase();
     HistoryStore store;
-    if (!store.open()) {
-        ctx.err << "krv740ctl: cannot open the history " << HistoryStore::defaultPath() << ": " << store.errorString()
+    if (!store.open(path)) {
+        ctx.err << "krv740ctl: cannot open the history " << path << ": " << store.errorString()
                 << "\n";
         return 1;
     }

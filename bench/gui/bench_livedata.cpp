@@ -73,7 +73,7 @@ void finishLiveData(MonitorPage &page, QTextStream &out)
     answer.chop(2);
     appendCrc(answer);
     for (int i = 0; i < 5000; ++i)
-        live.traffic().add(LinkExchange{*readRequest(1, 3, 0, 52), answer, 109, t0 + i * 1000LL, 140, false});
+        live.traffic().add(LinkExchange{*readRequest(1, 3, 0, 52), answer, LinkResult{}, t0 + i * 1000LL, 140});
     QCoreApplication::processEvents();
     page.liveDataBar()->trendWindow()->refresh();
     QCoreApplication::processEvents();

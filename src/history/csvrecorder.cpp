@@ -1,5 +1,4 @@
 #include "history/csvrecorder.h"
-#include "history/datalocation.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,11 +27,6 @@ CsvRecorder::CsvRecorder() = default;
 CsvRecorder::~CsvRecorder()
 {
     stop();
-}
-
-QString CsvRecorder::defaultDirectory()
-{
-    return dataLocation() + QStringLiteral("/recordings");
 }
 
 QString CsvRecorder::timestamp(qint64 msSinceEpoch)
@@ -73,7 +67,7 @@ bool CsvRecorder::startInDirectory(const QString &dir, QString *error)
     m_dir = dir;
     m_baseFile.clear();
     m_files.clear();
-    if (!QDir().mkpath(dir)) {
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
         m_error = QStringLiteral("cannot create the folder %1").arg(dir);
         if (error)
             *error = m_error;

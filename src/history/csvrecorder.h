@@ -24,9 +24,6 @@ public:
     CsvRecorder();
     ~CsvRecorder();
 
-    // The folder of recordings: <data location>/krv740/recordings.
-    static QString defaultDirectory();
-
     bool startInDirectory(const QString &dir, QString *error = nullptr);
     bool startFile(const QString &path, QString *error = nullptr);
     void stop();

@@ -16,7 +16,7 @@ public:
 
     explicit EventRecorder(SourceFn source);
 
-    bool open(const QString &path = HistoryStore::defaultPath());
+    bool open(const QString &path);
     bool isOpen() const { return m_store.isOpen(); }
     HistoryStore &store() { return m_store; }
     QString errorString() const { return m_store.errorString(); }

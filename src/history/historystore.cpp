@@ -1,6 +1,5 @@
 #include "history/historystore.h"
 #include "history/csvrecorder.h"
-#include "history/datalocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,11 +46,6 @@ HistoryStore::~HistoryStore()
     close();
 }
 
-QString HistoryStore::defaultPath()
-{
-    return dataLocation() + QStringLiteral("/history.db");
-}
-
 bool HistoryStore::isOpen() const
 {
     return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
@@ -71,6 +65,10 @@ bool HistoryStore::open(const QString &path)
 {
     close();
     m_path = path;
+    if (path.isEmpty()) { // SQLite would open a private in-memory database
+        m_error = QStringLiteral("no folder for the history database");
+        return false;
+    }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
         m_error = QStringLiteral("the SQLite driver of Qt SQL is not installed");
         return false;

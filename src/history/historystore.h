@@ -27,10 +27,8 @@ public:
     HistoryStore(const HistoryStore &) = delete;
     HistoryStore &operator=(const HistoryStore &) = delete;
 
-    // <data location>/krv740/history.db
-    static QString defaultPath();
-
-    bool open(const QString &path = defaultPath());
+    // Opens (creating when missing) the database file `path`.
+    bool open(const QString &path);
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }

@@ -31,8 +31,8 @@ public:
     // `Comb_Sensor_Type` index: the unit of the configurable sensor.
     int sensorTypeIndex() const;
 
-    // Recording into the recordings folder (or `dir`).
-    bool startRecording(const QString &dir = CsvRecorder::defaultDirectory(), QString *error = nullptr);
+    // Recording into the folder `dir`, a new file each day and at the size limit.
+    bool startRecording(const QString &dir, QString *error = nullptr);
     void stopRecording();
     bool recording() const { return m_recorder.active(); }
 

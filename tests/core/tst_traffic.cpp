@@ -121,7 +121,8 @@ void TstTraffic::outcomeOfEachLineFault()
     // The text line carries every column.
     const QString line = trafficLine(log.frame(log.size() - 1));
     const QString name = trafficOutcomeName(TrafficOutcome(outcome)).text(Language::English);
-    QVERIFY2(line.contains(QStringLiteral(" st 1 fn ")) && line.contains(name), qPrintable(line));
+    QVERIFY2(trafficLine(req).contains(QStringLiteral(" TX st 1 fn 03 ")), qPrintable(trafficLine(req)));
+    QVERIFY2(line.contains(name), qPrintable(line));
     QVERIFY(line.contains(QStringLiteral(" len %1 ").arg(answerLength ? answerLength : 8)));
     QVERIFY(line.contains(log.frame(log.size() - 1).crcOk ? QStringLiteral("CRC ok") : QStringLiteral("CRC bad")));
     QVERIFY(QDateTime::fromString(line.section(QLatin1Char(' '), 0, 0), Qt::ISODateWithMs).isValid());

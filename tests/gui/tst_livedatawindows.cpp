@@ -3,6 +3,7 @@
 // Trends, the alarm's start and end found in History, the frames with a forced CRC error in
 // Traffic, and Record writing the polled cycles. KRV740_SHOTS names a folder for pictures.
 #include "app/appcontext.h"
+#include "app/apppaths.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/pageinstall.h"
 #include "history/eventrecorder.h"
@@ -102,7 +103,7 @@ void TstLiveDataWindows::hourWithMainsFailure()
     FrmMain740C window(session);
     AppContext *ctx = &window.context();
     auto events = std::make_shared<EventRecorder>([ctx] { return eventSource(*ctx); });
-    QVERIFY(events->open());
+    QVERIFY(events->open(AppPaths::historyDatabase()));
     ctx->events = events;
     window.setPortDiscovery([&] { return PortMap::fromDevices({h.line.devicePath()}); });
     installPages(window);
@@ -124,7 +125,8 @@ void TstLiveDataWindows::hourWithMainsFailure()
     // Recording the polled cycles.
     QVERIFY(bar->setRecording(true));
     const QString recording = live.recorder().currentFile();
-    QVERIFY(recording.startsWith(data.path() + QStringLiteral("/krv740/recordings/")));
+    QVERIFY(recording.startsWith(data.path() + QLatin1Char('/')));
+    QCOMPARE(QFileInfo(recording).absolutePath(), AppPaths::recordingsFolder());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 0, 5000);
     const qint64 headerOnly = QFileInfo(recording).size();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > headerOnly, 5000);

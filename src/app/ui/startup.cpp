@@ -1,4 +1,5 @@
 #include "app/ui/startup.h"
+#include "app/apppaths.h"
 #include "app/windowfit.h"
 #include "app/ui/frmaccess.h"
 #include "app/ui/frmmain740c.h"
@@ -88,7 +89,7 @@ int Main(QApplication &app)
         // The event history in the user's data folder; without it the program goes on.
         AppContext *ctx = &main->context();
         auto events = std::make_shared<EventRecorder>([ctx] { return eventSource(*ctx); });
-        if (events->open())
+        if (events->open(AppPaths::historyDatabase()))
             ctx->events = events;
         else
             qWarning("krv740: no event history: %s", qPrintable(events->errorString()));

@@ -1,4 +1,5 @@
 #include "history/ui/livedatabar.h"
+#include "app/apppaths.h"
 #include "history/historystore.h"
 #include "history/livedata.h"
 #include "history/ui/historywindow.h"
@@ -105,7 +106,7 @@ bool LiveDataBar::setRecording(bool on)
         return true;
     }
     QString why;
-    if (!m_data.startRecording(CsvRecorder::defaultDirectory(), &why)) {
+    if (!m_data.startRecording(AppPaths::recordingsFolder(), &why)) {
         syncRecordButton();
         QMessageBox::warning(window(), livetext::Record.text(m_lang), livetext::CannotRecord.text(m_lang).arg(why));
         return false;
