@@ -345,15 +345,12 @@ void TrendWindow::onSample()
 {
     if (!m_following || !isVisible() || m_redraw.isActive())
         return;
-    // Long spans need fewer redraws: about one per pixel column of new time.
+    // Redrawn from the event loop, so that samples arriving together make one redraw. Long spans
+    // need fewer redraws: about one per pixel column of new time.
     const qint64 span = spans().at(spanIndex()).ms;
     const qint64 interval = qMax<qint64>(0, span / 1500 - 1000);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 due = m_lastRedraw + interval;
-    if (now >= due)
-        refresh();
-    else
-        m_redraw.start(int(due - now));
+    m_redraw.start(int(qBound<qint64>(0, m_lastRedraw + interval - now, interval)));
 }
 
 void TrendWindow::refresh()
