@@ -1,7 +1,7 @@
 // Whole configuration read and write against the simulator with 9600 8N2 wire timing:
 // wall time divided by the pure line time of all frames of the transfer.
 #include "benchcommon.h"
-#include "app/session.h"
+#include "domain/session.h"
 #include "config/parametermodel.h"
 #include "config/transfer.h"
 #include "link/modbuslink.h"

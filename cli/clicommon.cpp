@@ -32,7 +32,7 @@ QString resolvePort(const QString &port)
     return port;
 }
 
-std::unique_ptr<ModbusLink> Context::openLink()
+std::unique_ptr<ControllerSession> Context::openSession()
 {
     if (port.isEmpty()) {
         err << "krv740ctl: no port given (use --port DEVICE or --port COMn)\n";
@@ -43,17 +43,19 @@ std::unique_ptr<ModbusLink> Context::openLink()
         err << "krv740ctl: there is no port " << port << " on this machine\n";
         return nullptr;
     }
-    auto link = std::make_unique<ModbusLink>();
+    auto session = std::make_unique<ControllerSession>();
+    session->stationAddress().set(station);
+    session->values().UI_Language = lang;
     if (trace) {
         QTextStream *e = &err;
-        QObject::connect(link.get(), &ModbusLink::exchanged, [e](const LinkExchange &x) {
+        QObject::connect(&session->link(), &ModbusLink::exchanged, [e](const LinkExchange &x) {
             for (const TrafficFrame &f : trafficFrames(x))
                 *e << trafficLine(f) << "\n";
             e->flush();
         });
     }
     QString why;
-    const auto r = link->open(device, &why);
+    const auto r = session->link().open(device, &why);
     if (r == ModbusLink::OpenResult::Busy) {
         err << "krv740ctl: the port " << device << " is in use by another program\n";
         return nullptr;
@@ -66,7 +68,7 @@ std::unique_ptr<ModbusLink> Context::openLink()
         err << "krv740ctl: cannot open the port " << device << ": " << why << "\n";
         return nullptr;
     }
-    return link;
+    return session;
 }
 
 namespace {

@@ -4,10 +4,11 @@
 // Options are parsed with QCommandLineParser. Global options (table in clicommon.cpp) are
 // accepted before or after the verb; a verb declares its own options in its Registrar and
 // reads them with takeOption/takeFlag. Adding an option is one line in one of those places.
-#include "app/safefile.h"
+#include "io/safefile.h"
 #include "history/historyevent.h"
 #include "link/modbuslink.h"
 #include "presentation/language.h"
+#include "session/controllersession.h"
 
 #include <QCommandLineOption>
 #include <QJsonObject>
@@ -33,8 +34,9 @@ struct Context {
     QTextStream &err;
     const QCommandLineParser *parser = nullptr; // the parsed command line
 
-    // Opens the port; prints a clear error and returns null when it cannot.
-    std::unique_ptr<ModbusLink> openLink();
+    // A controller session on the port, for the station given; prints a clear error and
+    // returns null when the port cannot be opened.
+    std::unique_ptr<ControllerSession> openSession();
     // Value of one of the verb's options ("--count" or "count"); false when not given.
     bool takeOption(const QString &name, QString *value) const;
     // Whether one of the verb's (or a global) flag was given.

@@ -14,12 +14,12 @@ int command(Context &ctx)
         return 2;
     }
     const RemoteCommandInfo &cmd = remoteCommand(remoteCommandIndex(ctx.args.at(0)));
-    auto link = ctx.openLink();
-    if (!link)
+    auto session = ctx.openSession();
+    if (!session)
         return 1;
-    const bool ok = writeBlocking(*link, quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue);
+    const bool ok = writeBlocking(session->link(), quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue);
     ctx.recordHistory(EventKind::Command, QString::fromLatin1(cmd.verb), ok ? QStringLiteral("ok") : QStringLiteral("failed"),
-                      link->device());
+                      session->link().device());
     if (!ok) {
         ctx.err << "krv740ctl: the controller did not confirm the " << cmd.verb << " command\n";
         return 1;

@@ -36,13 +36,14 @@ int compareVerb(Context &ctx)
         return 2;
     }
 
-    auto link = ctx.openLink();
-    if (!link)
+    auto controller = ctx.openSession();
+    if (!controller)
         return 2;
+    ModbusLink *link = &controller->link();
     const QString device = link->device();
     Session session;
     TransferEnv env;
-    env.link = link.get();
+    env.link = link;
     env.session = &session; // no model: the editor of this run is not involved
     env.stationAddr = [&ctx] { return quint8(ctx.station); };
     env.openPort = [&] { return link->isOpen() || link->open(device) == ModbusLink::OpenResult::Ok; };

@@ -5,7 +5,7 @@
 #include "config/krvfile.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
-#include "presentation/decimaltext.h"
+#include "domain/decimaltext.h"
 
 #include <QJsonArray>
 

@@ -1,39 +1,47 @@
 #include "clicommon.h"
-#include "link/blocking.h"
-#include "link/controller.h"
-#include "link/frame.h"
+#include "domain/controllerstate.h"
 #include "link/crc.h"
+
+#include <QEventLoop>
 
 namespace krv::cli {
 
 namespace {
 
-// Explains why a read failed, from what the line delivered.
+// The session's identification without the caption read; explains a failure from what the
+// line delivered.
 int identify(Context &ctx)
 {
-    auto link = ctx.openLink();
-    if (!link)
+    auto session = ctx.openSession();
+    if (!session)
         return 1;
-    const quint8 st = quint8(ctx.station);
-    if (!readBlocking(*link, st, Func::ReadHolding, 52 + Ident::ModuleTypeIndex, 3, 11)) {
-        const QByteArray rx = link->Rx_Buffer();
+    ModbusLink &link = session->link();
+    QEventLoop loop;
+    Identification r;
+    session->identify(
+        [&](const Identification &result) {
+            r = result;
+            loop.quit();
+        },
+        false);
+    loop.exec();
+    if (!r.identified) {
+        const QByteArray rx = link.Rx_Buffer();
         if (rx.size() == 11 && !hasValidCrc(rx))
             ctx.err << "krv740ctl: the controller's answer has a bad CRC\n";
         else
-            ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << link->device() << "\n";
+            ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << link.device() << "\n";
         return 1;
     }
-    const ModuleType type = moduleTypeFromIdent(link->Rx_Buffer());
-    if (!readBlocking(*link, st, Func::ReadHolding, Ident::VersionRegister, 1, 7)) {
+    if (!r.versionRead) {
         ctx.err << "krv740ctl: the controller did not answer the version read\n";
         return 1;
     }
-    const int version = link->reg(0);
     if (ctx.json) {
-        ctx.printJson({{QStringLiteral("module_type"), moduleTypeName(type)}, {QStringLiteral("software_version"), version}});
+        ctx.printJson({{QStringLiteral("module_type"), moduleTypeName(r.type)}, {QStringLiteral("software_version"), r.version}});
     } else {
-        ctx.out << "module_type: " << moduleTypeName(type) << "\n";
-        ctx.out << "software_version: " << version << "\n";
+        ctx.out << "module_type: " << moduleTypeName(r.type) << "\n";
+        ctx.out << "software_version: " << r.version << "\n";
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "clicommon.h"
-#include "app/appcontext.h"
 #include "history/csvrecorder.h"
 #include "history/livesampler.h"
+#include "link/modbuslink.h"
 #include "monitor/pollingcycle.h"
 
 #include <QCoreApplication>
@@ -66,15 +66,10 @@ int monitor(Context &ctx)
         ctx.err << "krv740ctl: monitor: unexpected " << ctx.args.join(QLatin1Char(' ')) << "\n";
         return 2;
     }
-    auto link = ctx.openLink();
-    if (!link)
+    auto session = ctx.openSession();
+    if (!session)
         return 1;
-
-    AppContext app;
-    app.link = link.get();
-    app.Station_Addr = quint8(ctx.station);
-    app.session.UI_Language = ctx.lang;
-    PollingCycle cycle(app);
+    PollingCycle &cycle = session->polling();
     cycle.Sample_Timer().setInterval(interval);
     // --csv: the recording's format, to a file (a new one each day and at 100 MB) or to stdout.
     LiveSampler sampler(cycle);
@@ -119,7 +114,7 @@ int monitor(Context &ctx)
         if (ctx.json) {
             QJsonObject o;
             o[QStringLiteral("cycle")] = printed;
-            o[QStringLiteral("link_lost")] = app.Link_Lost;
+            o[QStringLiteral("link_lost")] = session->linkLost();
             o[QStringLiteral("reidentification")] = reidentification;
             if (liveOk) {
                 QJsonObject r;
@@ -136,7 +131,7 @@ int monitor(Context &ctx)
             ctx.out << "cycle " << printed;
             if (reidentification)
                 ctx.out << " (identification)";
-            if (app.Link_Lost)
+            if (session->linkLost())
                 ctx.out << " link lost";
             ctx.out << "\n";
             if (liveOk) {
@@ -154,9 +149,9 @@ int monitor(Context &ctx)
             loop.quit();
     });
 
-    cycle.enterPage([&](bool identified) {
-        if (!identified)
-            ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << link->device()
+    session->identifyForPolling([&](const Identification &r) {
+        if (!r.identified)
+            ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << session->link().device()
                     << "; retrying every cycle\n";
         cycle.Sample_Timer().start();
         cycle.tick();

@@ -1,7 +1,7 @@
 #include "clicommon.h"
 #include "config/parameterdefs.h"
 #include "presentation/captions.h"
-#include "presentation/decimaltext.h"
+#include "domain/decimaltext.h"
 #include "presentation/vocabulary.h"
 
 #include <QJsonArray>

@@ -33,15 +33,16 @@ int readVerb(Context &ctx)
         ctx.err << "krv740ctl: read needs -o FILE.Krv\n";
         return 2;
     }
-    auto link = ctx.openLink();
-    if (!link)
+    auto controller = ctx.openSession();
+    if (!controller)
         return 1;
+    ModbusLink *link = &controller->link();
     const QString device = link->device();
     ParameterModel model(ctx.lang);
     Session session;
     session.UI_Language = ctx.lang;
     TransferEnv env;
-    env.link = link.get();
+    env.link = link;
     env.model = &model;
     env.session = &session;
     env.stationAddr = [&ctx] { return quint8(ctx.station); };

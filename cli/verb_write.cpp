@@ -96,12 +96,13 @@ int runWrite(Context &ctx, bool raw)
         return 1;
     }
 
-    auto link = ctx.openLink();
-    if (!link)
+    auto controller = ctx.openSession();
+    if (!controller)
         return 1;
+    ModbusLink *link = &controller->link();
     const QString device = link->device();
     TransferEnv env;
-    env.link = link.get();
+    env.link = link;
     env.model = &model;
     env.session = &session;
     env.stationAddr = [&ctx] { return quint8(ctx.station); };
@@ -135,7 +136,7 @@ int runWrite(Context &ctx, bool raw)
         ctx.err.flush();
         answer(retry);
     });
-    QObject::connect(link.get(), &ModbusLink::requestSent, &writer, [&](const QByteArray &frame) {
+    QObject::connect(link, &ModbusLink::requestSent, &writer, [&](const QByteArray &frame) {
         if (quint8(frame.at(1)) == 6)
             lastK = quint8(frame.at(2)) * 256 + quint8(frame.at(3));
     });

@@ -3,6 +3,7 @@
 // polling, resident memory, and the time from the end of the status answer to the page having
 // applied it (and to its next paint).
 #include "app/appcontext.h"
+#include "session/controllersession.h"
 #include "app/ui/pagehooks.h"
 #include "bench_livedata.h"
 #include "benchcommon.h"
@@ -26,7 +27,7 @@ public:
     QWidget window;
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &window; }
-    bool Open_Selected_Port() override { return ctx.link && ctx.link->isOpen(); }
+    bool Open_Selected_Port() override { return ctx.controller && ctx.controller->link().isOpen(); }
     void closePort() override {}
     void SSTab1_Click() override {}
     void SSTab2_Click(int) override {}
@@ -69,22 +70,22 @@ int main(int argc, char **argv)
         out << "cannot start krv740-sim\n";
         return 1;
     }
-    ModbusLink link;
-    if (link.open(sim.device()) != ModbusLink::OpenResult::Ok) {
+    BenchShell shell;
+    shell.ctx.session.UI_Language = Language::English;
+    ControllerSession session(&shell.ctx.session);
+    shell.ctx.controller = &session;
+    if (session.link().open(sim.device()) != ModbusLink::OpenResult::Ok) {
         out << "cannot open " << sim.device() << "\n";
         return 1;
     }
-    BenchShell shell;
-    shell.ctx.link = &link;
-    shell.ctx.session.UI_Language = Language::English;
     MonitorPage page(shell);
     page.resize(1180, 780);
     page.show();
 
     QEventLoop ready;
-    page.cycle().enterPage([&](bool) { ready.quit(); });
+    session.identifyForPolling([&](const Identification &) { ready.quit(); });
     ready.exec();
-    if (shell.ctx.Link_Lost) {
+    if (session.linkLost()) {
         out << "the simulated controller did not answer\n";
         return 1;
     }
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
     // connection comes first).
     qint64 answerEnd = -1;
     int transactions = 0;
-    QObject::connect(&link, &ModbusLink::transactionFinished, [&] {
+    QObject::connect(&session.link(), &ModbusLink::transactionFinished, [&] {
         ++transactions;
         answerEnd = t.nsecsElapsed();
     });

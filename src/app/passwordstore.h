@@ -13,7 +13,7 @@
 // configuration folder (/etc/krv740/krv740.ini), which users cannot change and the program
 // never writes. An entry that is missing stands for the factory master password; a damaged
 // entry refuses its master login.
-#include "app/safefile.h"
+#include "io/safefile.h"
 #include "presentation/language.h"
 
 #include <QByteArray>

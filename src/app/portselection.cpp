@@ -1,6 +1,14 @@
 #include "app/portselection.h"
+#include "session/controllersession.h"
 
 namespace krv {
+
+namespace {
+ModbusLink *linkOf(AppContext &ctx)
+{
+    return ctx.controller ? &ctx.controller->link() : nullptr;
+}
+} // namespace
 
 PortSelection::PortSelection(AppContext &ctx)
     : m_ctx(ctx), m_probe([](const QString &dev) { return ModbusLink::probe(dev); })
@@ -23,8 +31,8 @@ QStringList PortSelection::Fill_Port_List()
     QStringList entries;
     for (int n = 1; n <= PortMap::MaxPorts; ++n) {
         m_ctx.session.Com_Port = qint16(n);
-        if (m_ctx.link && m_ctx.link->isOpen())
-            m_ctx.link->close();
+        if (ModbusLink *link = linkOf(m_ctx); link && link->isOpen())
+            link->close();
         if (Probe_Port())
             entries << PortMap::entryText(n);
     }
@@ -39,21 +47,23 @@ QString PortSelection::deviceOf(const QString &entryText) const
 bool PortSelection::selectEntry(const QString &entryText)
 {
     m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
-    if (!m_ctx.link)
+    ModbusLink *link = linkOf(m_ctx);
+    if (!link)
         return false;
-    if (m_ctx.link->isOpen())
-        m_ctx.link->close();
-    return m_ctx.link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
+    if (link->isOpen())
+        link->close();
+    return link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
 }
 
 bool PortSelection::Open_Selected_Port(const QString &entryText)
 {
     m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
-    if (!m_ctx.link)
+    ModbusLink *link = linkOf(m_ctx);
+    if (!link)
         return false;
-    if (m_ctx.link->isOpen())
+    if (link->isOpen())
         return true;
-    return m_ctx.link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
+    return link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
 }
 
 } // namespace krv

@@ -1,5 +1,5 @@
 #include "calibration/adjusttable.h"
-#include "presentation/decimaltext.h"
+#include "domain/decimaltext.h"
 #include "link/frame.h"
 #include "presentation/controls.h"
 

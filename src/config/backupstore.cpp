@@ -1,5 +1,5 @@
 #include "config/backupstore.h"
-#include "app/safefile.h"
+#include "io/safefile.h"
 #include "config/krvfile.h"
 #include "config/registermap.h"
 

@@ -4,7 +4,7 @@
 // A file is one line: the model tag and the 190 registers as five-digit fields (config/krvfile.h).
 // Saving takes every register from the controls (custom curves from column 1); loading turns
 // the fields into a configuration image and decodes it with EditConfig_Value, as a read does.
-#include "app/safefile.h"
+#include "io/safefile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "config/parameterdefs.h"
 #include "curves/curvestore.h"
 #include "presentation/captions.h"
-#include "presentation/decimaltext.h"
+#include "domain/decimaltext.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #include "config/parametermodel.h"
+#include "domain/controlname.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ namespace {
 
 QString idx(const char *base, int i)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+    return item(base, i);
 }
 
 const QString FuelType = QStringLiteral("Comb_Fule_Type");
@@ -369,10 +370,10 @@ void ParameterModel::afterValueChange(State &s, int)
         if (name == OverCurrent) {
             refreshOverCurrent(false);
         } else if (name == QLatin1String("Soft_Addr_HScroll(0)")) {
+            // The current address is also proposed as the setting; the station address
+            // follows the current one only.
             setValue(idx("Soft_Addr_HScroll", 1), s.value);
-            setStationAddress(s.value);
-        } else if (name == QLatin1String("Soft_Addr_HScroll(1)")) {
-            setStationAddress(value(idx("Soft_Addr_HScroll", 0)));
+            emit stationAddressChanged(s.value);
         }
         break;
     case ControlKind::Check:
@@ -493,12 +494,9 @@ void ParameterModel::onSensorTypeClick()
 
 // ---- shared run state ----------------------------------------------------------------------
 
-void ParameterModel::setStationAddress(int addr)
+int ParameterModel::stationAddress() const
 {
-    if (addr == m_stationAddr)
-        return;
-    m_stationAddr = addr;
-    emit stationAddressChanged(addr);
+    return value(idx("Soft_Addr_HScroll", 0));
 }
 
 void ParameterModel::setModuleVersion(int version)
@@ -621,7 +619,8 @@ void ParameterModel::Stand_Value()
                 setValue(s.info->name, pass);
     setValue(QStringLiteral("Option1"), 1);
     Module_Option_Click(0);
-    setStationAddress(1);
+    // The defaults put the station address back to 1 even when the slider stood there already.
+    emit stationAddressChanged(stationAddress());
 }
 
 void ParameterModel::StandCurve_Value(int Sensor_type_select)
@@ -631,20 +630,14 @@ void ParameterModel::StandCurve_Value(int Sensor_type_select)
 
 // ---- curves --------------------------------------------------------------------------------
 
-QString ParameterModel::senderListName(CurveInput input)
-{
-    switch (input) {
-    case CurveInput::Temperature: return QStringLiteral("Edit_TemIn_Combo");
-    case CurveInput::OilPressure: return QStringLiteral("Edit_OilIn_Combo");
-    case CurveInput::FuelLevel: return QStringLiteral("Edit_FulIn_Combo");
-    case CurveInput::Sensor: return SensorList;
-    }
-    return {};
-}
-
 int ParameterModel::selectedColumn(CurveInput input) const
 {
     return value(senderListName(input));
+}
+
+void ParameterModel::selectColumn(CurveInput input, int column)
+{
+    setValue(senderListName(input), column);
 }
 
 // ---- decoding ------------------------------------------------------------------------------

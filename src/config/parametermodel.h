@@ -11,7 +11,7 @@
 #include "curves/curvestore.h"
 #include "presentation/controls.h"
 #include "presentation/language.h"
-#include "link/controller.h"
+#include "domain/moduletype.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,7 +22,7 @@
 
 namespace krv {
 
-class ParameterModel : public QObject
+class ParameterModel : public QObject, public SenderSelection
 {
     Q_OBJECT
 public:
@@ -74,9 +74,9 @@ public:
     static QString valueLabelName(const QString &control);
 
     // ---- shared run state ----------------------------------------------------------------
-    int stationAddress() const { return m_stationAddr; }
-    // The status bar's address spinner: changes only Station_Addr.
-    void setStationAddress(int addr);
+    // The "Current" address slider (Soft_Addr_HScroll(0)); stationAddressChanged() tells the
+    // station address holder of the session whenever it moves.
+    int stationAddress() const;
     int moduleVersion() const { return m_moduleVersion; }
     void setModuleVersion(int version);
     // Version gate after a version read: below 20 hides Frame2(6) and Frame2(4) and selects
@@ -117,12 +117,13 @@ public:
     std::optional<QVector<int>> encodeAll(CurveSource source) const;
 
     // ---- curves --------------------------------------------------------------------------
-    CurveStore &curves() { return m_curves; }
-    const CurveStore &curves() const { return m_curves; }
+    CurveStore &curves() override { return m_curves; }
+    const CurveStore &curves() const override { return m_curves; }
     // Sender-type list of a curve input ("Edit_TemIn_Combo", ...).
-    static QString senderListName(CurveInput input);
+    static QString senderListName(CurveInput input) { return krv::senderListName(input); }
     // Column of the sender currently selected for an input.
-    int selectedColumn(CurveInput input) const;
+    int selectedColumn(CurveInput input) const override;
+    void selectColumn(CurveInput input, int column) override;
 
 signals:
     void changed(const QString &name, krv::ParameterModel::Prop what);
@@ -166,7 +167,6 @@ private:
     QSet<QString> m_hidden;              // named items currently hidden
     bool m_overCurrentRed = false;
     bool m_mainsStateEmpty = true;
-    int m_stationAddr = 1;
     int m_moduleVersion = 20;
     ModuleType m_moduleType = ModuleType::AMF;
     CurveStore m_curves;

@@ -8,7 +8,7 @@
 //
 // Only one transfer (read or write) runs on a link at a time: starting a second one while
 // the first is still running is refused.
-#include "app/session.h"
+#include "domain/session.h"
 
 #include <QObject>
 #include <QVector>

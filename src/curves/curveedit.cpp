@@ -1,7 +1,6 @@
 #include "curves/curveedit.h"
-#include "config/parametermodel.h"
-#include "presentation/controls.h"
-#include "presentation/decimaltext.h"
+#include "domain/decimaltext.h"
+#include "domain/numbers.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -71,7 +70,7 @@ QString tenthsText(qint64 n, qint64 d)
 
 QString CurveTarget::listName() const
 {
-    return ParameterModel::senderListName(input);
+    return senderListName(input);
 }
 
 std::optional<CurveTarget> curveTarget(CurveEditorKind editor, int Curve_Target)
@@ -158,7 +157,7 @@ int valueForDotTop(const CurveGeometry &g, double top, double h)
 
 // ---- CurveEditModel ----------------------------------------------------------------------
 
-CurveEditModel::CurveEditModel(ParameterModel &model, const CurveTarget &target)
+CurveEditModel::CurveEditModel(SenderSelection &model, const CurveTarget &target)
     : m_model(model), m_target(target), m_geom(curveGeometry(target.editor, target.quantity))
 {
     m_sourceColumn = model.selectedColumn(target.input);
@@ -378,7 +377,7 @@ bool CurveEditModel::accept()
         leaveText(m_editing); // a box still being typed into counts as left
     if (firstOutOfOrder() >= 0)
         return false;
-    m_model.setValue(m_target.listName(), CurveStore::UserColumn);
+    m_model.selectColumn(m_target.input, CurveStore::UserColumn);
     CurveStore &store = m_model.curves();
     store.setColumn(m_target.input, CurveAxis::X, CurveStore::UserColumn, curveX());
     store.setColumn(m_target.input, CurveAxis::Y, CurveStore::UserColumn, curveY());

@@ -16,7 +16,6 @@
 
 namespace krv {
 
-class ParameterModel;
 
 enum class CurveEditorKind { OPCurve, TemFuelCurve };
 // What the Y axis of a curve measures.
@@ -84,7 +83,7 @@ public:
 
     // Opening: takes the source column (the entry selected in the input's list) and places
     // the eight dots and X values from it. Point 0 is selected.
-    CurveEditModel(ParameterModel &model, const CurveTarget &target);
+    CurveEditModel(SenderSelection &model, const CurveTarget &target);
 
     const CurveTarget &target() const { return m_target; }
     Language language() const;
@@ -161,7 +160,7 @@ private:
     void onSpinnerChanged();
     void setSpinner(int v);
 
-    ParameterModel &m_model;
+    SenderSelection &m_model;
     CurveTarget m_target;
     CurveGeometry m_geom;
     int m_sourceColumn = 0;

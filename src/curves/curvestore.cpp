@@ -1,5 +1,5 @@
 #include "curves/curvestore.h"
-#include "presentation/controls.h"
+#include "domain/numbers.h"
 
 #include <cmath>
 
@@ -186,6 +186,17 @@ int CurveStore::encodeCell(CurveAxis axis, const QString &cell)
 QString CurveStore::decodeRegister(CurveAxis axis, int reg)
 {
     return QString::number(axis == CurveAxis::X ? reg / 10 : reg);
+}
+
+QString senderListName(CurveInput input)
+{
+    switch (input) {
+    case CurveInput::Temperature: return QStringLiteral("Edit_TemIn_Combo");
+    case CurveInput::OilPressure: return QStringLiteral("Edit_OilIn_Combo");
+    case CurveInput::FuelLevel: return QStringLiteral("Edit_FulIn_Combo");
+    case CurveInput::Sensor: return QStringLiteral("Edit_SenIn_Combo");
+    }
+    return {};
 }
 
 } // namespace krv

@@ -1,6 +1,8 @@
 #pragma once
 // The eight sender-curve tables: per input an X table (ohm) and a Y table, 8 points by
 // one column per sender type. Column 1 holds the user's own curve.
+#include "domain/sensorkind.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,6 @@ namespace krv {
 enum class CurveInput { Temperature = 0, OilPressure = 1, FuelLevel = 2, Sensor = 3 };
 enum class CurveAxis { X = 0, Y = 1 };
 
-// Kinds of the configurable sensor (Comb_Sensor_Type).
-enum SensorKind { SensorDigitalInput = 0, SensorTemperature = 1, SensorPressure = 2, SensorFuel = 3 };
 
 class CurveStore : public QObject
 {
@@ -57,6 +57,23 @@ private:
     void loadStandard(CurveInput target, CurveInput source, int columns);
     QString m_cells[4][2][Points][Columns];
     int m_sensorKind = SensorDigitalInput;
+};
+
+// Sender-type list of a curve input ("Edit_TemIn_Combo", ...).
+QString senderListName(CurveInput input);
+
+// What the curve editors need from the configuration around them: the curve tables and the
+// sender column that each input's list selects. The configuration model provides it.
+class SenderSelection
+{
+public:
+    virtual ~SenderSelection() = default;
+    virtual CurveStore &curves() = 0;
+    virtual const CurveStore &curves() const = 0;
+    // Column of the sender currently selected for an input.
+    virtual int selectedColumn(CurveInput input) const = 0;
+    // Selects a column in the input's sender list, as the user would.
+    virtual void selectColumn(CurveInput input, int column) = 0;
 };
 
 } // namespace krv

@@ -1,5 +1,4 @@
 #include "history/eventrecorder.h"
-#include "app/appcontext.h"
 #include "link/modbuslink.h"
 
 #include <QDateTime>
@@ -29,23 +28,6 @@ bool EventRecorder::record(HistoryEvent e)
         e.timeMs = QDateTime::currentMSecsSinceEpoch();
     e.source = source();
     return m_store.add(e) != 0;
-}
-
-EventSource eventSource(const AppContext &ctx, const QString &program)
-{
-    EventSource s;
-    s.module = ctx.Module_Type_Name;
-    s.station = ctx.Station_Addr;
-    s.port = ctx.link ? ctx.link->device() : QString();
-    s.accessLevel = ctx.session.Access_Level;
-    s.program = program;
-    return s;
-}
-
-void recordEvent(AppContext &ctx, EventKind kind, const QString &text, const QString &detail)
-{
-    if (ctx.events)
-        ctx.events->record(kind, text, detail);
 }
 
 QString outcomeWord(bool ok)

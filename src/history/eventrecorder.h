@@ -32,12 +32,6 @@ private:
     HistoryStore m_store;
 };
 
-struct AppContext;
-// The controller and user of the window's context: module type, station, open port, access level.
-EventSource eventSource(const AppContext &ctx, const QString &program = QStringLiteral("krv740"));
-// Records into the context's history, when it keeps one.
-void recordEvent(AppContext &ctx, EventKind kind, const QString &text, const QString &detail = {});
-
 // Text and detail of a counter setting from the writes that were made ("run time",
 // "12345 h 30 min").
 QString counterEventText(int request);

@@ -19,14 +19,14 @@ LiveSampler::LiveSampler(PollingCycle &cycle, QObject *parent)
 void LiveSampler::onLive(const DisplayUpdate &u)
 {
     // Emitted from the live read's completion: Rx_Buffer is that response.
-    AppContext &ctx = m_cycle.context();
-    if (!ctx.link)
+    ModbusLink *link = m_cycle.link();
+    if (!link)
         return;
-    const QByteArray &rx = ctx.link->Rx_Buffer();
+    const QByteArray &rx = link->Rx_Buffer();
     m_current.live = true;
     m_current.timeMs = QDateTime::currentMSecsSinceEpoch();
     m_current.values = decodeReadings(rx);
-    const StateLineParts parts = stateLineParts(rx, ctx.session.UI_Language);
+    const StateLineParts parts = stateLineParts(rx, m_cycle.values().UI_Language);
     if (parts.known) {
         m_stateLine = u.texts.value(QStringLiteral("StateDelay_Label"));
         m_stateName = parts.name.trimmed();
@@ -46,7 +46,7 @@ void LiveSampler::onFinished()
 {
     if (!m_current.live)
         m_current.timeMs = QDateTime::currentMSecsSinceEpoch();
-    m_current.linkLost = m_cycle.context().Link_Lost;
+    m_current.linkLost = m_cycle.linkLost();
     m_last = m_current;
     m_current = LiveSample();
     emit sampled(m_last);

@@ -2,6 +2,8 @@
 // What a decoding step wants to change on the window, keyed by the controls' object names
 // ("GENS_ULN_Label(0)", "Test_Lamp(1)", ...). A page applies it generically; the rules that
 // produced it live here in core, never in a widget.
+#include "domain/controlname.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -50,11 +52,5 @@ struct DisplayUpdate {
             visible[QString::fromLatin1(n)] = on;
     }
 };
-
-// Object name of element i of a control array: "Name(i)".
-inline QString item(const char *name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 
 } // namespace krv

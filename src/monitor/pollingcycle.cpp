@@ -1,30 +1,25 @@
 #include "monitor/pollingcycle.h"
+#include "link/controller.h"
 #include "link/frame.h"
 #include "link/modbuslink.h"
 #include "presentation/vocabulary.h"
+#include "domain/controllerstate.h"
 
 namespace krv {
 
 namespace {
 constexpr int StatusCoils = 80;
 constexpr int StatusLength = 15;
-constexpr int CaptionRegisters = 29;
-constexpr int CaptionOffset = 52; // configuration registers 52..80 at Live_Reg_Count + 52
 }
 
-PollingCycle::PollingCycle(AppContext &ctx, QObject *parent)
-    : QObject(parent), m_ctx(ctx)
+PollingCycle::PollingCycle(PollingEnv env, QObject *parent)
+    : QObject(parent), m_env(std::move(env))
 {
     qRegisterMetaType<krv::DisplayUpdate>();
     m_sampleTimer.setInterval(SampleIntervalMs);
     m_alarmsTimer.setInterval(AlarmsIntervalMs);
     connect(&m_sampleTimer, &QTimer::timeout, this, &PollingCycle::tick);
     connect(&m_alarmsTimer, &QTimer::timeout, this, &PollingCycle::onAlarmsTick);
-}
-
-ModuleType PollingCycle::moduleType() const
-{
-    return m_ctx.Module_Type_Name == QLatin1String("Auto Start Module") ? ModuleType::AutoStart : ModuleType::AMF;
 }
 
 void PollingCycle::setTypeListIndexes(int fuelTypeIndex, int sensorTypeIndex)
@@ -55,9 +50,9 @@ void PollingCycle::Change_LN_Command_Click(int i)
 
 void PollingCycle::setLinkLost(bool lost)
 {
-    if (m_ctx.Link_Lost == lost)
+    if (m_env.linkLost() == lost)
         return;
-    m_ctx.Link_Lost = lost;
+    m_env.setLinkLost(lost);
     emit linkLostChanged(lost);
 }
 
@@ -87,7 +82,7 @@ void PollingCycle::tick()
     u.fills[QStringLiteral("RXD_Lamp")] = Fill::White;
     emit display(u);
 
-    if (m_ctx.Link_Lost) {
+    if (m_env.linkLost()) {
         runReidentification(gen);
         return;
     }
@@ -96,7 +91,7 @@ void PollingCycle::tick()
     const int cmd = m_remotePending;
     m_remotePending = 0;
     if (cmd > 0) {
-        m_ctx.link->WriteConfig_Value(station(), Func::WriteCoil, qint16(remoteCommand(cmd - 1).coil),
+        m_env.link->WriteConfig_Value(station(), Func::WriteCoil, qint16(remoteCommand(cmd - 1).coil),
                                       RemoteCommandValue,
                                       [this, gen, cmd](bool ok) {
                                           emit remoteCommandSent(cmd - 1, ok);
@@ -119,18 +114,18 @@ void PollingCycle::runReidentification(quint64 gen)
     if (m_reidentify)
         m_reidentify(finished);
     else
-        enterPage([finished](bool) { finished(); });
+        finished();
 }
 
 void PollingCycle::readVersion(std::function<void(bool)> done)
 {
-    m_ctx.link->Read(station(), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+    m_env.link->Read(station(), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
                      [this, done](bool ok) {
                          if (ok) {
-                             m_ctx.session.Module_Version = qint16(m_ctx.link->reg(0));
-                             emit versionRead(m_ctx.session.Module_Version);
-                             const DisplayUpdate gate = versionGate(m_ctx.session.Module_Version);
-                             if (m_ctx.session.Module_Version < 20)
+                             m_env.values->Module_Version = qint16(m_env.link->reg(0));
+                             emit versionRead(m_env.values->Module_Version);
+                             const DisplayUpdate gate = versionGate(m_env.values->Module_Version);
+                             if (m_env.values->Module_Version < 20)
                                  setTypeListIndexes(0, 0);
                              emit display(gate);
                          }
@@ -143,17 +138,17 @@ void PollingCycle::afterCommand(quint64 gen)
 {
     if (gen != m_gen)
         return;
-    const int n = m_ctx.session.Live_Reg_Count;
-    m_ctx.link->Read(station(), Func::ReadHolding, 0, n, readResponseLength(n),
+    const int n = m_env.values->Live_Reg_Count;
+    m_env.link->Read(station(), Func::ReadHolding, 0, n, readResponseLength(n),
                      [this, gen](bool ok) {
                          if (gen != m_gen)
                              return;
                          if (ok) {
-                             LiveContext lc{m_ctx.session.UI_Language, m_sensorTypeIndex};
-                             DisplayUpdate u = Set_Display_Value(m_ctx.link->Rx_Buffer(), m_views, lc);
-                             u.merge(sensorDisplayRules(m_ctx.session.Module_Version,
-                                                        m_ctx.session.Sensor_Input_Type,
-                                                        m_ctx.session.Fuel_Input_Type, m_ctx.session.UI_Language));
+                             LiveContext lc{m_env.values->UI_Language, m_sensorTypeIndex};
+                             DisplayUpdate u = Set_Display_Value(m_env.link->Rx_Buffer(), m_views, lc);
+                             u.merge(sensorDisplayRules(m_env.values->Module_Version,
+                                                        m_env.values->Sensor_Input_Type,
+                                                        m_env.values->Fuel_Input_Type, m_env.values->UI_Language));
                              emit liveDecoded(u);
                              emit display(u);
                          } else {
@@ -166,14 +161,14 @@ void PollingCycle::afterCommand(quint64 gen)
 
 void PollingCycle::afterLive(quint64 gen)
 {
-    m_ctx.link->Read(station(), Func::ReadCoils, 0, StatusCoils, StatusLength,
+    m_env.link->Read(station(), Func::ReadCoils, 0, StatusCoils, StatusLength,
                      [this, gen](bool ok) {
                          if (gen != m_gen)
                              return;
                          if (ok) {
-                             StatusDisplay::Context sc{m_ctx.session.UI_Language, m_ctx.session.Sensor_Input_Type,
+                             StatusDisplay::Context sc{m_env.values->UI_Language, m_env.values->Sensor_Input_Type,
                                                        m_fuelTypeIndex, m_sensorTypeIndex};
-                             const DisplayUpdate u = m_status.Display_Status(m_ctx.link->Rx_Buffer(), sc);
+                             const DisplayUpdate u = m_status.Display_Status(m_env.link->Rx_Buffer(), sc);
                              emit statusDecoded(u);
                              emit display(u);
                          } else {
@@ -204,7 +199,7 @@ void PollingCycle::writeCounters(quint64 gen, int request, QList<CounterWrite> w
         return;
     }
     const CounterWrite w = writes.takeFirst();
-    m_ctx.link->WriteConfig_Value(0, Func::WriteRegister, qint16(w.reg), w.value,
+    m_env.link->WriteConfig_Value(0, Func::WriteRegister, qint16(w.reg), w.value,
                                   [this, gen, request, w, writes, done](bool ok) mutable {
                                       if (gen != m_gen)
                                           return;
@@ -238,41 +233,24 @@ void PollingCycle::onAlarmsTick()
     emit display(m_status.Alarms_Timer(moduleType()));
 }
 
-void PollingCycle::enterPage(std::function<void(bool)> done)
+void PollingCycle::applyIdentification(const Identification &r)
 {
-    const int n = m_ctx.session.Live_Reg_Count;
-    m_ctx.link->Read(station(), Func::ReadHolding, qint16(n + Ident::ModuleTypeIndex), 3, readResponseLength(3),
-                     [this, done, n](bool ok) {
-                         emit display(identificationControls(ok));
-                         if (!ok) {
-                             setLinkLost(true);
-                             done(false);
-                             return;
-                         }
-                         const ModuleType type = moduleTypeFromIdent(m_ctx.link->Rx_Buffer());
-                         m_ctx.Module_Type_Name = moduleTypeName(type);
-                         m_ctx.moduleShortCaption = moduleShortCaption(type);
-                         emit moduleIdentified(type);
-                         setLinkLost(false);
-                         readVersion([this, done, n, type](bool) {
-                             m_ctx.link->Read(station(), Func::ReadHolding, qint16(n + CaptionOffset), CaptionRegisters,
-                                              readResponseLength(CaptionRegisters),
-                                              [this, done, type](bool ok) {
-                                                  if (ok) {
-                                                      const DisplayCaptions c = Set_Display_Caption(
-                                                          m_ctx.link->Rx_Buffer(), m_ctx.session.UI_Language, type);
-                                                      m_ctx.session.Fuel_Input_Type = c.Fuel_Input_Type;
-                                                      m_ctx.session.Sensor_Input_Type = c.Sensor_Input_Type;
-                                                      emit display(captionDisplay(c, type, m_views));
-                                                  } else {
-                                                      setLinkLost(true);
-                                                  }
-                                                  done(true);
-                                              },
-                                              this);
-                         });
-                     },
-                     this);
+    emit display(identificationControls(r.identified));
+    if (!r.identified)
+        return;
+    emit moduleIdentified(r.type);
+    if (r.versionRead) {
+        emit versionRead(r.version);
+        if (r.version < 20)
+            setTypeListIndexes(0, 0);
+        emit display(versionGate(r.version));
+    }
+    if (r.captionsRead) {
+        const DisplayCaptions c = Set_Display_Caption(r.captions, m_env.values->UI_Language, r.type);
+        m_env.values->Fuel_Input_Type = c.Fuel_Input_Type;
+        m_env.values->Sensor_Input_Type = c.Sensor_Input_Type;
+        emit display(captionDisplay(c, r.type, m_views));
+    }
 }
 
 DisplayUpdate PollingCycle::versionGate(int version)

@@ -3,8 +3,8 @@
 // controller or runs, in this order, a pending remote command, the live read, the status read
 // and a pending counter write, all through the one ModbusLink, one transaction at a time.
 // A tick that falls due while the previous cycle still waits is skipped, not queued.
-#include "app/appcontext.h"
-#include "link/controller.h"
+#include "domain/moduletype.h"
+#include "domain/session.h"
 #include "monitor/displayupdate.h"
 #include "monitor/livedecode.h"
 #include "monitor/remotecommands.h"
@@ -17,6 +17,18 @@
 namespace krv {
 
 struct DisplayCaptions;
+struct Identification;
+class ModbusLink;
+
+// What the cycle needs from the controller session that runs it.
+struct PollingEnv {
+    ModbusLink *link = nullptr;           // the session's link; valid while the cycle lives
+    Session *values = nullptr;            // language, register counts, Module_Version, input types
+    std::function<quint8()> station;      // Station_Addr of every read and remote command
+    std::function<bool()> linkLost;       // Link_Lost
+    std::function<void(bool)> setLinkLost;
+    std::function<ModuleType()> moduleType;
+};
 
 class PollingCycle : public QObject
 {
@@ -25,8 +37,7 @@ public:
     static constexpr int SampleIntervalMs = 1000;
     static constexpr int AlarmsIntervalMs = 500;
 
-    // `ctx.link` must stay valid while the cycle lives.
-    explicit PollingCycle(AppContext &ctx, QObject *parent = nullptr);
+    explicit PollingCycle(PollingEnv env, QObject *parent = nullptr);
 
     // The timers; the tab handling starts and stops them.
     QTimer &Sample_Timer() { return m_sampleTimer; }
@@ -60,22 +71,24 @@ public:
 
     VoltageViews &views() { return m_views; }
     StatusDisplay &status() { return m_status; }
-    AppContext &context() { return m_ctx; }
-    ModuleType moduleType() const;
+    Session &values() { return *m_env.values; }
+    ModbusLink *link() const { return m_env.link; }
+    bool linkLost() const { return m_env.linkLost(); }
+    ModuleType moduleType() const { return m_env.moduleType(); }
 
     // `Change_LN_Command(i)` click: toggles the view; the next live read shows it.
     void Change_LN_Command_Click(int i);
 
-    // Re-identification after a lost link is the main window's tab handling. It is handed a
-    // function to call once it has finished (whatever the outcome); it clears Link_Lost on
-    // success. Without one, enterPage() below serves.
+    // Re-identification after a lost link: the controller session's identification (in the
+    // window, through its tab handling). It is handed a function to call once it has finished,
+    // whatever the outcome.
     using Reidentify = std::function<void(std::function<void()> finished)>;
     void setReidentify(Reidentify r) { m_reidentify = std::move(r); }
 
-    // What a monitoring page does with the link when it is opened: identification
-    // (`TypeCom_Normal`), then on success the version read with the version gate and the
-    // input/output caption read. Clears or sets Link_Lost; `done(identified)`.
-    void enterPage(std::function<void(bool identified)> done);
+    // What an identification shows on a monitoring page: the controls it enables, the version
+    // gate and, when the caption read was answered, the input/output captions (which also set
+    // the fuel and sensor input types).
+    void applyIdentification(const Identification &result);
 
     // Pure rules, also used by the configuration transfers.
     static DisplayUpdate versionGate(int version);
@@ -107,7 +120,6 @@ signals:
     void countersWritten(int request, const QList<krv::CounterWrite> &writes, bool ok);
 
 private:
-    void setLinkLost(bool lost);
     void lamp(const char *name, bool green);
     void runReidentification(quint64 gen);
     void afterCommand(quint64 gen);
@@ -117,9 +129,10 @@ private:
     void finish(quint64 gen, bool reidentification);
     void onAlarmsTick();
     void readVersion(std::function<void(bool)> done);
-    quint8 station() const { return m_ctx.Station_Addr; }
+    quint8 station() const { return m_env.station ? m_env.station() : quint8(1); }
+    void setLinkLost(bool lost);
 
-    AppContext &m_ctx;
+    PollingEnv m_env;
     QTimer m_sampleTimer;
     QTimer m_alarmsTimer;
     bool m_running = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Status coils (80, function 1) turned into lamps, indicators and the four state lists,
 // and the alarm timer that shows or hides the lists and blinks the SHUTDOWN headings.
-#include "link/controller.h"
+#include "domain/moduletype.h"
 #include "monitor/displayupdate.h"
 #include "presentation/language.h"
 

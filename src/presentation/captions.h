@@ -5,6 +5,7 @@
 // text goes to, and the English and Chinese texts. Page builders take their texts from here
 // (caption(), tabCaption(), toolTip()); the widget applier in ui/formslanguage.h walks a
 // widget tree and sets every row it finds.
+#include "domain/controlname.h"
 #include "presentation/language.h"
 
 #include <QString>
@@ -75,7 +76,7 @@ QString caption(QAnyStringView form, QAnyStringView control, Language lang,
 // objectName of item i of a control array: "Name(i)".
 inline QString arrayName(QAnyStringView base, int i)
 {
-    return base.toString() + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+    return item(base.toString(), i);
 }
 
 } // namespace krv

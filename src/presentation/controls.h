@@ -2,6 +2,7 @@
 // Metadata of every editor control of the configuration pages: one table read by code.
 // Widgets take range, steps, value label, unit and list vocabulary from here; the rules
 // that tie controls together live in ParameterModel (config/parametermodel.h).
+#include "domain/numbers.h"
 #include "presentation/vocabulary.h"
 
 #include <QString>
@@ -55,20 +56,5 @@ const ControlInfo *findControl(const QString &name);
 QString formatValueLabel(LabelFormat format, const QString &unit, int value, double fullLoad = 0, int sensorKind = 0);
 // The label a control shows for `value` (uses its format and unit).
 QString formatValueLabel(const ControlInfo &info, int value, double fullLoad = 0, int sensorKind = 0);
-
-// The number a typed text spells: blanks, tabs and line feeds are ignored, "&H"/"&O" read hex
-// or octal, reading stops at the first character that cannot continue the number, no digits
-// give 0.
-double typedNumber(const QString &text);
-// Shortest decimal form of a number ("4.5", "12", "0").
-QString shortestDecimal(double v);
-// Whole number, exact halves to the even neighbour. Values beyond qint64 saturate at its
-// limits (so any range check of the caller refuses them); NaN gives 0.
-qint64 roundHalfEven(double v);
-// Strict decimal text (blanks around allowed) as a number; nullopt when it is not one.
-std::optional<double> parseDecimal(const QString &text);
-
-// Temperature in °F for a °C value: the whole part (rounded down) of c * 9/5 + 32.
-int fahrenheit(int celsius);
 
 } // namespace krv

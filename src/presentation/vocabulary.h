@@ -2,7 +2,7 @@
 // Code lists that give configuration values their meaning, in both languages, and the
 // monitoring captions derived from the configured input and output functions.
 #include "presentation/language.h"
-#include "link/controller.h"
+#include "domain/moduletype.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "report/configreport.h"
-#include "app/safefile.h"
+#include "io/safefile.h"
 #include "config/parametertext.h"
 #include "config/registercaptions.h"
 #include "config/registermap.h"

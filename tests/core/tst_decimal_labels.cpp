@@ -3,7 +3,7 @@
 #include "config/parametermodel.h"
 #include "curves/curveedit.h"
 #include "presentation/controls.h"
-#include "presentation/decimaltext.h"
+#include "domain/decimaltext.h"
 
 #include <QtTest>
 

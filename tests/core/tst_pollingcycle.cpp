@@ -3,6 +3,7 @@
 // counter writes; and the pure rules of the command buttons and counter boxes.
 #include "link/frame.h"
 #include "monitor/pollingcycle.h"
+#include "session/controllersession.h"
 #include "presentation/vocabulary.h"
 #include "simharness.h"
 
@@ -29,10 +30,9 @@ QByteArray counterWrite(int reg, int value) { return writeRequest(0, 6, qint16(r
 
 // A cycle on an open link to an in-process simulator.
 struct Rig {
-    explicit Rig(const sim::SimOptions &opt = {}) : h(opt), cycle(ctx)
+    explicit Rig(const sim::SimOptions &opt = {}) : h(opt), session(h.link), cycle(session.polling())
     {
-        ctx.link = &h.link;
-        ctx.session.UI_Language = Language::English;
+        session.values().UI_Language = Language::English;
         QObject::connect(&cycle, &PollingCycle::display, [this](const DisplayUpdate &u) { shown.merge(u); });
     }
     // One tick, waited for to its end; false when it did not end in time.
@@ -45,8 +45,8 @@ struct Rig {
     }
     Frames requests() const { return h.line.requests(); }
     SimHarness h;
-    AppContext ctx;
-    PollingCycle cycle;
+    ControllerSession session;
+    PollingCycle &cycle;
     DisplayUpdate shown; // everything the cycle displayed so far, later changes winning
 };
 
@@ -113,7 +113,7 @@ void TstPollingCycle::transactionOrder()
     QVERIFY(r.tick());
     QCOMPARE(r.requests(), frames);
     QCOMPARE(commands.count(), presses.isEmpty() ? 0 : 1);
-    QVERIFY(!r.ctx.Link_Lost);
+    QVERIFY(!r.session.linkLost());
     QCOMPARE(r.shown.fills.value(QStringLiteral("RXD_Lamp")), Fill::Green);
     QCOMPARE(r.shown.fills.value(QStringLiteral("TXD_Lamp")), Fill::White);
     // The requests are gone: the next tick only polls.
@@ -144,7 +144,7 @@ void TstPollingCycle::silentControllerIsReidentified()
     QVERIFY(r.h.ok);
     r.h.link.setTimeouts(300, 150);
     QVERIFY(r.tick());
-    QVERIFY(!r.ctx.Link_Lost);
+    QVERIFY(!r.session.linkLost());
 
     // The tick that meets a silent controller waits for both reads to time out.
     r.h.line.setSilent(true);
@@ -153,7 +153,7 @@ void TstPollingCycle::silentControllerIsReidentified()
     QVERIFY(r.tick());
     QVERIFY(t.elapsed() >= 2 * 300 - 20);
     QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));
-    QVERIFY(r.ctx.Link_Lost);
+    QVERIFY(r.session.linkLost());
 
     // A command pressed while the link is lost waits for the first normal cycle.
     r.cycle.Remote_Command_Click(1);
@@ -164,14 +164,14 @@ void TstPollingCycle::silentControllerIsReidentified()
     QVERIFY(r.tick());
     QCOMPARE(reident.count(), 1);
     QCOMPARE(r.requests(), (Frames{identRead(), versionRead()}));
-    QVERIFY(r.ctx.Link_Lost);
+    QVERIFY(r.session.linkLost());
     QCOMPARE(r.shown.enabled.value(QStringLiteral("Remote_Command(0)")), false);
 
     // The controller answers again: identification, version, captions, then the cycle's version read.
     r.h.line.setSilent(false);
     QVERIFY(r.tick());
     QCOMPARE(r.requests(), (Frames{identRead(), versionRead(), captionRead(), versionRead()}));
-    QVERIFY(!r.ctx.Link_Lost);
+    QVERIFY(!r.session.linkLost());
     QCOMPARE(r.shown.enabled.value(QStringLiteral("Remote_Command(0)")), true);
     QCOMPARE(r.cycle.Remote_Cmd_Pending(), 2);
 
@@ -198,9 +198,9 @@ void TstPollingCycle::versionGate()
     QVERIFY(r.h.ok);
     r.h.controller.setConfig(79, 0x0301); // fuel-level sender on input 3, temperature sensor on input 4
     r.cycle.setTypeListIndexes(3, 1);
-    r.ctx.Link_Lost = true;
+    r.session.setLinkState(LinkState::Lost);
     QVERIFY(r.tick()); // identification and version read
-    QCOMPARE(int(r.ctx.session.Module_Version), version);
+    QCOMPARE(int(r.session.values().Module_Version), version);
     QCOMPARE(r.shown.visible.value(QStringLiteral("Frame2(6)")), shown);
     QCOMPARE(r.shown.visible.value(QStringLiteral("Frame2(4)")), shown);
     QCOMPARE(r.shown.indexes.contains(QStringLiteral("Comb_Fule_Type")), !shown);
@@ -296,7 +296,7 @@ void TstPollingCycle::cancelledCounterWriteStops()
                                   : Frames{liveRead(), statusRead(), counterWrite(196, 12), counterWrite(197, 3456)};
     QCOMPARE(r.requests(), expected);
     QCOMPARE(r.cycle.Counter_Set_Request(), 0);
-    QVERIFY(!r.ctx.Link_Lost); // a failed write is not a lost link
+    QVERIFY(!r.session.linkLost()); // a failed write is not a lost link
 }
 
 void TstPollingCycle::counterWrites_data()

@@ -1,5 +1,6 @@
 // The port selector's rules: which ports are listed and which port is opened.
 #include "app/portselection.h"
+#include "session/controllersession.h"
 #include "simcontroller.h"
 #include "simline.h"
 
@@ -83,7 +84,8 @@ void TstPortList::openingRules()
     QVERIFY(l3.openPty());
     AppContext ctx;
     ModbusLink link;
-    ctx.link = &link;
+    ControllerSession session(link, &ctx.session);
+    ctx.controller = &session;
     ctx.ports = PortMap::fromDevices({l1.devicePath(), QStringLiteral("/dev/krv-none"), l3.devicePath()});
     PortSelection sel(ctx);
 

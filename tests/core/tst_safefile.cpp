@@ -1,7 +1,7 @@
 // Saving all or nothing on a full disk, refusing targets and inputs that are not regular
 // files, and the size limit of inputs: in the core helpers and through krv740ctl.
 #include "app/passwordstore.h"
-#include "app/safefile.h"
+#include "io/safefile.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
 

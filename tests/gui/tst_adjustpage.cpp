@@ -1,6 +1,7 @@
 // The Adjust page: its controls in both languages, and a calibration done through its buttons
 // against a simulated controller.
 #include "app/appcontext.h"
+#include "session/controllersession.h"
 #include "app/ui/messages.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/pagehooks.h"
@@ -47,7 +48,7 @@ struct PageFixture {
 
     explicit PageFixture(Language lang = Language::English)
     {
-        shell.ctx.link = &h.link;
+        shell.ctx.controller = new ControllerSession(h.link, &shell.ctx.session, &shell.window);
         shell.ctx.session.UI_Language = lang;
         page = std::make_unique<AdjustPage>(shell);
         setMessagePresenter([this](const MessageRequest &r) {

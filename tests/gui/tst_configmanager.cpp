@@ -1,5 +1,6 @@
 // The configuration-manager buttons with their message boxes, progress dialog and hint.
 #include "app/appcontext.h"
+#include "session/controllersession.h"
 #include "app/ui/messages.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
@@ -25,7 +26,7 @@ namespace {
 struct FakeShell : ShellApi {
     explicit FakeShell(SimHarness &harness, Language lang) : h(harness)
     {
-        ctx.link = &h.link;
+        ctx.controller = new ControllerSession(h.link, &ctx.session, &main);
         ctx.session.UI_Language = lang;
         ctx.session.Access_Level = 3;
         h.link.setTimeouts(250, 120);

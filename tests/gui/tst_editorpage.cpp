@@ -2,8 +2,8 @@
 // widget, values travel both ways, the module-type and input-type layouts show and hide rows,
 // the counter editors, the hooks of the main window, and nothing clipped in either language.
 #include "app/appcontext.h"
-#include "app/stationaddress.h"
 #include "app/ui/confirm.h"
+#include "session/controllersession.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 #include "monitor/displayupdate.h"
@@ -462,8 +462,9 @@ void TestEditorPage::counterEditors()
 void TestEditorPage::windowHooks()
 {
     FakeShell shell(Language::Chinese);
-    StationAddress address(&shell.ctx);
-    shell.ctx.stationAddress = &address;
+    ControllerSession session(&shell.ctx.session);
+    shell.ctx.controller = &session;
+    StationAddress &address = session.stationAddress();
     // Items of the monitoring page that the module-type layout switches.
     auto *tag = new QLabel(&shell.window);
     tag->setObjectName(QStringLiteral("Label55(0)"));
@@ -476,7 +477,7 @@ void TestEditorPage::windowHooks()
     page->Init_Form_Layout();
     page->Stand_Value();
     page->StandCurve_Value(0);
-    QCOMPARE(shell.ctx.Module_Type_Name, QStringLiteral("Auto Start Module"));
+    QCOMPARE(session.moduleTypeName(), QStringLiteral("Auto Start Module"));
     QCOMPARE(shell.moduleLabel, QStringLiteral("自起动模块"));
     QCOMPARE(tag->text(), QStringLiteral("ASM"));
     QVERIFY(mainsVolts->isHidden());
@@ -484,8 +485,8 @@ void TestEditorPage::windowHooks()
     QCOMPARE(page->model().language(), Language::Chinese);
 
     page->findChild<QRadioButton *>(QStringLiteral("Module_Option(1)"))->click();
-    QCOMPARE(shell.ctx.Module_Type_Name, QStringLiteral("AMF Module"));
-    QCOMPARE(shell.ctx.moduleShortCaption, QStringLiteral("AMF"));
+    QCOMPARE(session.moduleTypeName(), QStringLiteral("AMF Module"));
+    QCOMPARE(session.moduleShortCaption(), QStringLiteral("AMF"));
     QCOMPARE(tag->text(), QStringLiteral("AMF"));
     QCOMPARE(shell.moduleLabel, QStringLiteral("带检测市电模块"));
     QVERIFY(!mainsVolts->isHidden());
@@ -502,9 +503,9 @@ void TestEditorPage::windowHooks()
 
     // The station address: the "Current" slider sets it, the monitoring page's box moves it.
     page->findChild<QSlider *>(QStringLiteral("Soft_Addr_HScroll(0)"))->setValue(17);
-    QCOMPARE(shell.ctx.Station_Addr, quint8(17));
+    QCOMPARE(session.station(), quint8(17));
     page->findChild<QSlider *>(QStringLiteral("Soft_Addr_HScroll(1)"))->setValue(20);
-    QCOMPARE(shell.ctx.Station_Addr, quint8(17));
+    QCOMPARE(session.station(), quint8(17));
     address.set(30);
     QCOMPARE(page->findChild<QSlider *>(QStringLiteral("Soft_Addr_HScroll(0)"))->value(), 30);
     QCOMPARE(page->findChild<QLabel *>(QStringLiteral("Soft_ADDR_Label(1)"))->text(), QStringLiteral("30"));

@@ -3,6 +3,7 @@
 // load, a calibration and a custom oil-pressure curve written and read back.
 // With KRV740_SHOTS naming a folder every step is also saved as a picture.
 #include "app/passwordstore.h"
+#include "session/controllersession.h"
 #include "app/ui/frmaccess.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/frmpassword.h"
@@ -145,7 +146,7 @@ void TstEndToEnd::session()
     w.SSTab1()->setCurrentIndex(2);
     auto *start = w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)"));
     QVERIFY(start);
-    QVERIFY(waitFor([&] { return start->isEnabled() && !w.context().Link_Lost; }, 8000));
+    QVERIFY(waitFor([&] { return start->isEnabled() && !w.controller()->linkLost(); }, 8000));
     QVERIFY(waitFor([&] { return label(QStringLiteral("ModInf_Type_Label")).size() > 1; }, 3000));
     QVERIFY(waitFor([&] { return label(QStringLiteral("MAINS_ULN_Label(0)")).toInt() > 200; }, 5000));
     const QString standby = lang ? QStringLiteral("发电机待机") : QStringLiteral("Generator Stand-by");

@@ -2,6 +2,7 @@
 // simulated generator set: an hour of a run with a mains failure and an alarm plotted in
 // Trends, the alarm's start and end found in History, the frames with a forced CRC error in
 // Traffic, and Record writing the polled cycles. KRV740_SHOTS names a folder for pictures.
+#include "app/appevents.h"
 #include "app/appcontext.h"
 #include "app/apppaths.h"
 #include "app/ui/frmmain740c.h"

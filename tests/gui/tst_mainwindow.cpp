@@ -1,6 +1,7 @@
 // Main window: access levels, tab handling with the link and the timers, port selector,
 // password changes, clock and exit question. Runs against a simulated controller on a pty.
 #include "app/shelltexts.h"
+#include "session/controllersession.h"
 #include "app/passwordstore.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/frmpassword.h"
@@ -257,14 +258,14 @@ void TstMainWindow::tabHandling()
     QCOMPARE(r.monitor->acIndex, 3);
     QVERIFY(waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{true});
-    QCOMPARE(r.w->context().Module_Type_Name, QStringLiteral("Auto Start Module"));
-    QCOMPARE(r.w->context().moduleShortCaption, QStringLiteral("ASM"));
+    QCOMPARE(r.w->controller()->moduleTypeName(), QStringLiteral("Auto Start Module"));
+    QCOMPARE(r.w->controller()->moduleShortCaption(), QStringLiteral("ASM"));
     QCOMPARE(r.editor->layout, QStringLiteral("Auto Start Module"));
     QCOMPARE(r.monitor->version, 19);
     QCOMPARE(r.w->context().session.Module_Version, qint16(19));
     QCOMPARE(r.monitor->label("ModInf_Type_Label"), QStringLiteral("Auto Start Module"));
     QCOMPARE(r.monitor->captionBytes, 63);
-    QVERIFY(!r.w->context().Link_Lost);
+    QVERIFY(!r.w->controller()->linkLost());
     QVERIFY(r.w->Sample_Timer()->isActive());
     QVERIFY(r.w->Alarms_Timer()->isActive());
     // Identification, version, captions: the three requests in that order.
@@ -328,7 +329,7 @@ void TstMainWindow::identificationFailureRetries()
     r.tabs()->setCurrentIndex(2);
     QVERIFY(waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{false});
-    QVERIFY(r.w->context().Link_Lost);
+    QVERIFY(r.w->controller()->linkLost());
     QVERIFY(r.w->Sample_Timer()->isActive());
     QVERIFY(!r.w->Alarms_Timer()->isActive());
     QVERIFY(r.messages.isEmpty());
@@ -338,7 +339,7 @@ void TstMainWindow::identificationFailureRetries()
     r.w->SSTab1_Click();
     QVERIFY(waitFor([&] { return r.monitor->idents.size() == 2 && !r.w->identifying(); }));
     QCOMPARE(r.monitor->idents.last(), true);
-    QVERIFY(!r.w->context().Link_Lost);
+    QVERIFY(!r.w->controller()->linkLost());
     QVERIFY(r.w->Alarms_Timer()->isActive());
 }
 
@@ -553,7 +554,7 @@ void TstMainWindow::realPagesPoll()
         return false;
     };
     QVERIFY(waitFor([&] { return asked(live) && asked(coils); }, 4000));
-    QVERIFY(!w.context().Link_Lost);
+    QVERIFY(!w.controller()->linkLost());
     // The identification's version read (19) reached the editor: its shared-input frames are hidden.
     auto *fuelFrame = w.findChild<QWidget *>(QStringLiteral("Frame2(6)"));
     QVERIFY(fuelFrame);

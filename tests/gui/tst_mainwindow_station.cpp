@@ -1,6 +1,5 @@
 // Station address editors: the text box rule, the spinner and the two sliders stay in step.
-#include "app/appcontext.h"
-#include "app/stationaddress.h"
+#include "session/controllersession.h"
 #include "app/ui/stationaddressbinder.h"
 
 #include <QLabel>
@@ -40,8 +39,8 @@ void TstStationAddress::textBox()
 {
     QFETCH(QString, typed);
     QFETCH(int, shown);
-    AppContext ctx;
-    StationAddress address(&ctx);
+    ControllerSession session;
+    StationAddress &address = session.stationAddress();
     QWidget page;
     StationAddressEdit edit(address, &page);
     QScrollBar current(Qt::Horizontal, &page), setting(Qt::Horizontal, &page);
@@ -56,14 +55,14 @@ void TstStationAddress::textBox()
     QCOMPARE(currentLabel.text(), QString::number(shown));
     QCOMPARE(setting.value(), shown);
     QCOMPARE(settingLabel.text(), QString::number(shown));
-    QCOMPARE(int(ctx.Station_Addr), shown);
+    QCOMPARE(int(session.station()), shown);
 }
 
 // Given more room than it needs (as in a status strip), the arrows stay beside the box.
 void TstStationAddress::arrowsBesideTheBox()
 {
-    AppContext ctx;
-    StationAddress address(&ctx);
+    ControllerSession session;
+    StationAddress &address = session.stationAddress();
     StationAddressEdit edit(address);
     edit.resize(400, edit.sizeHint().height());
     edit.show();
@@ -74,8 +73,8 @@ void TstStationAddress::arrowsBesideTheBox()
 
 void TstStationAddress::slidersFollow()
 {
-    AppContext ctx;
-    StationAddress address(&ctx);
+    ControllerSession session;
+    StationAddress &address = session.stationAddress();
     QWidget page;
     StationAddressEdit edit(address, &page);
     QScrollBar current(Qt::Horizontal, &page), setting(Qt::Horizontal, &page);
@@ -89,25 +88,25 @@ void TstStationAddress::slidersFollow()
     QCOMPARE(setting.value(), 40);
     QCOMPARE(edit.upDown()->value(), 40);
     QCOMPARE(edit.textBox()->text(), QStringLiteral("40"));
-    QCOMPARE(int(ctx.Station_Addr), 40);
+    QCOMPARE(int(session.station()), 40);
 
     // "Setting" moves alone.
     setting.setValue(7);
     QCOMPARE(settingLabel.text(), QStringLiteral("7"));
     QCOMPARE(current.value(), 40);
-    QCOMPARE(int(ctx.Station_Addr), 40);
+    QCOMPARE(int(session.station()), 40);
 
     // The spinner moves "Current" (and with it "Setting").
     edit.upDown()->stepUp();
     QCOMPARE(current.value(), 41);
     QCOMPARE(setting.value(), 41);
-    QCOMPARE(int(ctx.Station_Addr), 41);
+    QCOMPARE(int(session.station()), 41);
 
     // A decoder setting the address directly reaches every editor.
     address.set(200);
     QCOMPARE(edit.textBox()->text(), QStringLiteral("200"));
     QCOMPARE(currentLabel.text(), QStringLiteral("200"));
-    QCOMPARE(int(ctx.Station_Addr), 200);
+    QCOMPARE(int(session.station()), 200);
 }
 
 QTEST_MAIN(TstStationAddress)

@@ -3,6 +3,7 @@
 // the voltage toggle, and the page's controls in both languages.
 #include "app/appcontext.h"
 #include "app/ui/confirm.h"
+#include "session/controllersession.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/linkbanner.h"
 #include "app/ui/messages.h"
@@ -103,7 +104,7 @@ void TstMonitorPage::startRunAlarm()
     QFETCH(bool, chinese);
     WindowRig r(chinese ? Language::Chinese : Language::English);
     QVERIFY2(r.h.ok, qPrintable(r.h.error));
-    QVERIFY(waitFor([&] { return r.window->Sample_Timer()->isActive() && !r.window->context().Link_Lost; }, 5000));
+    QVERIFY(waitFor([&] { return r.window->Sample_Timer()->isActive() && !r.window->controller()->linkLost(); }, 5000));
     auto *start = r.find<QPushButton>("Remote_Command(0)");
     QVERIFY(start);
     QVERIFY(waitFor([&] { return start->isEnabled(); }, 3000));
@@ -193,12 +194,12 @@ void TstMonitorPage::lostLinkRecoversThroughTheWindow()
     WindowRig r(Language::English);
     QVERIFY(r.h.ok);
     AppContext &ctx = r.window->context();
-    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.Link_Lost; }, 5000));
+    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.controller->linkLost(); }, 5000));
     r.h.line.setSilent(true);
-    QVERIFY(waitFor([&] { return ctx.Link_Lost; }, 6000));
+    QVERIFY(waitFor([&] { return ctx.controller->linkLost(); }, 6000));
     QVERIFY(waitFor([&] { return !r.find("Remote_Command(0)")->isEnabled(); }, 6000)); // identification failed
     r.h.line.setSilent(false);
-    QVERIFY(waitFor([&] { return !ctx.Link_Lost && r.find("Remote_Command(0)")->isEnabled(); }, 8000));
+    QVERIFY(waitFor([&] { return !ctx.controller->linkLost() && r.find("Remote_Command(0)")->isEnabled(); }, 8000));
     // Polling goes on: a value changed in the controller reaches the page.
     r.set->pinLive(0);
     r.h.controller.setLive(0, 241);
@@ -257,7 +258,7 @@ void TstMonitorPage::autoStartModuleHidesOnlyTheMainsSide()
     WindowRig r(Language::English, opt);
     QVERIFY(r.h.ok);
     QVERIFY(waitFor([&] { return r.text("Bat_Label").toDouble() > 20; }, 5000));
-    QCOMPARE(r.window->context().Module_Type_Name, QStringLiteral("Auto Start Module"));
+    QCOMPARE(r.window->controller()->moduleTypeName(), QStringLiteral("Auto Start Module"));
     for (const char *shown : {"Bat_Label", "Shape8(11)", "GENS_Freq_Label", "Image2"})
         QVERIFY2(r.find(shown), shown);
     for (const char *shown : {"Bat_Label", "Shape8(11)", "GENS_Freq_Label"})

@@ -11,6 +11,7 @@
 #include "config/ui/comparedialog.h"
 #include "config/ui/configmanager.h"
 #include "config/ui/writepreviewdialog.h"
+#include "session/controllersession.h"
 #include "simharness.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ namespace {
 struct FakeShell : ShellApi {
     explicit FakeShell(SimHarness &harness, Language lang) : h(harness)
     {
-        ctx.link = &h.link;
+        ctx.controller = new ControllerSession(h.link, &ctx.session, &main);
         ctx.session.UI_Language = lang;
         ctx.session.Access_Level = 3;
         h.link.setTimeouts(250, 120);

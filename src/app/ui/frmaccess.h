@@ -1,6 +1,6 @@
 #pragma once
 // The login dialog: language choice and password.
-#include "app/session.h"
+#include "domain/session.h"
 
 #include <QDialog>
 

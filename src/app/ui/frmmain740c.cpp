@@ -2,13 +2,12 @@
 #include "app/passwordstore.h"
 #include "app/portselection.h"
 #include "app/shelltexts.h"
-#include "app/stationaddress.h"
 #include "app/ui/frmpassword.h"
 #include "app/ui/messages.h"
 #include "app/ui/setuppage.h"
 #include "app/ui/shellcaptions.h"
-#include "link/controller.h"
 #include "link/modbuslink.h"
+#include "session/controllersession.h"
 #include "presentation/ui/formslanguage.h"
 
 #include <QApplication>
@@ -21,6 +20,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace krv {
 
@@ -41,11 +41,9 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMain740C"));
     m_ctx.session = session;
-    m_ctx.link = new ModbusLink(this);
-    m_ctx.link->setObjectName(QStringLiteral("Com1"));
-    m_ctx.stationAddress = new StationAddress(&m_ctx, this);
-    connect(m_ctx.link, &ModbusLink::portLost, this, [this] { updateComState(); });
-    m_ctx.link->setRetryPrompt([this](std::function<void(bool)> answer) {
+    m_ctx.controller = new ControllerSession(&m_ctx.session, this);
+    connect(link(), &ModbusLink::portLost, this, [this] { updateComState(); });
+    link()->setRetryPrompt([this](std::function<void(bool)> answer) {
         // Asked from the link's own event handling: shown from the event loop, not from inside it.
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
             const Language lang = m_ctx.session.UI_Language;
@@ -113,7 +111,8 @@ FrmMain740C::~FrmMain740C()
     m_loaded = false;
     for (QTimer *t : {&m_sampleTimer, &m_alarmsTimer, &m_pcTimeTimer, &m_adjustTimer})
         t->stop();
-    m_ctx.link->dropQueued();
+    m_ctx.controller->abandonIdentification();
+    link()->dropQueued();
     disconnect(m_tabs, nullptr, this, nullptr);
     m_configHooks = &m_noConfig;
     m_editorHooks = &m_noEditor;
@@ -269,7 +268,7 @@ void FrmMain740C::Form_Load()
     m_ctx.session.Module_Version = 20;
     applyCaptions();
     if (m_moduleLabel->text().isEmpty())
-        m_moduleLabel->setText(caption(m_ctx.Module_Type_Name == QLatin1String("Auto Start Module")
+        m_moduleLabel->setText(caption(m_ctx.controller->moduleType() == ModuleType::AutoStart
                                            ? u"Module_Option(0)"
                                            : u"Module_Option(1)",
                                        m_ctx.session.UI_Language));
@@ -326,9 +325,9 @@ void FrmMain740C::Fill_Port_List()
 
 void FrmMain740C::updateComState()
 {
-    m_comStateLabel->setText(m_ctx.link->isOpen()
-                                 ? PortMap::entryText(m_ctx.ports.number(m_ctx.link->device()))
-                                       + QStringLiteral("  ") + m_ctx.link->device()
+    m_comStateLabel->setText(link()->isOpen()
+                                 ? PortMap::entryText(m_ctx.ports.number(link()->device()))
+                                       + QStringLiteral("  ") + link()->device()
                                  : QStringLiteral("-"));
 }
 
@@ -354,12 +353,17 @@ bool FrmMain740C::Open_Selected_Port()
 
 void FrmMain740C::closePort()
 {
-    if (m_ctx.link->isOpen())
-        m_ctx.link->close();
+    if (link()->isOpen())
+        link()->close();
     updateComState();
 }
 
 // ---- tab handling ------------------------------------------------------------------------
+
+ModbusLink *FrmMain740C::link() const
+{
+    return &m_ctx.controller->link();
+}
 
 bool FrmMain740C::isMonitoringPage() const
 {
@@ -385,6 +389,7 @@ void FrmMain740C::runTabHandling()
 {
     const unsigned generation = ++m_generation;
     m_identifying = false;
+    m_ctx.controller->abandonIdentification();
     const int tab = m_tabs->currentIndex();
 
     if (!isMonitoringPage() && (tab == 0 || tab == 1))
@@ -392,7 +397,7 @@ void FrmMain740C::runTabHandling()
     else
         Open_Selected_Port();
 
-    m_monitorHooks->applyAcSystemRule(m_editorHooks->acSystemIndex(), m_ctx.Module_Type_Name);
+    m_monitorHooks->applyAcSystemRule(m_editorHooks->acSystemIndex(), m_ctx.controller->moduleTypeName());
 
     if (isMonitoringPage()) {
         m_pcTimeTimer.start();
@@ -410,62 +415,58 @@ void FrmMain740C::runTabHandling()
         m_adjustTimer.stop();
 }
 
-// TypeCom_Normal, then the version and caption reads; each step continues in the callback of
-// the one before. A newer tab handling (generation) abandons the sequence.
+// The controller session's identification: TypeCom_Normal, then the version and caption reads.
+// The window shows each step as it comes and keeps its timers in step; a newer tab handling
+// abandons the sequence (the session then calls nothing of it any more).
 void FrmMain740C::identify(unsigned generation)
 {
     m_identifying = true;
-    ModbusLink *link = m_ctx.link;
-    const quint8 addr = m_ctx.Station_Addr;
-    const int live = m_ctx.session.Live_Reg_Count;
+    ControllerSession &c = *m_ctx.controller;
     auto stale = [this, generation] { return generation != m_generation; };
-
-    link->Read(addr, 3, qint16(live + Ident::ModuleTypeIndex), 3, 11, [=, this](bool ok) {
+    auto onIdentified = std::make_shared<QMetaObject::Connection>();
+    auto onVersion = std::make_shared<QMetaObject::Connection>();
+    auto disconnectSteps = [onIdentified, onVersion] {
+        QObject::disconnect(*onIdentified);
+        QObject::disconnect(*onVersion);
+    };
+    *onIdentified = connect(&c, &ControllerSession::identified, this, [=, this](bool ok) {
+        QObject::disconnect(*onIdentified);
         if (stale())
             return;
-        if (ok) {
-            const ModuleType type = moduleTypeFromIdent(link->Rx_Buffer());
-            m_ctx.Module_Type_Name = moduleTypeName(type);
-            m_ctx.moduleShortCaption = moduleShortCaption(type);
-            m_editorHooks->setModuleTypeLayout(m_ctx.Module_Type_Name);
-        }
+        if (ok)
+            m_editorHooks->setModuleTypeLayout(m_ctx.controller->moduleTypeName());
         m_monitorHooks->identificationResult(ok);
         if (!ok) {
             m_identifying = false;
-            m_ctx.Link_Lost = true;
             m_sampleTimer.start();
             return;
         }
-        m_ctx.Link_Lost = false;
         m_sampleTimer.stop();
-        link->Read(addr, 3, Ident::VersionRegister, 1, 7, [=, this](bool ok) {
-            if (stale())
-                return;
-            if (ok) {
-                m_ctx.session.Module_Version = qint16(link->reg(0));
-                m_monitorHooks->versionRead(m_ctx.session.Module_Version);
-            }
-            Show_Module_Type();
-            link->Read(addr, 3, qint16(live + Ident::ConfigReadBase), 29, 63, [=, this](bool ok) {
-                if (stale())
-                    return;
-                if (ok)
-                    m_monitorHooks->captionsRead(link->Rx_Buffer());
-                else
-                    m_ctx.Link_Lost = true;
-                m_identifying = false;
-                m_alarmsTimer.start();
-                m_sampleTimer.start();
-            }, this);
-        }, this);
-    }, this);
+    });
+    *onVersion = connect(&c, &ControllerSession::versionRead, this, [=, this](int version) {
+        QObject::disconnect(*onVersion);
+        if (stale())
+            return;
+        m_monitorHooks->versionRead(version);
+    });
+    c.identify([=, this](const Identification &r) {
+        disconnectSteps();
+        if (stale() || !r.identified)
+            return;
+        Show_Module_Type();
+        if (r.captionsRead)
+            m_monitorHooks->captionsRead(r.captions);
+        m_identifying = false;
+        m_alarmsTimer.start();
+        m_sampleTimer.start();
+    });
 }
 
 void FrmMain740C::onSampleTimer()
 {
     if (m_monitorHooks == &m_noMonitor) {
         // Without a monitoring page only the re-identification of the polling cycle remains.
-        if (m_ctx.Link_Lost)
+        if (m_ctx.controller->linkLost())
             SSTab1_Click();
         return;
     }
@@ -475,7 +476,7 @@ void FrmMain740C::onSampleTimer()
 void FrmMain740C::Show_Module_Type()
 {
     if (auto *l = findChild<QLabel *>(QStringLiteral("ModInf_Type_Label")))
-        l->setText(moduleInfoCaption(m_ctx.moduleShortCaption, m_ctx.session.UI_Language));
+        l->setText(moduleInfoCaption(m_ctx.controller->moduleShortCaption(), m_ctx.session.UI_Language));
 }
 
 void FrmMain740C::PCTime_Timer_Timer()

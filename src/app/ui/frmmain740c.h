@@ -16,6 +16,7 @@ class QCloseEvent;
 
 namespace krv {
 
+class ControllerSession;
 class ModbusLink;
 class SetupPage;
 
@@ -56,7 +57,8 @@ public:
     QTimer *Alarms_Timer() { return &m_alarmsTimer; }
     QTimer *PCTime_Timer() { return &m_pcTimeTimer; }
     QTimer *TmrAdjust() { return &m_adjustTimer; }
-    ModbusLink *link() const { return m_ctx.link; }
+    ModbusLink *link() const;
+    ControllerSession *controller() const { return m_ctx.controller; }
     // True while an identification sequence of the tab handling waits for the link.
     bool identifying() const { return m_identifying; }
 

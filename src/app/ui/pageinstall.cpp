@@ -56,7 +56,7 @@ void installPages(FrmMain740C &window)
 
     // Tab 2: the monitoring page. The "Engine  Run" tab of the editor sends its counter requests
     // to the polling cycle and shows its read-outs and version reads.
-    auto *monitor = new MonitorPage(window, window.context().stationAddress);
+    auto *monitor = new MonitorPage(window);
     window.setMonitorPage(monitor, new MonitorWithEditor(monitor, editor));
     editor->bindPollingCycle(monitor->cycle());
 

@@ -1,4 +1,5 @@
 #include "app/ui/startup.h"
+#include "app/appevents.h"
 #include "app/apppaths.h"
 #include "app/windowfit.h"
 #include "app/ui/frmaccess.h"

@@ -1,5 +1,5 @@
 #include "app/ui/stationaddressbinder.h"
-#include "app/stationaddress.h"
+#include "session/stationaddress.h"
 
 #include <QAbstractSlider>
 #include <QEvent>

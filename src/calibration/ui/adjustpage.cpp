@@ -1,6 +1,8 @@
 #include "calibration/ui/adjustpage.h"
+#include "app/appevents.h"
 #include "app/appcontext.h"
 #include "app/ui/linkbanner.h"
+#include "session/controllersession.h"
 #include "app/ui/messages.h"
 #include "calibration/ui/adjustupdown.h"
 #include "history/eventrecorder.h"
@@ -29,11 +31,11 @@ QString indexed(const char *base, int i)
 }
 
 AdjustPage::AdjustPage(ShellApi &shell, QWidget *parent)
-    : QWidget(parent), m_shell(shell), m_cycle(shell.context().link)
+    : QWidget(parent), m_shell(shell), m_cycle(&shell.context().controller->link())
 {
     setObjectName(QStringLiteral("AdjustPage"));
     AppContext &ctx = m_shell.context();
-    m_cycle.setStationSource([this] { return m_shell.context().Station_Addr; });
+    m_cycle.setStationSource([this] { return m_shell.context().controller->station(); });
     m_cycle.setLanguage(ctx.session.UI_Language);
     // Message boxes open from the event loop, never from inside a link callback; the cycle
     // goes on once the box is closed.
@@ -207,7 +209,7 @@ void AdjustPage::applyCaptions(Language lang)
 void AdjustPage::adjustTick()
 {
     const AppContext &ctx = m_shell.context();
-    m_cycle.setLink(ctx.link);
+    m_cycle.setLink(&ctx.controller->link());
     m_cycle.setLiveRegCount(ctx.session.Live_Reg_Count);
     m_cycle.tick();
 }

@@ -1,5 +1,5 @@
 #include "config/ui/comparedialog.h"
-#include "app/safefile.h"
+#include "io/safefile.h"
 #include "app/ui/messages.h"
 #include "config/safewritetexts.h"
 

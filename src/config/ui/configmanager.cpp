@@ -1,6 +1,8 @@
 #include "config/ui/configmanager.h"
+#include "app/appevents.h"
 #include "config/changetracker.h"
 #include "history/eventrecorder.h"
+#include "session/controllersession.h"
 #include "app/appcontext.h"
 #include "app/shelltexts.h"
 #include "app/ui/messages.h"
@@ -43,7 +45,7 @@ namespace krv {
 using namespace transfertext;
 
 ConfigManager::ConfigManager(ShellApi &shell, ParameterModel &model, QObject *parent)
-    : QObject(parent), m_shell(shell), m_model(model), m_link(shell.context().link)
+    : QObject(parent), m_shell(shell), m_model(model), m_link(&shell.context().controller->link())
 {
     const TransferEnv env = transferEnv(&model);
     m_reader = new ConfigReader(env, this);
@@ -103,10 +105,11 @@ TransferEnv ConfigManager::transferEnv(ParameterModel *model) const
     AppContext &ctx = m_shell.context();
     ShellApi *shell = &m_shell;
     TransferEnv env;
-    env.link = ctx.link;
+    ControllerSession *controller = ctx.controller;
+    env.link = &controller->link();
     env.model = model;
     env.session = &ctx.session;
-    env.stationAddr = [&ctx] { return ctx.Station_Addr; };
+    env.stationAddr = [controller] { return controller->station(); };
     env.openPort = [shell] { return shell->Open_Selected_Port(); };
     env.closePort = [shell] { shell->closePort(); };
     return env;

@@ -2,11 +2,12 @@
 #include "history/eventrecorder.h"
 #include "history/livedata.h"
 #include "history/ui/livedatabar.h"
-#include "app/stationaddress.h"
 #include "app/ui/confirm.h"
 #include "app/ui/linkbanner.h"
+#include "session/stationaddress.h"
 #include "app/ui/stationaddressbinder.h"
-#include "link/modbuslink.h"
+#include "app/appcontext.h"
+#include "session/controllersession.h"
 #include "monitor/ui/indicators.h"
 #include "monitor/ui/readoutnames.h"
 #include "presentation/ui/formslanguage.h"
@@ -127,17 +128,17 @@ const QString kStateHeadingStyle = QStringLiteral("QLabel { color: #203040; padd
 
 } // namespace
 
-MonitorPage::MonitorPage(ShellApi &shell, StationAddress *address, QWidget *parent)
-    : QWidget(parent), m_shell(shell), m_ctx(shell.context()), m_cycle(new PollingCycle(shell.context(), this)),
-      m_liveData(new LiveData(*m_cycle, shell.context().events.get(), this)),
-      m_address(address ? address : new StationAddress(&shell.context(), this))
+MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
+    : QWidget(parent), m_shell(shell), m_ctx(shell.context()), m_session(*shell.context().controller),
+      m_cycle(&m_session.polling()),
+      m_liveData(new LiveData(*m_cycle, shell.context().events.get(), this))
 {
     setObjectName(QStringLiteral("MonitorPage"));
     connect(m_cycle, &PollingCycle::display, this, &MonitorPage::applyDisplay);
     m_cycle->setReidentify([this](std::function<void()> finished) { reidentify(std::move(finished)); });
-    if (m_ctx.link)
-        connect(m_ctx.link, &ModbusLink::transactionFinished, this,
-                [this] { QTimer::singleShot(0, this, &MonitorPage::checkReidentified); });
+    connect(&m_session, &ControllerSession::identificationFinished, this, [this] {
+        QTimer::singleShot(0, this, &MonitorPage::checkReidentified);
+    });
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
@@ -179,7 +180,12 @@ MonitorPage::MonitorPage(ShellApi &shell, StationAddress *address, QWidget *pare
     applyCaptions(m_ctx.session.UI_Language);
 }
 
-MonitorPage::~MonitorPage() = default;
+MonitorPage::~MonitorPage()
+{
+    // The cycle belongs to the session and outlives the page.
+    m_cycle->cancel();
+    m_session.usePollingIdentification();
+}
 
 void MonitorPage::buildMimic(QWidget *tab)
 {
@@ -365,7 +371,7 @@ void MonitorPage::buildMimic(QWidget *tab)
     auto *info = new QGroupBox;
     info->setObjectName(QStringLiteral("Frame2(1)"));
     auto *ig = new QGridLayout(info);
-    QLabel *tag = named(QStringLiteral("Label55(0)"), m_ctx.moduleShortCaption);
+    QLabel *tag = named(QStringLiteral("Label55(0)"), m_session.moduleShortCaption());
     tag->setFrameShape(QFrame::Box);
     tag->setAlignment(Qt::AlignCenter);
     ig->addWidget(tag, 0, 0);
@@ -462,7 +468,7 @@ QWidget *MonitorPage::buildHintFrame()
     hint->setFrameShape(QFrame::StyledPanel);
     auto *h = new QHBoxLayout(hint);
     h->setContentsMargins(6, 3, 6, 3);
-    h->addWidget(new StationAddressEdit(*m_address));
+    h->addWidget(new StationAddressEdit(m_session.stationAddress()));
     h->addSpacing(12);
     for (const char *n : {"WARN_Label(1)", "SHUTDOWN_Label(1)"}) {
         QLabel *l = named(QLatin1String(n));
@@ -623,7 +629,7 @@ void MonitorPage::monitoringEntered()
 
 void MonitorPage::applyAcSystemRule(int acSystemIndex, const QString &moduleTypeName)
 {
-    const ModuleType t = moduleTypeName == QLatin1String("Auto Start Module") ? ModuleType::AutoStart : ModuleType::AMF;
+    const ModuleType t = moduleTypeFromName(moduleTypeName);
     applyDisplay(PollingCycle::acSystemRule(acSystemIndex, t, m_cycle->views()));
 }
 
@@ -645,7 +651,7 @@ void MonitorPage::identificationResult(bool ok)
     applyDisplay(PollingCycle::identificationControls(ok));
     if (ok)
         if (auto *tag = qobject_cast<QLabel *>(control(QStringLiteral("Label55(0)"))))
-            tag->setText(m_ctx.moduleShortCaption);
+            tag->setText(m_session.moduleShortCaption());
 }
 
 void MonitorPage::versionRead(int version)
@@ -694,8 +700,8 @@ void MonitorPage::clockTick()
 
 void MonitorPage::reidentify(std::function<void()> finished)
 {
-    // The window's tab handling identifies the controller through the same link; the cycle
-    // goes on once the link has no transaction left.
+    // The window's tab handling runs the session's identification; the cycle goes on once
+    // that identification has finished.
     m_reidentFinished = std::move(finished);
     m_shell.SSTab1_Click();
     QTimer::singleShot(0, this, &MonitorPage::checkReidentified);
@@ -703,7 +709,7 @@ void MonitorPage::reidentify(std::function<void()> finished)
 
 void MonitorPage::checkReidentified()
 {
-    if (!m_reidentFinished || !m_ctx.link || m_ctx.link->busy() || m_ctx.link->queued() > 0)
+    if (!m_reidentFinished || m_session.identifying())
         return;
     auto f = std::move(m_reidentFinished);
     m_reidentFinished = nullptr;

@@ -17,7 +17,8 @@ class QComboBox;
 namespace krv {
 
 class ShellApi;
-class StationAddress;
+class ControllerSession;
+struct AppContext;
 class MimicSymbol;
 class LinkBanner;
 class LiveData;
@@ -27,9 +28,8 @@ class MonitorPage : public QWidget, public MonitorHooks
 {
     Q_OBJECT
 public:
-    // `address`: the window's station address (shared with the editor's sliders); the page makes
-    // its own on the window's context when none is given.
-    explicit MonitorPage(ShellApi &shell, StationAddress *address = nullptr, QWidget *parent = nullptr);
+    // The page shows the polling cycle of the window's controller session.
+    explicit MonitorPage(ShellApi &shell, QWidget *parent = nullptr);
     ~MonitorPage() override;
 
     PollingCycle &cycle() { return *m_cycle; }
@@ -74,10 +74,10 @@ private:
 
     ShellApi &m_shell;
     AppContext &m_ctx;
+    ControllerSession &m_session;
     PollingCycle *m_cycle;
     LiveData *m_liveData;
     LiveDataBar *m_liveDataBar = nullptr;
-    StationAddress *m_address;
     QTabWidget *m_tabs = nullptr;
     MimicSymbol *m_mainsSymbol = nullptr;
     MimicSymbol *m_gensSymbol = nullptr;

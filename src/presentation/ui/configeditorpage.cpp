@@ -1,8 +1,8 @@
 #include "presentation/ui/configeditorpage.h"
 #include "app/appcontext.h"
-#include "app/stationaddress.h"
 #include "config/changetracker.h"
 #include "config/parameterdefs.h"
+#include "session/controllersession.h"
 #include "config/registermap.h"
 #include "monitor/displayupdate.h"
 #include "monitor/pollingcycle.h"
@@ -393,10 +393,8 @@ void ConfigEditorPage::Stand_Value()
     publishModuleType();
     if (m_shell) {
         m_shell->setModuleLabel(m_model->text(QStringLiteral("Module_Label")));
-        if (StationAddress *a = m_shell->context().stationAddress)
-            a->set(m_model->stationAddress());
-        else
-            m_shell->context().Station_Addr = quint8(m_model->stationAddress());
+        if (ControllerSession *c = m_shell->context().controller)
+            c->stationAddress().set(m_model->stationAddress());
     }
     hideForeignItems();
     // The factory defaults are the reference until the first read or load.
@@ -477,7 +475,8 @@ void ConfigEditorPage::onForeignChange(const QString &name, ParameterModel::Prop
         return;
     }
     if (name == QLatin1String("Label55(0)") && what == ParameterModel::Prop::Text)
-        m_shell->context().moduleShortCaption = m_model->text(name);
+        if (ControllerSession *c = m_shell->context().controller)
+            c->setModuleType(m_model->moduleType());
     for (QWidget *w : foreignWidgets(name)) {
         if (what == ParameterModel::Prop::Text) {
             if (auto *l = qobject_cast<QLabel *>(w))
@@ -492,12 +491,11 @@ void ConfigEditorPage::publishModuleType()
 {
     if (!m_shell)
         return;
-    AppContext &ctx = m_shell->context();
-    ctx.Module_Type_Name = m_model->moduleTypeName();
-    ctx.moduleShortCaption = moduleShortCaption(m_model->moduleType());
+    if (ControllerSession *c = m_shell->context().controller)
+        c->setModuleType(m_model->moduleType());
     for (QWidget *w : foreignWidgets(QStringLiteral("Label55(0)")))
         if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(ctx.moduleShortCaption);
+            l->setText(moduleShortCaption(m_model->moduleType()));
 }
 
 void ConfigEditorPage::hideForeignItems()
@@ -516,15 +514,13 @@ void ConfigEditorPage::connectStationAddress()
 {
     if (!m_shell || m_stationConnected)
         return;
-    AppContext &ctx = m_shell->context();
-    if (StationAddress *a = ctx.stationAddress) {
-        connect(m_model, &ParameterModel::stationAddressChanged, a, &StationAddress::set);
-        connect(a, &StationAddress::changed, this,
-                [this](int v) { m_model->setValue(QStringLiteral("Soft_Addr_HScroll(0)"), v); });
-    } else {
-        connect(m_model, &ParameterModel::stationAddressChanged, this,
-                [&ctx](int v) { ctx.Station_Addr = quint8(v); });
-    }
+    ControllerSession *c = m_shell->context().controller;
+    if (!c)
+        return;
+    StationAddress *a = &c->stationAddress();
+    connect(m_model, &ParameterModel::stationAddressChanged, a, &StationAddress::set);
+    connect(a, &StationAddress::changed, this,
+            [this](int v) { m_model->setValue(QStringLiteral("Soft_Addr_HScroll(0)"), v); });
     m_stationConnected = true;
 }
 

@@ -1,4 +1,4 @@
-#include "app/safefile.h"
+#include "io/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "presentation/decimaltext.h"
+#include "domain/decimaltext.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,0 +1,170 @@
+#include "session/controllersession.h"
+#include "link/controller.h"
+#include "link/frame.h"
+#include "link/modbuslink.h"
+#include "monitor/pollingcycle.h"
+
+namespace krv {
+
+ControllerSession::ControllerSession(Session *values, QObject *parent)
+    : QObject(parent), m_link(new ModbusLink(this)), m_ownsLink(true), m_values(values ? values : &m_ownValues)
+{
+    init();
+}
+
+ControllerSession::ControllerSession(ModbusLink &link, Session *values, QObject *parent)
+    : QObject(parent), m_link(&link), m_ownsLink(false), m_values(values ? values : &m_ownValues)
+{
+    init();
+}
+
+ControllerSession::~ControllerSession()
+{
+    ++m_identGen;
+    m_polling->Sample_Timer().stop();
+    m_polling->Alarms_Timer().stop();
+    m_polling->cancel();
+    if (!m_ownsLink)
+        m_link->dropQueued();
+}
+
+void ControllerSession::init()
+{
+    qRegisterMetaType<krv::LinkStatus>();
+    qRegisterMetaType<krv::Identification>();
+    m_link->setObjectName(QStringLiteral("Com1"));
+    PollingEnv env;
+    env.link = m_link;
+    env.values = m_values;
+    env.station = [this] { return station(); };
+    env.linkLost = [this] { return linkLost(); };
+    env.setLinkLost = [this](bool lost) { setLinkState(lost ? LinkState::Lost : LinkState::Connected); };
+    env.moduleType = [this] { return m_type; };
+    m_polling = new PollingCycle(std::move(env), this);
+    usePollingIdentification();
+}
+
+void ControllerSession::usePollingIdentification()
+{
+    m_polling->setReidentify([this](std::function<void()> finished) {
+        identifyForPolling([finished = std::move(finished)](const Identification &) { finished(); });
+    });
+}
+
+void ControllerSession::identifyForPolling(std::function<void(const Identification &)> done)
+{
+    identify([this, done = std::move(done)](const Identification &r) {
+        m_polling->applyIdentification(r);
+        if (done)
+            done(r);
+    });
+}
+
+void ControllerSession::setModuleType(ModuleType type)
+{
+    if (type == m_type)
+        return;
+    m_type = type;
+    emit moduleTypeChanged(type);
+}
+
+void ControllerSession::setModuleVersion(int version)
+{
+    m_values->Module_Version = qint16(version);
+}
+
+void ControllerSession::setLinkState(LinkState state)
+{
+    if (state == m_linkStatus.state)
+        return;
+    m_linkStatus.state = state;
+    m_linkStatus.since = QDateTime::currentDateTime();
+    emit linkStateChanged(m_linkStatus);
+}
+
+void ControllerSession::abandonIdentification()
+{
+    ++m_identGen;
+    m_identifying = false;
+}
+
+void ControllerSession::readVersion(std::function<void(bool)> done)
+{
+    readVersionAt(station(), std::move(done));
+}
+
+void ControllerSession::readVersionAt(quint8 addr, std::function<void(bool)> done)
+{
+    m_link->Read(addr, Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+                 [this, done = std::move(done)](bool ok) {
+                     if (ok) {
+                         setModuleVersion(qint16(m_link->reg(0)));
+                         emit versionRead(moduleVersion());
+                     }
+                     done(ok);
+                 },
+                 this);
+}
+
+void ControllerSession::identify(std::function<void(const Identification &)> done, bool withCaptions)
+{
+    const quint64 gen = ++m_identGen;
+    m_identifying = true;
+    const quint8 addr = station();
+    const int live = m_values->Live_Reg_Count;
+    auto stale = [this, gen] { return gen != m_identGen; };
+    auto finish = [this, done](const Identification &r) {
+        m_identifying = false;
+        emit identificationFinished(r);
+        if (done)
+            done(r);
+    };
+
+    m_link->Read(addr, Func::ReadHolding, qint16(live + Ident::ModuleTypeIndex), 3, readResponseLength(3),
+                 [=, this](bool ok) {
+                     if (stale())
+                         return;
+                     Identification r;
+                     if (!ok) {
+                         setLinkState(LinkState::Lost);
+                         emit identified(false, m_type);
+                         finish(r);
+                         return;
+                     }
+                     r.identified = true;
+                     r.type = moduleTypeFromIdent(m_link->Rx_Buffer());
+                     setModuleType(r.type);
+                     setLinkState(LinkState::Connected);
+                     emit identified(true, r.type);
+                     if (stale())
+                         return;
+                     readVersionAt(addr, [=, this](bool ok) {
+                         if (stale())
+                             return;
+                         Identification v = r;
+                         v.versionRead = ok;
+                         v.version = moduleVersion();
+                         if (!withCaptions) {
+                             finish(v);
+                             return;
+                         }
+                         m_link->Read(addr, Func::ReadHolding, qint16(live + CaptionOffset), CaptionRegisters,
+                                      readResponseLength(CaptionRegisters),
+                                      [=, this](bool ok) {
+                                          if (stale())
+                                              return;
+                                          Identification c = v;
+                                          c.captionsRead = ok;
+                                          if (ok)
+                                              c.captions = m_link->Rx_Buffer();
+                                          else
+                                              setLinkState(LinkState::Lost);
+                                          finish(c);
+                                      },
+                                      this);
+                     });
+                 },
+                 this);
+}
+
+} // namespace krv

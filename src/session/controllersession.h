@@ -1,0 +1,110 @@
+#pragma once
+// The one conversation with the controller.
+//
+// ControllerSession owns the Modbus link and everything the tool knows about the controller at
+// the other end: its module type, its software version, the station address the reads go to and
+// whether the link holds. It runs the identification (the module-type read, the version read and
+// the input/output caption read), and the window, its pages and the command line drive the
+// controller only through it. Every exchange is one transaction on the link, one at a time.
+#include "domain/controllerstate.h"
+#include "domain/moduletype.h"
+#include "domain/session.h"
+#include "session/stationaddress.h"
+
+#include <QObject>
+#include <functional>
+
+namespace krv {
+
+class ModbusLink;
+class PollingCycle;
+
+class ControllerSession : public QObject
+{
+    Q_OBJECT
+public:
+    // Configuration registers 52..80 (input and output functions) read after an identification.
+    static constexpr int CaptionOffset = 52;
+    static constexpr int CaptionRegisters = 29;
+
+    // A session with a link of its own. `values` (register counts, Module_Version) is shared
+    // with the program around it; without one the session keeps its own.
+    explicit ControllerSession(Session *values = nullptr, QObject *parent = nullptr);
+    // A session that drives a link kept alive by the caller (test harnesses, benchmarks).
+    explicit ControllerSession(ModbusLink &link, Session *values = nullptr, QObject *parent = nullptr);
+    ~ControllerSession() override;
+
+    ModbusLink &link() { return *m_link; }
+    const ModbusLink &link() const { return *m_link; }
+    Session &values() { return *m_values; }
+    const Session &values() const { return *m_values; }
+
+    // ---- what is known about the controller ------------------------------------------------
+    StationAddress &stationAddress() { return m_station; }
+    quint8 station() const { return m_station.station(); }
+
+    ModuleType moduleType() const { return m_type; }
+    QString moduleTypeName() const { return krv::moduleTypeName(m_type); }
+    QString moduleShortCaption() const { return krv::moduleShortCaption(m_type); }
+    // The module type selected in the editor, or learnt by an identification.
+    void setModuleType(ModuleType type);
+
+    qint16 moduleVersion() const { return m_values->Module_Version; }
+    // A version read (here, or by a transfer) sets it.
+    void setModuleVersion(int version);
+
+    LinkStatus linkStatus() const { return m_linkStatus; }
+    bool linkLost() const { return m_linkStatus.state == LinkState::Lost; }
+    void setLinkState(LinkState state);
+
+    // ---- identification -------------------------------------------------------------------
+    // TypeCom_Normal (three registers from configuration index 99), then, when answered, the
+    // version read and, with `withCaptions`, the input/output caption read. `done` gets the
+    // outcome. Link state: Connected after an answered module-type read, Lost when it or the
+    // caption read fails. identified() and versionRead() are emitted on the way, in that order.
+    void identify(std::function<void(const Identification &)> done, bool withCaptions = true);
+    // Abandons an identification on its way: its remaining reads are not made and its `done`
+    // is not called (a read already on the line finishes on the link and is ignored).
+    void abandonIdentification();
+    bool identifying() const { return m_identifying; }
+
+    // The version read alone (register 50); sets Module_Version when answered.
+    void readVersion(std::function<void(bool ok)> done);
+
+    // ---- polling --------------------------------------------------------------------------
+    // The one polling cycle, with its sample and alarm timers; the window and the command line
+    // start and stop them. Its re-identification after a lost link is identifyForPolling()
+    // unless a window installs its tab handling instead (PollingCycle::setReidentify).
+    PollingCycle &polling() { return *m_polling; }
+    // Identification with the caption read, shown on the monitoring display.
+    void identifyForPolling(std::function<void(const Identification &)> done);
+    // Makes identifyForPolling() the cycle's re-identification again (a window's page that had
+    // installed its own is going away).
+    void usePollingIdentification();
+
+signals:
+    void moduleTypeChanged(krv::ModuleType type);
+    // An answered module-type read (ok) or an unanswered one.
+    void identified(bool ok, krv::ModuleType type);
+    void versionRead(int version);
+    void identificationFinished(const krv::Identification &result);
+    void linkStateChanged(krv::LinkStatus status);
+
+private:
+    void init();
+    void readVersionAt(quint8 addr, std::function<void(bool ok)> done);
+
+    ModbusLink *m_link;
+    bool m_ownsLink;
+    Session m_ownValues;
+    Session *m_values;
+    StationAddress m_station;
+    PollingCycle *m_polling = nullptr;
+    ModuleType m_type = ModuleType::AMF;
+    LinkStatus m_linkStatus;
+    bool m_identifying = false;
+    quint64 m_identGen = 0;
+};
+
+} // namespace krv
+
