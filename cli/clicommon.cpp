@@ -61,7 +61,7 @@ std::unique_ptr<ControllerSession> Context::openSession()
         return nullptr;
     }
     if (r == ModbusLink::OpenResult::PermissionDenied) {
-        err << "krv740ctl: " << link->openResult().diagnosis(lang == Language::Chinese) << "\n";
+        err << "krv740ctl: " << session->link().openResult().diagnosis(lang == Language::Chinese) << "\n";
         return nullptr;
     }
     if (r != ModbusLink::OpenResult::Ok) {

@@ -7,7 +7,7 @@
 #include "io/safefile.h"
 #include "history/historyevent.h"
 #include "link/modbuslink.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 #include "session/controllersession.h"
 
 #include <QCommandLineOption>

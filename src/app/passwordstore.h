@@ -13,8 +13,8 @@
 // configuration folder (/etc/krv740/krv740.ini), which users cannot change and the program
 // never writes. An entry that is missing stands for the factory master password; a damaged
 // entry refuses its master login.
+#include "domain/language.h"
 #include "io/safefile.h"
-#include "presentation/language.h"
 
 #include <QByteArray>
 #include <QString>

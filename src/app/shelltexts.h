@@ -1,6 +1,6 @@
 #pragma once
 // Texts and small rules of the application shell that do not need widgets.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QDateTime>
 #include <QString>

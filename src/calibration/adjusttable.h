@@ -3,7 +3,7 @@
 // LblCaption(i), LblAdjDis(i), TxtAdjDis(i), UDAdjDis(i), Command2(i)), the four groups
 // (Frame8(g), Command3(g), Command4(g)), the coefficient formulas with their acceptance windows and the page's messages.
 // Pure functions, no link and no widgets.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QByteArray>
 #include <QList>

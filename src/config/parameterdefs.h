@@ -6,7 +6,7 @@
 // built from these rows; the page layout is checked against them.
 #include "config/registermap.h"
 #include "presentation/controls.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QString>
 #include <QVector>

@@ -10,7 +10,7 @@
 #include "config/registermap.h"
 #include "curves/curvestore.h"
 #include "presentation/controls.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 #include "domain/moduletype.h"
 
 #include <QHash>
@@ -46,7 +46,7 @@ public:
     // the factory defaults (Stand_Value) and the standard curves (StandCurve_Value(0)).
     explicit ParameterModel(Language lang = Language::English, QObject *parent = nullptr);
 
-    Language language() const { return m_lang; }
+    Language language() const override { return m_lang; }
 
     // ---- generic access by objectName ---------------------------------------------------
     bool hasControl(const QString &name) const;

@@ -1,6 +1,6 @@
 #pragma once
 // The name of a configuration register as listings show it (command line show / diff).
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QString>
 

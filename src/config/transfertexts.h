@@ -1,7 +1,7 @@
 #pragma once
 // Messages and captions of the configuration read, write, save and load, in both languages.
 // The blanks inside the texts are part of them.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 namespace krv::transfertext {
 

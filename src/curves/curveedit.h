@@ -6,7 +6,7 @@
 // forwards the user's actions (clicks, drags, keys, typing, OK); the model holds the only
 // copy of the curve being edited and of every rule that applies to it.
 #include "curves/curvestore.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QLineF>
 #include <QString>

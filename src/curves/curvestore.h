@@ -1,6 +1,7 @@
 #pragma once
 // The eight sender-curve tables: per input an X table (ohm) and a Y table, 8 points by
 // one column per sender type. Column 1 holds the user's own curve.
+#include "domain/language.h"
 #include "domain/sensorkind.h"
 
 #include <QObject>
@@ -74,6 +75,8 @@ public:
     virtual int selectedColumn(CurveInput input) const = 0;
     // Selects a column in the input's sender list, as the user would.
     virtual void selectColumn(CurveInput input, int column) = 0;
+    // Language of the captions and messages the editors show.
+    virtual Language language() const = 0;
 };
 
 } // namespace krv

@@ -1,6 +1,6 @@
 #pragma once
 // Values shared by the whole run: chosen at login or learnt from the controller.
-#include "presentation/language.h"
+#include "domain/language.h"
 #include <QtGlobal>
 
 namespace krv {

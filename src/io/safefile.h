@@ -10,7 +10,7 @@
 // Files the program reads (configurations, pw.dat) are small; readSmallFile refuses anything
 // that is not a regular file (a FIFO would block, a device like /dev/zero never ends) and
 // anything larger than the limit, before reading a byte.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // Whether what a page shows still comes from the controller. A page that polls tells the
 // watch after every cycle whether the controller answered; from the first cycle without an
 // answer until the next answer the page's read-outs are stale, and the banner says since when.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QDateTime>
 #include <QString>

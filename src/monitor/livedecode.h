@@ -1,7 +1,7 @@
 #pragma once
 // Decoding of the live block (52 registers from address 0) into the monitoring page's texts.
 #include "monitor/displayupdate.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QByteArray>
 

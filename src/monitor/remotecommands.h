@@ -1,7 +1,7 @@
 #pragma once
 // Remote commands (coils 0..4, function 5) and the counter settings of the engine-run page
 // (registers 192..199, function 6 at station 0): the requests and the rules of the entry boxes.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // and the alarm timer that shows or hides the lists and blinks the SHUTDOWN headings.
 #include "domain/moduletype.h"
 #include "monitor/displayupdate.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // (caption(), tabCaption(), toolTip()); the widget applier in ui/formslanguage.h walks a
 // widget tree and sets every row it finds.
 #include "domain/controlname.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QString>
 #include <QAnyStringView>

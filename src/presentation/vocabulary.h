@@ -1,7 +1,7 @@
 #pragma once
 // Code lists that give configuration values their meaning, in both languages, and the
 // monitoring captions derived from the configured input and output functions.
-#include "presentation/language.h"
+#include "domain/language.h"
 #include "domain/moduletype.h"
 
 #include <QByteArray>

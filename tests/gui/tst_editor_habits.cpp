@@ -7,6 +7,7 @@
 #include "config/configfile.h"
 #include "config/ui/configmanager.h"
 #include "link/modbuslink.h"
+#include "session/controllersession.h"
 #include "presentation/ui/configeditorpage.h"
 #include "presentation/ui/editorbinder.h"
 
@@ -27,7 +28,7 @@ namespace {
 struct LightShell : ShellApi {
     explicit LightShell(Language lang)
     {
-        ctx.link = &link;
+        ctx.controller = &controller;
         ctx.session.UI_Language = lang;
         ctx.session.Access_Level = 3;
     }
@@ -40,8 +41,8 @@ struct LightShell : ShellApi {
     void setFileLoaded(const QString &text) override { fileLoaded << text; }
     void setModuleLabel(const QString &) override {}
 
-    ModbusLink link;
     AppContext ctx;
+    ControllerSession controller{&ctx.session};
     QWidget main;
     QStringList fileLoaded;
 };

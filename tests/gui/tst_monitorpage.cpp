@@ -223,7 +223,7 @@ void TstMonitorPage::silentControllerShowsTheBanner()
     WindowRig r(chinese ? Language::Chinese : Language::English);
     QVERIFY(r.h.ok);
     AppContext &ctx = r.window->context();
-    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.Link_Lost; }, 5000));
+    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.controller->linkLost(); }, 5000));
     auto *bar = r.window->findChild<MonitorPage *>()->findChild<QLabel *>(QStringLiteral("LinkLost_Banner"));
     QVERIFY(bar && !bar->isVisible());
     QVERIFY(r.find("MAINS_ULN_Label(0)")->isEnabled());

@@ -4,7 +4,7 @@
 // a callback, so no event loop of its own runs while the question shows.
 //
 // Tests install a presenter with setConfirmPresenter() that answers without a window.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QString>
 #include <functional>

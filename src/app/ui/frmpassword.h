@@ -1,6 +1,6 @@
 #pragma once
 // The dialog that asks for a new password twice.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QDialog>
 

@@ -18,7 +18,7 @@
 // calls the hooks below at the moments named. Every hook has a no-op default. Hooks are called
 // on the GUI thread; none of them may wait for the link (chain ModbusLink callbacks instead).
 // A page never starts or stops the window's timers itself.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QByteArray>
 #include <QString>

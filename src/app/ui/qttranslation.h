@@ -1,6 +1,6 @@
 #pragma once
 // Qt's own texts (standard buttons of message boxes and dialogs) in the user's language.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 namespace krv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Tab 3 of the main window: the port selector and the password buttons.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QWidget>
 

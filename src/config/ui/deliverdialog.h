@@ -1,7 +1,7 @@
 #pragma once
 // Progress of a configuration write: percentage, bar and Cancel. Not modal; it stays usable
 // while the main window is disabled.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Short hint after a successful configuration write; closes itself after Timer1 (1000 ms).
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QDialog>
 #include <QTimer>

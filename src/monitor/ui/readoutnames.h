@@ -3,7 +3,7 @@
 // each lamp in words (tooltip and accessible description), so that no state is told by its
 // colour alone.
 #include "monitor/displayupdate.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 class QWidget;
 
