@@ -2,7 +2,7 @@
 // parameter written with a backup before and a check after, on a simulator with 9600 8N2 wire
 // timing. Both include the fixed 1000 ms pause after the last register.
 #include "benchcommon.h"
-#include "app/session.h"
+#include "domain/session.h"
 #include "config/parametermodel.h"
 #include "config/parametertext.h"
 #include "config/registermap.h"

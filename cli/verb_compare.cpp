@@ -6,6 +6,8 @@
 #include "config/parametertext.h"
 #include "config/registermap.h"
 #include "config/transfer.h"
+#include "link/modbuslink.h"
+#include "session/controllersession.h"
 
 #include <QEventLoop>
 #include <QFile>

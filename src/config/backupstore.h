@@ -5,7 +5,7 @@
 //
 // A snapshot holds the controller's own register values, calibration coefficients included;
 // the file loader ignores the registers that have no editor, so it loads like any other file.
-#include "link/controller.h"
+#include "domain/moduletype.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // A configuration as a listing shows it: every parameter with its caption in the chosen
 // language, its value as the editor shows it, its unit and the editor page it is on.
 // Used by the write preview, the compare view and the configuration report.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QByteArray>
 #include <QString>

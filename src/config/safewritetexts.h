@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the backups, the write preview, the check after a write, the compare view and the
 // configuration report, in both languages.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 namespace krv::safewritetext {
 

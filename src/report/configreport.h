@@ -8,7 +8,7 @@
 //
 // Drawn with QPainter on any paged device: a PDF file (QPdfWriter) or a printer. Needs a
 // QGuiApplication (the offscreen platform will do); no widgets.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QDateTime>
 #include <QString>

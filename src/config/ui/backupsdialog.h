@@ -2,7 +2,7 @@
 // The backups folder: every snapshot taken before a write (date, module, station, size), with
 // Load (into the editor) and Restore (write it back to the controller).
 #include "config/backupstore.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QDialog>
 
