@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the event history: what happened, when, on which controller and by whom.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // The live readings that are kept over time (trends, recordings): one table, in the order and
 // grouping of the mimic display, with the register(s) each comes from, its scaling and unit.
 // A LiveSample is one polling cycle's worth of them, with the state line and the four lists.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QByteArray>
 #include <QString>

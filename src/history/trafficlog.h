@@ -4,7 +4,7 @@
 // mean and highest response time. Also the one text form of a frame, shared by the window's
 // "save as text" and the command line's trace.
 #include "link/exchange.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QObject>
 #include <array>

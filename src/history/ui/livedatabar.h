@@ -4,7 +4,7 @@
 #include "history/ui/historywindow.h"
 #include "history/ui/trafficdock.h"
 #include "history/ui/trendwindow.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // Captions of the live-data windows (trends, history, traffic) and their buttons on the
 // monitoring page, in both languages.
-#include "presentation/language.h"
+#include "domain/language.h"
 
 namespace krv::livetext {
 

@@ -4,7 +4,7 @@
 // zoom by dragging with the mouse, a cursor that reads every plotted value at one time, and
 // export of the picture (PNG) and of the plotted samples (CSV). It only reads the trend ring.
 #include "history/readings.h"
-#include "presentation/language.h"
+#include "domain/language.h"
 
 #include <QHash>
 #include <QMainWindow>
