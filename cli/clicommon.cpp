@@ -32,6 +32,13 @@ QString resolvePort(const QString &port)
     return port;
 }
 
+void Context::linkFailure(const ModbusLink &link)
+{
+    const QString why = link.lastResult().diagnosis(lang == Language::Chinese);
+    if (!why.isEmpty())
+        err << "krv740ctl: " << why << "\n";
+}
+
 std::unique_ptr<ControllerSession> Context::openSession()
 {
     if (port.isEmpty()) {

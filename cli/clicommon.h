@@ -49,6 +49,9 @@ struct Context {
     void fileError(const QString &path, const safefile::Result &r);
     // One JSON document on one line of standard output.
     void printJson(const QJsonObject &o);
+    // After a failed exchange: one line saying what went wrong on the link (port, station,
+    // register, cause), in the chosen language. Nothing when the last exchange succeeded.
+    void linkFailure(const ModbusLink &link);
     // Adds an event to the user's history (commands that change the controller); a history
     // that cannot be opened is reported on standard error and the verb goes on.
     void recordHistory(EventKind kind, const QString &text, const QString &detail, const QString &device);

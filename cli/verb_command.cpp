@@ -22,6 +22,7 @@ int command(Context &ctx)
                       session->link().device());
     if (!ok) {
         ctx.err << "krv740ctl: the controller did not confirm the " << cmd.verb << " command\n";
+        ctx.linkFailure(session->link());
         return 1;
     }
     if (ctx.json)

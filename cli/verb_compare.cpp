@@ -61,6 +61,7 @@ int compareVerb(Context &ctx)
     loop.exec();
     if (!ok) {
         ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device << "\n";
+        ctx.linkFailure(*link);
         return 2;
     }
     const QVector<CompareRow> rows = compareConfigurations(imageRegisters(reader.image()), imageRegisters(file.image),

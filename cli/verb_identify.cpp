@@ -26,15 +26,16 @@ int identify(Context &ctx)
         false);
     loop.exec();
     if (!r.identified) {
-        const QByteArray rx = link.Rx_Buffer();
-        if (rx.size() == 11 && !hasValidCrc(rx))
+        if (link.lastResult().error == LinkError::BadCrc)
             ctx.err << "krv740ctl: the controller's answer has a bad CRC\n";
         else
             ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << link.device() << "\n";
+        ctx.linkFailure(link);
         return 1;
     }
     if (!r.versionRead) {
         ctx.err << "krv740ctl: the controller did not answer the version read\n";
+        ctx.linkFailure(link);
         return 1;
     }
     if (ctx.json) {

@@ -97,8 +97,16 @@ int monitor(Context &ctx)
     QObject::connect(&cycle, &PollingCycle::statusDecoded, [&](const DisplayUpdate &) { statusOk = true; });
 
     int printed = 0;
+    // The first failure of the cycle under way, told with the cycle.
+    LinkResult failure;
+    QObject::connect(&session->link(), &ModbusLink::transactionResult, [&](const LinkResult &r) {
+        if (!r && failure)
+            failure = r;
+    });
     QObject::connect(&cycle, &PollingCycle::cycleFinished, [&](bool reidentification) {
         ++printed;
+        const LinkResult cycleFailure = failure;
+        failure = LinkResult();
         if (csv) {
             if (recorder.active())
                 recorder.write(sampler.last());
@@ -116,6 +124,10 @@ int monitor(Context &ctx)
             o[QStringLiteral("cycle")] = printed;
             o[QStringLiteral("link_lost")] = session->linkLost();
             o[QStringLiteral("reidentification")] = reidentification;
+            if (!cycleFailure)
+                o[QStringLiteral("link_error")] = QJsonObject{
+                    {QStringLiteral("kind"), LinkResult::kindName(cycleFailure.error)},
+                    {QStringLiteral("diagnosis"), cycleFailure.diagnosis(ctx.lang == Language::Chinese)}};
             if (liveOk) {
                 QJsonObject r;
                 for (const Readout &ro : kReadouts)
@@ -134,6 +146,8 @@ int monitor(Context &ctx)
             if (session->linkLost())
                 ctx.out << " link lost";
             ctx.out << "\n";
+            if (!cycleFailure)
+                ctx.out << "  link: " << cycleFailure.diagnosis(ctx.lang == Language::Chinese) << "\n";
             if (liveOk) {
                 for (const Readout &ro : kReadouts)
                     ctx.out << "  " << ro.key << ": " << texts.value(QLatin1String(ro.widget)) << "\n";
@@ -158,7 +172,8 @@ int monitor(Context &ctx)
     });
     loop.exec();
     cycle.Sample_Timer().stop();
-    return 0;
+    // The controller did not answer the last cycle: that is an error for scripts.
+    return session->linkLost() ? 1 : 0;
 }
 
 const Registrar reg(QStringLiteral("monitor"),

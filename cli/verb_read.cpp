@@ -67,6 +67,7 @@ int readVerb(Context &ctx)
     if (!ok) {
         ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device
                 << ": no valid answer to " << stepName(reader.failedStep()) << "\n";
+        ctx.linkFailure(*link);
         return 1;
     }
     const configfile::SaveResult saved = configfile::saveFile(model, path);

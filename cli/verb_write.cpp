@@ -122,6 +122,7 @@ int runWrite(Context &ctx, bool raw)
         const bool retry = attempt < WriteAttempts;
         ctx.err << "krv740ctl: reading the controller's configuration before the write failed (attempt " << attempt
                 << " of " << WriteAttempts << ")" << (retry ? ", retrying" : "") << "\n";
+        ctx.linkFailure(*link);
         ctx.err.flush();
         answer(retry);
     });
@@ -133,6 +134,7 @@ int runWrite(Context &ctx, bool raw)
         const bool retry = tries < WriteAttempts;
         ctx.err << "\nkrv740ctl: no echo from the controller (try " << tries << " of " << WriteAttempts << ")"
                 << (retry ? ", retrying" : "") << "\n";
+        ctx.linkFailure(*link);
         ctx.err.flush();
         answer(retry);
     });

@@ -12,6 +12,7 @@ namespace {
 struct Run {
     int code = -1;
     QByteArray out;
+    QByteArray err;
 };
 Run ctl(const QStringList &args)
 {
@@ -25,6 +26,7 @@ Run ctl(const QStringList &args)
     }
     r.code = p.exitCode();
     r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
     return r;
 }
 } // namespace
@@ -36,6 +38,7 @@ private slots:
     void monitorPrintsCycles_data();
     void monitorPrintsCycles();
     void commandReachesTheSet();
+    void silentControllerIsAnError();
 };
 
 void TstMonitorCli::monitorPrintsCycles_data()
@@ -80,6 +83,35 @@ void TstMonitorCli::commandReachesTheSet()
     QVERIFY(waitFor([&] { out += sim.process().readAllStandardOutput(); return out.contains("energy"); }));
     QVERIFY2(out.contains("mode: test"), out.constData());
     QVERIFY(out.contains("controller: 0")); // the start delay has begun
+}
+
+// A controller that never answers: every verb says why on the link, and monitor exits 1 with
+// the cause in each cycle.
+void TstMonitorCli::silentControllerIsAnError()
+{
+    SimProcess sim({"--no-advertise", "--speed", "0"});
+    QVERIFY(sim.ok());
+    sim.process().readAllStandardOutput();
+    sim.command(QStringLiteral("silent on"));
+    QByteArray said;
+    QVERIFY(waitFor([&] { said += sim.process().readAllStandardOutput(); return said.contains("ok"); }));
+
+    const Run monitor = ctl({"--port", sim.device(), "--json", "monitor", "--count", "1", "--interval", "200"});
+    QCOMPARE(monitor.code, 1);
+    const QJsonObject o = QJsonDocument::fromJson(monitor.out.trimmed().split('\n').last()).object();
+    QCOMPARE(o.value("link_lost").toBool(), true);
+    QCOMPARE(o.value("link_error").toObject().value("kind").toString(), QStringLiteral("time-out"));
+    QVERIFY2(o.value("link_error").toObject().value("diagnosis").toString().contains(sim.device()),
+             monitor.out.constData());
+
+    const Run identify = ctl({"--port", sim.device(), "identify"});
+    QCOMPARE(identify.code, 1);
+    QVERIFY2(identify.err.contains("function 3 at register"), identify.err.constData());
+    QVERIFY2(identify.err.contains("no answer within 1000 ms"), identify.err.constData());
+
+    const Run command = ctl({"--port", sim.device(), "--lang", "zh", "command", "stop"});
+    QCOMPARE(command.code, 1);
+    QVERIFY2(command.err.contains("毫秒内无应答"), command.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TstMonitorCli)

@@ -101,15 +101,18 @@ void TstConfigManager::readOutcome_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("fileLoaded");
+    QTest::addColumn<QString>("why"); // end of the diagnosis line under the text
     const int none = int(MsgIcon::NoIcon), warn = int(MsgIcon::Warning);
     QTest::newRow("English, success") << Language::English << false << none << "Complete"
-                                      << "Read the config successfully!" << QStringList{"Module current config"};
+                                      << "Read the config successfully!" << QStringList{"Module current config"} << QString();
     QTest::newRow("Chinese, success") << Language::Chinese << false << none << zh("完成")
-                                      << zh("     读配置完成！     \r\n") << QStringList{zh("模块当前配置")};
+                                      << zh("     读配置完成！     \r\n") << QStringList{zh("模块当前配置")} << QString();
     QTest::newRow("English, failure") << Language::English << true << warn << "Read the config error"
-                                      << "Communication failure!" << QStringList();
+                                      << "Communication failure!" << QStringList()
+                                      << ", station 1, function 3 at register 50: no answer within 250 ms";
     QTest::newRow("Chinese, failure") << Language::Chinese << true << warn << zh("读配置错误")
-                                      << zh("    通讯失败！             \r\n") << QStringList();
+                                      << zh("    通讯失败！             \r\n") << QStringList()
+                                      << zh("，站号 1，功能码 3，寄存器 50：250 毫秒内无应答");
 }
 
 void TstConfigManager::readOutcome()
@@ -120,6 +123,7 @@ void TstConfigManager::readOutcome()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(QStringList, fileLoaded);
+    QFETCH(QString, why);
     SimHarness h;
     QVERIFY(h.ok);
     h.line.setSilent(silent);
@@ -140,6 +144,7 @@ void TstConfigManager::readOutcome()
     QCOMPARE(m.buttons, silent ? MsgButtons::RetryCancel : MsgButtons::Ok);
     QCOMPARE(m.parent, &shell.main);
     QCOMPARE(shell.fileLoaded, fileLoaded);
+    QVERIFY2(why.isEmpty() ? m.detail.isEmpty() : m.detail.endsWith(why), qPrintable(m.detail));
     QVERIFY(!h.link.isOpen());
     QCOMPARE(h.line.requests().size(), silent ? 1 : 3);
 }

@@ -441,8 +441,9 @@ void TstMainWindow::writeRetryQuestion_data()
     QTest::addColumn<int>("lang");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("en") << 0 << "Write error" << "Communication failure!";
-    QTest::newRow("zh") << 1 << "写入错误" << "通讯失败！";
+    QTest::addColumn<QString>("why");
+    QTest::newRow("en") << 0 << "Write error" << "Communication failure!" << ", station 0, function 6 at register 192: no answer within 400 ms";
+    QTest::newRow("zh") << 1 << "写入错误" << "通讯失败！" << "，站号 0，功能码 6，寄存器 192：400 毫秒内无应答";
 }
 
 // A write without an answer asks Retry / Cancel in the window's language; Retry sends again.
@@ -451,6 +452,7 @@ void TstMainWindow::writeRetryQuestion()
     QFETCH(int, lang);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QString, why);
     Rig r(3, lang ? Language::Chinese : Language::English);
     QVERIFY(r.ok);
     r.tabs()->setCurrentIndex(3);
@@ -470,6 +472,9 @@ void TstMainWindow::writeRetryQuestion()
     QCOMPARE(r.messages[0].text, text);
     QCOMPARE(r.messages[0].buttons, MsgButtons::RetryCancel);
     QCOMPARE(r.messages[0].icon, MsgIcon::Warning);
+    // The box says below its text what went wrong, and where.
+    QVERIFY2(r.messages[0].detail.endsWith(why), qPrintable(r.messages[0].detail));
+    QVERIFY2(r.messages[0].detail.contains(r.w->link()->device()), qPrintable(r.messages[0].detail));
     QCOMPARE(r.line.requests().size(), 2);
 }
 

@@ -1,4 +1,5 @@
 #include "app/ui/frmmain740c.h"
+#include "app/ui/linkdiagnosis.h"
 #include "app/passwordstore.h"
 #include "app/portselection.h"
 #include "app/shelltexts.h"
@@ -48,7 +49,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
             const Language lang = m_ctx.session.UI_Language;
             answer(showMessage(this, MsgIcon::Warning, writeFailureTitle(lang), writeFailureText(lang),
-                               MsgButtons::RetryCancel)
+                               MsgButtons::RetryCancel, lastFailure(*link(), lang))
                    == MsgResult::Retry);
         });
     });
@@ -340,7 +341,8 @@ void FrmMain740C::COM_Combo_Click(const QString &entryText)
     m_sampleTimer.stop();
     if (!ok) {
         const Language lang = m_ctx.session.UI_Language;
-        showMessage(this, MsgIcon::Information, portErrorTitle(lang), portErrorText(m_ctx.session.Com_Port, lang));
+        showMessage(this, MsgIcon::Information, portErrorTitle(lang), portErrorText(m_ctx.session.Com_Port, lang),
+                    MsgButtons::Ok, openFailure(*link(), lang));
     }
 }
 

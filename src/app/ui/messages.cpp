@@ -19,6 +19,8 @@ MsgResult showBox(const MessageRequest &r)
                                                 : QMessageBox::Information,
                     r.title,
                     r.text, QMessageBox::NoButton, r.parent);
+    if (!r.detail.isEmpty())
+        box.setInformativeText(r.detail);
     switch (r.buttons) {
     case MsgButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -51,9 +53,9 @@ MsgResult showBox(const MessageRequest &r)
 } // namespace
 
 MsgResult showMessage(QWidget *parent, MsgIcon icon, const QString &title, const QString &text,
-                      MsgButtons buttons)
+                      MsgButtons buttons, const QString &detail)
 {
-    const MessageRequest r{parent, icon, title, text, buttons};
+    const MessageRequest r{parent, icon, title, text, buttons, detail};
     return presenter() ? presenter()(r) : showBox(r);
 }
 

@@ -20,13 +20,15 @@ struct MessageRequest {
     QString title;
     QString text;
     MsgButtons buttons = MsgButtons::Ok;
+    // A line below the text that says why (e.g. what failed on the link); empty for none.
+    QString detail;
 };
 
 using MessagePresenter = std::function<MsgResult(const MessageRequest &)>;
 
 // Shows the message modally (QMessageBox) and returns the button pressed.
 MsgResult showMessage(QWidget *parent, MsgIcon icon, const QString &title, const QString &text,
-                      MsgButtons buttons = MsgButtons::Ok);
+                      MsgButtons buttons = MsgButtons::Ok, const QString &detail = QString());
 // Replaces the presenter; an empty function restores the QMessageBox presenter.
 void setMessagePresenter(MessagePresenter presenter);
 

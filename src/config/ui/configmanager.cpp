@@ -1,5 +1,6 @@
 #include "config/ui/configmanager.h"
 #include "app/appevents.h"
+#include "app/ui/linkdiagnosis.h"
 #include "config/changetracker.h"
 #include "history/eventrecorder.h"
 #include "session/controllersession.h"
@@ -70,7 +71,7 @@ ConfigManager::ConfigManager(ShellApi &shell, ParameterModel &model, QObject *pa
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
             const Language lang = language();
             answer(showMessage(m_shell.mainWidget(), MsgIcon::Warning, ReadFailureTitle.text(lang),
-                               ReadFailure.text(lang), MsgButtons::RetryCancel)
+                               ReadFailure.text(lang), MsgButtons::RetryCancel, failureDetail())
                    == MsgResult::Retry);
         });
     });
@@ -93,7 +94,8 @@ ConfigManager::ConfigManager(ShellApi &shell, ParameterModel &model, QObject *pa
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
             const Language lang = language();
             answer(showMessage(m_shell.mainWidget(), MsgIcon::Warning, safewritetext::SnapshotFailureTitle.text(lang),
-                               safewritetext::SnapshotFailure.text(lang), MsgButtons::RetryCancel)
+                               safewritetext::SnapshotFailure.text(lang), MsgButtons::RetryCancel,
+                               lastFailure(*m_link, lang))
                    == MsgResult::Retry);
         });
     });
@@ -270,7 +272,7 @@ void ConfigManager::installRetryPrompt()
             const Language lang = language();
             QWidget *parent = m_deliver->isVisible() ? static_cast<QWidget *>(m_deliver) : m_shell.mainWidget();
             answer(showMessage(parent, MsgIcon::Warning, writeFailureTitle(lang), writeFailureText(lang),
-                               MsgButtons::RetryCancel)
+                               MsgButtons::RetryCancel, lastFailure(*m_link, lang))
                    == MsgResult::Retry);
         });
     });
@@ -417,7 +419,8 @@ void ConfigManager::report(const SafeWriteOutcome &o)
                 status << VerifiedWithBackup.text(lang).arg(QDir::toNativeSeparators(o.backupPath));
             m_lastWrite->setText(status.join(QLatin1Char('\n')));
             if (o.verifyRan && !o.verifyReadOk)
-                showMessage(parent, MsgIcon::Warning, VerifyTitle.text(lang), VerifyReadFailed.text(lang));
+                showMessage(parent, MsgIcon::Warning, VerifyTitle.text(lang), VerifyReadFailed.text(lang), MsgButtons::Ok,
+                            lastFailure(*m_link, lang));
             else if (!o.mismatches.isEmpty())
                 showMessage(parent, MsgIcon::Warning, VerifyTitle.text(lang),
                             VerifyMismatch.text(lang).arg(parameterList(o.mismatches)));
@@ -566,7 +569,8 @@ void ConfigManager::showCompare()
             dialog.setConfigurations(editorRegisters(m_model), imageRegisters(reader.image()), reader.version(),
                                      CompareController.text(lang));
         else
-            showMessage(&dialog, MsgIcon::Warning, CompareTitle.text(lang), CompareReadFailed.text(lang));
+            showMessage(&dialog, MsgIcon::Warning, CompareTitle.text(lang), CompareReadFailed.text(lang), MsgButtons::Ok,
+                        lastFailure(*m_link, lang));
     });
     connect(&dialog, &CompareDialog::otherRequested, this, [&](CompareDialog::Other other) {
         switch (other) {
@@ -598,6 +602,12 @@ void ConfigManager::showCompare()
         m_link->dropQueued();
 }
 
+QString ConfigManager::failureDetail() const
+{
+    const Language lang = language();
+    return m_reader->failedStep() == ConfigReader::Step::Port ? openFailure(*m_link, lang) : lastFailure(*m_link, lang);
+}
+
 void ConfigManager::onWriteFinished(ConfigWriter::Result result)
 {
     m_link->setRetryPrompt(m_savedPrompt);
@@ -606,7 +616,8 @@ void ConfigManager::onWriteFinished(ConfigWriter::Result result)
         const Language lang = language();
         switch (result) {
         case ConfigWriter::Result::PortNotOpened:
-            showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang), ComCantOpen.text(lang));
+            showMessage(m_shell.mainWidget(), MsgIcon::Warning, ErrorTitle.text(lang), ComCantOpen.text(lang),
+                        MsgButtons::Ok, openFailure(*m_link, lang));
             break;
         case ConfigWriter::Result::ModuleTypeMismatch: {
             // The controller reported the other module type's code than the one selected.

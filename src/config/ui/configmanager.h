@@ -86,6 +86,8 @@ signals:
 
 private:
     Language language() const;
+    // The link's line under a failed read's message.
+    QString failureDetail() const;
     void onWriteFinished(ConfigWriter::Result result);
     void enableMainWindow(ConfigWriter::Result result);
     void installTools();

@@ -1,0 +1,21 @@
+#pragma once
+// The one line under a communication failure box that says what went wrong on the link.
+#include "domain/language.h"
+#include "link/modbuslink.h"
+
+namespace krv {
+
+// Why the link's last transaction failed (port, station, register, cause), in the user's
+// language; empty when it succeeded.
+inline QString lastFailure(const ModbusLink &link, Language lang)
+{
+    return link.lastResult().diagnosis(lang == Language::Chinese);
+}
+
+// Why the port could not be opened; empty when the last open succeeded.
+inline QString openFailure(const ModbusLink &link, Language lang)
+{
+    return link.openResult().diagnosis(lang == Language::Chinese);
+}
+
+} // namespace krv
