@@ -80,7 +80,10 @@ void TstHistoryCli::traceLinesForFaults()
     SimProcess sim({"--no-advertise", "--speed", "0", "--fault", "badcrc", "--fault-every", "2"});
     QVERIFY(sim.ok());
     const Run r = ctl(data.path(), {"--trace", "--port", sim.device(), "monitor", "--count", "2", "--interval", "200"});
-    QCOMPARE(r.code, 0);
+    // Every other answer is spoilt: the exit status says whether the last poll lost the link.
+    const QStringList cycles = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^cycle ")));
+    QVERIFY2(cycles.size() == 2, qPrintable(r.out));
+    QCOMPARE(r.code, cycles.last().contains(QStringLiteral("link lost")) ? 1 : 0);
     const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral(" st 1 fn "));
     QVERIFY2(lines.size() >= 8, qPrintable(r.err));
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral(" TX st 1 fn 03 len 8 CRC ok .* answered \\| 01 03 "))).isEmpty());
