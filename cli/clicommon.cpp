@@ -62,8 +62,8 @@ std::unique_ptr<ControllerSession> Context::openSession()
         });
     }
     QString why;
-    const auto r = session->link().open(device, &why);
-    if (r == ModbusLink::OpenResult::Busy) {
+    const OpenStatus r = session->openPort(device, &why);
+    if (r == OpenStatus::Busy) {
         err << "krv740ctl: the port " << device << " is in use by another program\n";
         return nullptr;
     }
@@ -71,7 +71,7 @@ std::unique_ptr<ControllerSession> Context::openSession()
         err << "krv740ctl: " << session->link().openResult().diagnosis(lang == Language::Chinese) << "\n";
         return nullptr;
     }
-    if (r != ModbusLink::OpenResult::Ok) {
+    if (r != OpenStatus::Ok) {
         err << "krv740ctl: cannot open the port " << device << ": " << why << "\n";
         return nullptr;
     }

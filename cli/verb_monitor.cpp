@@ -70,6 +70,14 @@ int monitor(Context &ctx)
     if (!session)
         return 1;
     PollingCycle &cycle = session->polling();
+    QObject::connect(session.get(), &ControllerSession::portVanished, [&](const QString &device, int retryMs) {
+        ctx.err << "krv740ctl: the port " << device << " went away; trying to reopen it in " << retryMs << " ms\n";
+        ctx.err.flush();
+    });
+    QObject::connect(session.get(), &ControllerSession::portReopened, [&](const QString &device) {
+        ctx.err << "krv740ctl: the port " << device << " is open again\n";
+        ctx.err.flush();
+    });
     cycle.Sample_Timer().setInterval(interval);
     // --csv: the recording's format, to a file (a new one each day and at 100 MB) or to stdout.
     LiveSampler sampler(cycle);

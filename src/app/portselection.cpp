@@ -3,12 +3,6 @@
 
 namespace krv {
 
-namespace {
-ModbusLink *linkOf(AppContext &ctx)
-{
-    return ctx.controller ? &ctx.controller->link() : nullptr;
-}
-} // namespace
 
 PortSelection::PortSelection(AppContext &ctx)
     : m_ctx(ctx), m_probe([](const QString &dev) { return ModbusLink::probe(dev); })
@@ -31,8 +25,8 @@ QStringList PortSelection::Fill_Port_List()
     QStringList entries;
     for (int n = 1; n <= PortMap::MaxPorts; ++n) {
         m_ctx.session.Com_Port = qint16(n);
-        if (ModbusLink *link = linkOf(m_ctx); link && link->isOpen())
-            link->close();
+        if (m_ctx.controller)
+            m_ctx.controller->closePort();
         if (Probe_Port())
             entries << PortMap::entryText(n);
     }
@@ -47,23 +41,17 @@ QString PortSelection::deviceOf(const QString &entryText) const
 bool PortSelection::selectEntry(const QString &entryText)
 {
     m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
-    ModbusLink *link = linkOf(m_ctx);
-    if (!link)
+    if (!m_ctx.controller)
         return false;
-    if (link->isOpen())
-        link->close();
-    return link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
+    return m_ctx.controller->openPort(m_ctx.ports.device(m_ctx.session.Com_Port)) == OpenStatus::Ok;
 }
 
 bool PortSelection::Open_Selected_Port(const QString &entryText)
 {
     m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
-    ModbusLink *link = linkOf(m_ctx);
-    if (!link)
+    if (!m_ctx.controller)
         return false;
-    if (link->isOpen())
-        return true;
-    return link->open(m_ctx.ports.device(m_ctx.session.Com_Port)) == ModbusLink::OpenResult::Ok;
+    return m_ctx.controller->ensurePortOpen(m_ctx.ports.device(m_ctx.session.Com_Port));
 }
 
 } // namespace krv

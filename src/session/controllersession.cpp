@@ -33,6 +33,9 @@ void ControllerSession::init()
     qRegisterMetaType<krv::LinkStatus>();
     qRegisterMetaType<krv::Identification>();
     m_link->setObjectName(QStringLiteral("Com1"));
+    m_reopenTimer.setSingleShot(true);
+    connect(&m_reopenTimer, &QTimer::timeout, this, &ControllerSession::tryReopen);
+    connect(m_link, &ModbusLink::portLost, this, &ControllerSession::onPortLost);
     PollingEnv env;
     env.link = m_link;
     env.values = m_values;
@@ -58,6 +61,64 @@ void ControllerSession::identifyForPolling(std::function<void(const Identificati
         if (done)
             done(r);
     });
+}
+
+OpenStatus ControllerSession::openPort(const QString &device, QString *error)
+{
+    m_reopenTimer.stop();
+    m_reopenDelay = m_firstReopenDelay;
+    if (m_link->isOpen())
+        m_link->close();
+    const ModbusLink::OpenResult r = m_link->open(device, error);
+    m_device = r == ModbusLink::OpenResult::Ok ? device : QString();
+    return r;
+}
+
+bool ControllerSession::ensurePortOpen(const QString &device)
+{
+    if (m_link->isOpen())
+        return true;
+    if (reopenPending() && device == m_device)
+        return false; // the back-off decides when it is tried again
+    return openPort(device) == OpenStatus::Ok;
+}
+
+void ControllerSession::closePort()
+{
+    m_reopenTimer.stop();
+    m_reopenDelay = m_firstReopenDelay;
+    m_device.clear();
+    if (m_link->isOpen())
+        m_link->close();
+}
+
+void ControllerSession::setReopenDelays(int firstMs, int maxMs)
+{
+    m_firstReopenDelay = qMax(1, firstMs);
+    m_maxReopenDelay = qMax(m_firstReopenDelay, maxMs);
+    m_reopenDelay = m_firstReopenDelay;
+}
+
+void ControllerSession::onPortLost()
+{
+    if (m_device.isEmpty() || m_reopenTimer.isActive())
+        return;
+    m_reopenDelay = m_firstReopenDelay;
+    emit portVanished(m_device, m_reopenDelay);
+    m_reopenTimer.start(m_reopenDelay);
+}
+
+void ControllerSession::tryReopen()
+{
+    if (m_device.isEmpty() || m_link->isOpen())
+        return;
+    if (m_link->open(m_device) == ModbusLink::OpenResult::Ok) {
+        m_reopenDelay = m_firstReopenDelay;
+        emit portReopened(m_device);
+        return;
+    }
+    m_reopenDelay = qMin(m_reopenDelay * 2, m_maxReopenDelay);
+    m_reopenTimer.start(m_reopenDelay);
 }
 
 void ControllerSession::setModuleType(ModuleType type)

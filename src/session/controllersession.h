@@ -9,9 +9,11 @@
 #include "domain/controllerstate.h"
 #include "domain/moduletype.h"
 #include "domain/session.h"
+#include "link/transport.h"
 #include "session/stationaddress.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 namespace krv {
@@ -38,6 +40,23 @@ public:
     const ModbusLink &link() const { return *m_link; }
     Session &values() { return *m_values; }
     const Session &values() const { return *m_values; }
+
+    // ---- the port -------------------------------------------------------------------------
+    // Opens `device` (9600 8N2) at once, whatever happened before, and remembers it: a port
+    // that vanishes afterwards (an adapter pulled out) is reopened with a back-off.
+    OpenStatus openPort(const QString &device, QString *error = nullptr);
+    // Makes sure `device` is open without hurrying a reopening that waits for its back-off:
+    // true when the port is open (whichever it is) or could be opened now.
+    bool ensurePortOpen(const QString &device);
+    // Closes the port; a closed port is not reopened.
+    void closePort();
+    // A vanished port is tried again after 1 s, then after twice the previous wait, at most
+    // every 16 s, until it opens or another port is opened.
+    static constexpr int FirstReopenDelayMs = 1000;
+    static constexpr int MaxReopenDelayMs = 16000;
+    void setReopenDelays(int firstMs, int maxMs);
+    bool reopenPending() const { return m_reopenTimer.isActive(); }
+    int nextReopenDelayMs() const { return m_reopenDelay; }
 
     // ---- what is known about the controller ------------------------------------------------
     StationAddress &stationAddress() { return m_station; }
@@ -89,10 +108,15 @@ signals:
     void versionRead(int version);
     void identificationFinished(const krv::Identification &result);
     void linkStateChanged(krv::LinkStatus status);
+    // The port went away; reopening is tried after `retryMs`.
+    void portVanished(const QString &device, int retryMs);
+    void portReopened(const QString &device);
 
 private:
     void init();
     void readVersionAt(quint8 addr, std::function<void(bool ok)> done);
+    void onPortLost();
+    void tryReopen();
 
     ModbusLink *m_link;
     bool m_ownsLink;
@@ -103,6 +127,11 @@ private:
     ModuleType m_type = ModuleType::AMF;
     LinkStatus m_linkStatus;
     bool m_identifying = false;
+    QString m_device; // the port to keep open; empty once closed on purpose
+    QTimer m_reopenTimer;
+    int m_firstReopenDelay = FirstReopenDelayMs;
+    int m_maxReopenDelay = MaxReopenDelayMs;
+    int m_reopenDelay = FirstReopenDelayMs;
     quint64 m_identGen = 0;
 };
 

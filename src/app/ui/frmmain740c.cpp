@@ -44,6 +44,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
     m_ctx.session = session;
     m_ctx.controller = new ControllerSession(&m_ctx.session, this);
     connect(link(), &ModbusLink::portLost, this, [this] { updateComState(); });
+    connect(m_ctx.controller, &ControllerSession::portReopened, this, [this] { updateComState(); });
     link()->setRetryPrompt([this](std::function<void(bool)> answer) {
         // Asked from the link's own event handling: shown from the event loop, not from inside it.
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
@@ -355,8 +356,7 @@ bool FrmMain740C::Open_Selected_Port()
 
 void FrmMain740C::closePort()
 {
-    if (link()->isOpen())
-        link()->close();
+    m_ctx.controller->closePort();
     updateComState();
 }
 
