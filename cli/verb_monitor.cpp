@@ -14,23 +14,6 @@ namespace krv::cli {
 
 namespace {
 
-// Read-outs in print order: the window's control name and a short key for the output.
-struct Readout {
-    const char *widget;
-    const char *key;
-};
-const Readout kReadouts[] = {
-    {"MAINS_ULN_Label(0)", "mains_v1"}, {"MAINS_ULN_Label(1)", "mains_v2"}, {"MAINS_ULN_Label(2)", "mains_v3"},
-    {"MAINS_Freq_Label", "mains_hz"},   {"GENS_ULN_Label(0)", "gens_v1"},   {"GENS_ULN_Label(1)", "gens_v2"},
-    {"GENS_ULN_Label(2)", "gens_v3"},   {"GENS_Freq_Label", "gens_hz"},     {"Load_I_Label(0)", "i1"},
-    {"Load_I_Label(1)", "i2"},          {"Load_I_Label(2)", "i3"},          {"Load_Power_Label", "kw"},
-    {"BPower_Label", "kvar"},           {"VAPower_Label", "kva"},           {"PowerF_Label", "pf"},
-    {"Wt_Label", "temperature"},        {"Op_Label", "oil_pressure"},       {"BA1_Label", "fuel_level"},
-    {"Sr_Label", "config_sensor"},      {"Speed_Label", "rpm"},             {"Bat_Label", "battery_v"},
-    {"D_Label", "charge_v"},            {"GRunTime_Label", "run_time"},     {"Run_Label(1)", "starts"},
-    {"GEnergy_Label", "energy_kwh"},    {"ModInf_Ver_Label", "version"},
-};
-
 struct ListKey {
     StateList list;
     const char *key;
@@ -94,13 +77,12 @@ int monitor(Context &ctx)
     }
 
     QEventLoop loop;
-    QMap<QString, QString> texts; // what the last cycles showed
+    LiveReadings shown; // what the last cycles showed
     bool liveOk = false;
     bool statusOk = false;
-    QObject::connect(&cycle, &PollingCycle::liveDecoded, [&](const DisplayUpdate &u) {
+    QObject::connect(&cycle, &PollingCycle::liveDecoded, [&](const LiveReadings &r) {
         liveOk = true;
-        for (auto it = u.texts.begin(); it != u.texts.end(); ++it)
-            texts[it.key()] = it.value();
+        shown.merge(r);
     });
     QObject::connect(&cycle, &PollingCycle::statusDecoded, [&](const DisplayUpdate &) { statusOk = true; });
 
@@ -126,7 +108,7 @@ int monitor(Context &ctx)
                 loop.quit();
             return;
         }
-        const QString state = texts.value(QStringLiteral("StateDelay_Label"));
+        const QString state = shown.text(Readout::StateLine);
         if (ctx.json) {
             QJsonObject o;
             o[QStringLiteral("cycle")] = printed;
@@ -138,8 +120,8 @@ int monitor(Context &ctx)
                     {QStringLiteral("diagnosis"), cycleFailure.diagnosis(ctx.lang == Language::Chinese)}};
             if (liveOk) {
                 QJsonObject r;
-                for (const Readout &ro : kReadouts)
-                    r[QLatin1String(ro.key)] = texts.value(QLatin1String(ro.widget));
+                for (int i = 0; i < ValueReadoutCount; ++i)
+                    r[readoutKey(Readout(i))] = shown.texts[i];
                 o[QStringLiteral("readouts")] = r;
                 o[QStringLiteral("state")] = state;
             }
@@ -157,8 +139,8 @@ int monitor(Context &ctx)
             if (!cycleFailure)
                 ctx.out << "  link: " << cycleFailure.diagnosis(ctx.lang == Language::Chinese) << "\n";
             if (liveOk) {
-                for (const Readout &ro : kReadouts)
-                    ctx.out << "  " << ro.key << ": " << texts.value(QLatin1String(ro.widget)) << "\n";
+                for (int i = 0; i < ValueReadoutCount; ++i)
+                    ctx.out << "  " << readoutKey(Readout(i)) << ": " << shown.texts[i] << "\n";
                 ctx.out << "  state: " << state << "\n";
             }
             if (statusOk)

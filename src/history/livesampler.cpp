@@ -16,20 +16,18 @@ LiveSampler::LiveSampler(PollingCycle &cycle, QObject *parent)
     connect(&cycle, &PollingCycle::cycleFinished, this, [this] { onFinished(); });
 }
 
-void LiveSampler::onLive(const DisplayUpdate &u)
+void LiveSampler::onLive(const LiveReadings &r)
 {
     // Emitted from the live read's completion: Rx_Buffer is that response.
     ModbusLink *link = m_cycle.link();
     if (!link)
         return;
-    const QByteArray &rx = link->Rx_Buffer();
     m_current.live = true;
     m_current.timeMs = QDateTime::currentMSecsSinceEpoch();
-    m_current.values = decodeReadings(rx);
-    const StateLineParts parts = stateLineParts(rx, m_cycle.values().UI_Language);
-    if (parts.known) {
-        m_stateLine = u.texts.value(QStringLiteral("StateDelay_Label"));
-        m_stateName = parts.name.trimmed();
+    m_current.values = decodeReadings(link->Rx_Buffer());
+    if (r.has(Readout::StateLine)) {
+        m_stateLine = r.text(Readout::StateLine);
+        m_stateName = r.stateName;
     }
     m_current.stateLine = m_stateLine;
     m_current.stateName = m_stateName;

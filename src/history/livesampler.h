@@ -9,7 +9,7 @@
 namespace krv {
 
 class PollingCycle;
-struct DisplayUpdate;
+struct LiveReadings;
 
 class LiveSampler : public QObject
 {
@@ -24,7 +24,7 @@ signals:
     void sampled(const krv::LiveSample &sample);
 
 private:
-    void onLive(const DisplayUpdate &u);
+    void onLive(const LiveReadings &r);
     void onStatus();
     void onFinished();
 

@@ -7,35 +7,61 @@ namespace {
 
 enum class Scale { Whole, Tenths, Hundredths };
 
-// One read-out of the live block.
-struct LiveField {
+// Where a read-out comes from in the live block.
+enum class Source {
+    Register,   // one register, scaled
+    MainsPhase, // phase `reg` of the mains, L-N or L-L by the view
+    GensPhase,  // phase `reg` of the generator, L-N or L-L by the view
+    RunTime,    // hours (42, 43), minutes (44), seconds (45)
+    Counter,    // R(reg) * 10000 + R(reg + 1)
+    Version,    // R(50) % 100 in tenths
+    SensorUnit, // unit of the configurable sensor's type
+    StateLine,  // the state table below
+};
+
+// One read-out. The rows are in the order of Readout.
+struct ReadoutRow {
+    Readout id;
+    const char *key;
+    Source source;
     int reg;
-    const char *widget;
     Scale scale;
     bool marker; // 32766 shows "###"
 };
 
-// Read-outs that are one register each (voltages, run time, counters, version and the
-// state line are composed below).
-const LiveField kFields[] = {
-    {6, "MAINS_Freq_Label", Scale::Tenths, false},
-    {13, "GENS_Freq_Label", Scale::Tenths, false},
-    {14, "Load_I_Label(0)", Scale::Whole, false},
-    {15, "Load_I_Label(1)", Scale::Whole, false},
-    {16, "Load_I_Label(2)", Scale::Whole, false},
-    {17, "Wt_Label", Scale::Whole, true},
-    {19, "Op_Label", Scale::Whole, true},
-    {21, "BA1_Label", Scale::Whole, true},
-    {23, "Speed_Label", Scale::Whole, true},
-    {24, "Bat_Label", Scale::Tenths, true},
-    {25, "D_Label", Scale::Tenths, true},
-    {26, "Load_Power_Label", Scale::Whole, false},
-    {27, "BPower_Label", Scale::Whole, false},
-    {28, "VAPower_Label", Scale::Whole, false},
-    {29, "PowerF_Label", Scale::Hundredths, false},
-    {30, "Sr_Label", Scale::Whole, true},
-    {32, "Test_Misc_Label(24)", Scale::Tenths, true},
+// clang-format off
+const ReadoutRow kReadouts[ReadoutCount] = {
+    {Readout::MainsV1, "mains_v1", Source::MainsPhase, 0, Scale::Whole, false},
+    {Readout::MainsV2, "mains_v2", Source::MainsPhase, 1, Scale::Whole, false},
+    {Readout::MainsV3, "mains_v3", Source::MainsPhase, 2, Scale::Whole, false},
+    {Readout::MainsHz, "mains_hz", Source::Register, 6, Scale::Tenths, false},
+    {Readout::GensV1, "gens_v1", Source::GensPhase, 0, Scale::Whole, false},
+    {Readout::GensV2, "gens_v2", Source::GensPhase, 1, Scale::Whole, false},
+    {Readout::GensV3, "gens_v3", Source::GensPhase, 2, Scale::Whole, false},
+    {Readout::GensHz, "gens_hz", Source::Register, 13, Scale::Tenths, false},
+    {Readout::LoadI1, "i1", Source::Register, 14, Scale::Whole, false},
+    {Readout::LoadI2, "i2", Source::Register, 15, Scale::Whole, false},
+    {Readout::LoadI3, "i3", Source::Register, 16, Scale::Whole, false},
+    {Readout::ActivePower, "kw", Source::Register, 26, Scale::Whole, false},
+    {Readout::ReactivePower, "kvar", Source::Register, 27, Scale::Whole, false},
+    {Readout::ApparentPower, "kva", Source::Register, 28, Scale::Whole, false},
+    {Readout::PowerFactor, "pf", Source::Register, 29, Scale::Hundredths, false},
+    {Readout::Temperature, "temperature", Source::Register, 17, Scale::Whole, true},
+    {Readout::OilPressure, "oil_pressure", Source::Register, 19, Scale::Whole, true},
+    {Readout::FuelLevel, "fuel_level", Source::Register, 21, Scale::Whole, true},
+    {Readout::ConfigSensor, "config_sensor", Source::Register, 30, Scale::Whole, true},
+    {Readout::Speed, "rpm", Source::Register, 23, Scale::Whole, true},
+    {Readout::Battery, "battery_v", Source::Register, 24, Scale::Tenths, true},
+    {Readout::Charge, "charge_v", Source::Register, 25, Scale::Tenths, true},
+    {Readout::RunTime, "run_time", Source::RunTime, 42, Scale::Whole, false},
+    {Readout::Starts, "starts", Source::Counter, 46, Scale::Whole, false},
+    {Readout::Energy, "energy_kwh", Source::Counter, 48, Scale::Whole, false},
+    {Readout::Version, "version", Source::Version, 50, Scale::Tenths, false},
+    {Readout::Battery2, "battery2_v", Source::Register, 32, Scale::Tenths, true},
+    {Readout::SensorUnit, "sensor_unit", Source::SensorUnit, -1, Scale::Whole, false},
+    {Readout::StateLine, "state", Source::StateLine, -1, Scale::Whole, false},
 };
+// clang-format on
 
 // Decimal text of v scaled down by 10^decimals, with exactly that many decimals.
 QString scaled(qint64 v, int decimals)
@@ -48,7 +74,7 @@ QString scaled(qint64 v, int decimals)
     return QStringLiteral("%1.%2").arg(v / div).arg(v % div, decimals, 10, QLatin1Char('0'));
 }
 
-QString formatField(quint16 v, const LiveField &f)
+QString formatField(quint16 v, const ReadoutRow &f)
 {
     if (f.marker && v == NoReading)
         return noReadingMarker();
@@ -174,44 +200,69 @@ QString stateLine(const QByteArray &rx, Language lang, bool *known)
     return line;
 }
 
-DisplayUpdate Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx)
+QLatin1String readoutKey(Readout r)
 {
-    DisplayUpdate u;
-    const auto R = [&](int k) { return registerAt(rx, k); };
+    return QLatin1String(kReadouts[int(r)].key);
+}
 
+bool readoutFromKey(const QString &key, Readout *r)
+{
+    for (const ReadoutRow &row : kReadouts)
+        if (key == QLatin1String(row.key)) {
+            *r = row.id;
+            return true;
+        }
+    return false;
+}
+
+LiveReadings Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx)
+{
+    LiveReadings out;
+    const auto R = [&](int k) { return registerAt(rx, k); };
     // Voltages: phase-to-neutral or phase-to-phase by the view of each side.
     const int mainsBase = views.showsLineToLine(VoltageViews::Mains) ? 3 : 0;
     const int gensBase = views.showsLineToLine(VoltageViews::Generator) ? 10 : 7;
-    for (int i = 0; i < 3; ++i) {
-        u.texts[item("MAINS_ULN_Label", i)] = QString::number(R(mainsBase + i));
-        u.texts[item("GENS_ULN_Label", i)] = QString::number(R(gensBase + i));
-    }
 
-    for (const LiveField &f : kFields)
-        u.texts[QString::fromLatin1(f.widget)] = formatField(R(f.reg), f);
-
-    // Run time hours:minutes:seconds, the number of starts and the energy.
-    const qint64 hours = qint64(R(42)) * 10000 + R(43);
-    const QString runTime = QStringLiteral("%1:%2:%3")
+    for (const ReadoutRow &row : kReadouts) {
+        switch (row.source) {
+        case Source::Register:
+            out.set(row.id, formatField(R(row.reg), row));
+            break;
+        case Source::MainsPhase:
+            out.set(row.id, QString::number(R(mainsBase + row.reg)));
+            break;
+        case Source::GensPhase:
+            out.set(row.id, QString::number(R(gensBase + row.reg)));
+            break;
+        case Source::RunTime: {
+            const qint64 hours = qint64(R(row.reg)) * 10000 + R(row.reg + 1);
+            out.set(row.id, QStringLiteral("%1:%2:%3")
                                 .arg(hours)
-                                .arg(R(44), 2, 10, QLatin1Char('0'))
-                                .arg(R(45), 2, 10, QLatin1Char('0'));
-    u.texts[QStringLiteral("GRunTime_Label")] = runTime;
-    u.texts[item("Run_Label", 0)] = runTime;
-    u.texts[item("Run_Label", 1)] = QString::number(qint64(R(46)) * 10000 + R(47));
-    const QString energy = QString::number(qint64(R(48)) * 10000 + R(49));
-    u.texts[QStringLiteral("GEnergy_Label")] = energy;
-    u.texts[item("Run_Label", 2)] = energy;
-
-    u.texts[QStringLiteral("ModInf_Ver_Label")] = QStringLiteral("Version ") + scaled(R(50) % 100, 1);
-
-    bool known = false;
-    const QString state = stateLine(rx, ctx.lang, &known);
-    if (known)
-        u.texts[QStringLiteral("StateDelay_Label")] = state;
-
-    u.texts[item("Test_Lamp_Label", 21)] = sensorUnit(ctx.sensorTypeIndex);
-    return u;
+                                .arg(R(row.reg + 2), 2, 10, QLatin1Char('0'))
+                                .arg(R(row.reg + 3), 2, 10, QLatin1Char('0')));
+            break;
+        }
+        case Source::Counter:
+            out.set(row.id, QString::number(qint64(R(row.reg)) * 10000 + R(row.reg + 1)));
+            break;
+        case Source::Version:
+            out.set(row.id, QStringLiteral("Version ") + scaled(R(row.reg) % 100, 1));
+            break;
+        case Source::SensorUnit:
+            out.set(row.id, sensorUnit(ctx.sensorTypeIndex));
+            break;
+        case Source::StateLine: {
+            const StateLineParts parts = stateLineParts(rx, ctx.lang);
+            if (parts.known) {
+                bool known = false;
+                out.set(row.id, stateLine(rx, ctx.lang, &known));
+                out.stateName = parts.name.trimmed();
+            }
+            break;
+        }
+        }
+    }
+    return out;
 }
 
 } // namespace krv

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of the live block (52 registers from address 0) into the monitoring page's texts.
 #include "monitor/displayupdate.h"
+#include "monitor/readouts.h"
 #include "domain/language.h"
 
 #include <QByteArray>
@@ -48,9 +49,9 @@ struct LiveContext {
 };
 
 // `Set_Display_Value`: texts of the read-outs, run time, counters, version and the state line
-// from a live response laid out as in Rx_Buffer. The state line is left out (left as it was)
-// for state combinations the controller does not define.
-DisplayUpdate Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx);
+// from a live response laid out as in Rx_Buffer. The state line is left unknown (left as it
+// was) for state combinations the controller does not define.
+LiveReadings Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx);
 
 // The state line alone; nullopt-like: `*known` false when the combination leaves it unchanged.
 QString stateLine(const QByteArray &rx, Language lang, bool *known);

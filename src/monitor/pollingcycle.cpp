@@ -16,6 +16,7 @@ PollingCycle::PollingCycle(PollingEnv env, QObject *parent)
     : QObject(parent), m_env(std::move(env))
 {
     qRegisterMetaType<krv::DisplayUpdate>();
+    qRegisterMetaType<krv::LiveReadings>();
     m_sampleTimer.setInterval(SampleIntervalMs);
     m_alarmsTimer.setInterval(AlarmsIntervalMs);
     connect(&m_sampleTimer, &QTimer::timeout, this, &PollingCycle::tick);
@@ -145,12 +146,11 @@ void PollingCycle::afterCommand(quint64 gen)
                              return;
                          if (ok) {
                              LiveContext lc{m_env.values->UI_Language, m_sensorTypeIndex};
-                             DisplayUpdate u = Set_Display_Value(m_env.link->Rx_Buffer(), m_views, lc);
-                             u.merge(sensorDisplayRules(m_env.values->Module_Version,
-                                                        m_env.values->Sensor_Input_Type,
-                                                        m_env.values->Fuel_Input_Type, m_env.values->UI_Language));
-                             emit liveDecoded(u);
-                             emit display(u);
+                             emit liveDecoded(Set_Display_Value(m_env.link->Rx_Buffer(), m_views, lc));
+                             emit display(sensorDisplayRules(m_env.values->Module_Version,
+                                                             m_env.values->Sensor_Input_Type,
+                                                             m_env.values->Fuel_Input_Type,
+                                                             m_env.values->UI_Language));
                          } else {
                              setLinkLost(true);
                          }

@@ -103,9 +103,11 @@ public:
     static DisplayUpdate acSystemRule(int acSystemIndex, ModuleType module, VoltageViews &views);
 
 signals:
-    // Everything the cycle changes on the window, by object name (lamps, read-outs, lists...).
+    // What the cycle changes in the layout of the window, by object name (lamps, visibility,
+    // captions, lists...).
     void display(const krv::DisplayUpdate &update);
-    void liveDecoded(const krv::DisplayUpdate &update);
+    // The read-outs of a good live read.
+    void liveDecoded(const krv::LiveReadings &readings);
     void statusDecoded(const krv::DisplayUpdate &update);
     void versionRead(int version);
     void moduleIdentified(krv::ModuleType type);
@@ -151,3 +153,4 @@ private:
 } // namespace krv
 
 Q_DECLARE_METATYPE(krv::DisplayUpdate)
+Q_DECLARE_METATYPE(krv::LiveReadings)

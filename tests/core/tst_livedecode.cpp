@@ -31,6 +31,7 @@ class TstLiveDecode : public QObject
 {
     Q_OBJECT
 private slots:
+    void readoutKeysAreOneEach();
     void readouts_data();
     void readouts();
     void stateLine_data();
@@ -45,45 +46,45 @@ void TstLiveDecode::readouts_data()
     QTest::addColumn<QString>("regs");
     QTest::addColumn<int>("toggles");   // bit 0: mains toggle clicked once, bit 1: generator, bit 2: mains twice more
     QTest::addColumn<int>("sensorType"); // Comb_Sensor_Type index
-    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("key"); // the read-out's stable name
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("temperature marker") << "17=32766" << 0 << 0 << "Wt_Label" << "###";
-    QTest::newRow("temperature below marker") << "17=32765" << 0 << 0 << "Wt_Label" << "32765";
-    QTest::newRow("oil pressure marker") << "19=32766" << 0 << 0 << "Op_Label" << "###";
-    QTest::newRow("fuel level") << "21=78" << 0 << 0 << "BA1_Label" << "78";
-    QTest::newRow("speed") << "23=1500" << 0 << 0 << "Speed_Label" << "1500";
-    QTest::newRow("battery marker") << "24=32766" << 0 << 0 << "Bat_Label" << "###";
-    QTest::newRow("battery tenths") << "24=245" << 0 << 0 << "Bat_Label" << "24.5";
-    QTest::newRow("battery zero") << "24=0" << 0 << 0 << "Bat_Label" << "0.0";
-    QTest::newRow("D+ tenths") << "25=7" << 0 << 0 << "D_Label" << "0.7";
-    QTest::newRow("second battery marker") << "32=32766" << 0 << 0 << "Test_Misc_Label(24)" << "###";
-    QTest::newRow("second battery") << "32=276" << 0 << 0 << "Test_Misc_Label(24)" << "27.6";
-    QTest::newRow("configurable sensor marker") << "30=32766" << 0 << 0 << "Sr_Label" << "###";
-    QTest::newRow("power has no marker") << "26=32766" << 0 << 0 << "Load_Power_Label" << "32766";
-    QTest::newRow("reactive power") << "27=41" << 0 << 0 << "BPower_Label" << "41";
-    QTest::newRow("apparent power") << "28=83" << 0 << 0 << "VAPower_Label" << "83";
-    QTest::newRow("power factor") << "29=85" << 0 << 0 << "PowerF_Label" << "0.85";
-    QTest::newRow("power factor one") << "29=100" << 0 << 0 << "PowerF_Label" << "1.00";
-    QTest::newRow("mains frequency") << "6=500" << 0 << 0 << "MAINS_Freq_Label" << "50.0";
-    QTest::newRow("generator frequency") << "13=499" << 0 << 0 << "GENS_Freq_Label" << "49.9";
-    QTest::newRow("current") << "16=120" << 0 << 0 << "Load_I_Label(2)" << "120";
-    QTest::newRow("mains L-N") << "0=230 3=398" << 0 << 0 << "MAINS_ULN_Label(0)" << "230";
-    QTest::newRow("mains L-L after a click") << "0=230 3=398" << 1 << 0 << "MAINS_ULN_Label(0)" << "398";
-    QTest::newRow("mains back to L-N") << "2=231 5=401" << 5 << 0 << "MAINS_ULN_Label(2)" << "231";
-    QTest::newRow("generator stays L-N") << "7=229 10=397" << 1 << 0 << "GENS_ULN_Label(0)" << "229";
-    QTest::newRow("generator L-L") << "9=232 12=402" << 2 << 0 << "GENS_ULN_Label(2)" << "402";
-    QTest::newRow("run time") << "42=1 43=2345 44=7 45=0" << 0 << 0 << "GRunTime_Label" << "12345:07:00";
-    QTest::newRow("run time on the counter page") << "43=5 44=59 45=9" << 0 << 0 << "Run_Label(0)" << "5:59:09";
-    QTest::newRow("starts") << "46=12 47=34" << 0 << 0 << "Run_Label(1)" << "120034";
-    QTest::newRow("energy") << "48=3 49=5" << 0 << 0 << "GEnergy_Label" << "30005";
-    QTest::newRow("energy on the counter page") << "48=6553 49=9999" << 0 << 0 << "Run_Label(2)" << "65539999";
-    QTest::newRow("version") << "50=123" << 0 << 0 << "ModInf_Ver_Label" << "Version 2.3";
-    QTest::newRow("version 20") << "50=20" << 0 << 0 << "ModInf_Ver_Label" << "Version 2.0";
-    QTest::newRow("sensor unit temperature") << "" << 0 << 1 << "Test_Lamp_Label(21)" << "°C";
-    QTest::newRow("sensor unit pressure") << "" << 0 << 2 << "Test_Lamp_Label(21)" << "kPa";
-    QTest::newRow("sensor unit level") << "" << 0 << 3 << "Test_Lamp_Label(21)" << "%";
-    QTest::newRow("sensor unit none") << "" << 0 << 0 << "Test_Lamp_Label(21)" << "°C";
+    QTest::newRow("temperature marker") << "17=32766" << 0 << 0 << "temperature" << "###";
+    QTest::newRow("temperature below marker") << "17=32765" << 0 << 0 << "temperature" << "32765";
+    QTest::newRow("oil pressure marker") << "19=32766" << 0 << 0 << "oil_pressure" << "###";
+    QTest::newRow("fuel level") << "21=78" << 0 << 0 << "fuel_level" << "78";
+    QTest::newRow("speed") << "23=1500" << 0 << 0 << "rpm" << "1500";
+    QTest::newRow("battery marker") << "24=32766" << 0 << 0 << "battery_v" << "###";
+    QTest::newRow("battery tenths") << "24=245" << 0 << 0 << "battery_v" << "24.5";
+    QTest::newRow("battery zero") << "24=0" << 0 << 0 << "battery_v" << "0.0";
+    QTest::newRow("D+ tenths") << "25=7" << 0 << 0 << "charge_v" << "0.7";
+    QTest::newRow("second battery marker") << "32=32766" << 0 << 0 << "battery2_v" << "###";
+    QTest::newRow("second battery") << "32=276" << 0 << 0 << "battery2_v" << "27.6";
+    QTest::newRow("configurable sensor marker") << "30=32766" << 0 << 0 << "config_sensor" << "###";
+    QTest::newRow("power has no marker") << "26=32766" << 0 << 0 << "kw" << "32766";
+    QTest::newRow("reactive power") << "27=41" << 0 << 0 << "kvar" << "41";
+    QTest::newRow("apparent power") << "28=83" << 0 << 0 << "kva" << "83";
+    QTest::newRow("power factor") << "29=85" << 0 << 0 << "pf" << "0.85";
+    QTest::newRow("power factor one") << "29=100" << 0 << 0 << "pf" << "1.00";
+    QTest::newRow("mains frequency") << "6=500" << 0 << 0 << "mains_hz" << "50.0";
+    QTest::newRow("generator frequency") << "13=499" << 0 << 0 << "gens_hz" << "49.9";
+    QTest::newRow("current") << "16=120" << 0 << 0 << "i3" << "120";
+    QTest::newRow("mains L-N") << "0=230 3=398" << 0 << 0 << "mains_v1" << "230";
+    QTest::newRow("mains L-L after a click") << "0=230 3=398" << 1 << 0 << "mains_v1" << "398";
+    QTest::newRow("mains back to L-N") << "2=231 5=401" << 5 << 0 << "mains_v3" << "231";
+    QTest::newRow("generator stays L-N") << "7=229 10=397" << 1 << 0 << "gens_v1" << "229";
+    QTest::newRow("generator L-L") << "9=232 12=402" << 2 << 0 << "gens_v3" << "402";
+    QTest::newRow("run time") << "42=1 43=2345 44=7 45=0" << 0 << 0 << "run_time" << "12345:07:00";
+    QTest::newRow("run time on the counter page") << "43=5 44=59 45=9" << 0 << 0 << "run_time" << "5:59:09";
+    QTest::newRow("starts") << "46=12 47=34" << 0 << 0 << "starts" << "120034";
+    QTest::newRow("energy") << "48=3 49=5" << 0 << 0 << "energy_kwh" << "30005";
+    QTest::newRow("energy on the counter page") << "48=6553 49=9999" << 0 << 0 << "energy_kwh" << "65539999";
+    QTest::newRow("version") << "50=123" << 0 << 0 << "version" << "Version 2.3";
+    QTest::newRow("version 20") << "50=20" << 0 << 0 << "version" << "Version 2.0";
+    QTest::newRow("sensor unit temperature") << "" << 0 << 1 << "sensor_unit" << "°C";
+    QTest::newRow("sensor unit pressure") << "" << 0 << 2 << "sensor_unit" << "kPa";
+    QTest::newRow("sensor unit level") << "" << 0 << 3 << "sensor_unit" << "%";
+    QTest::newRow("sensor unit none") << "" << 0 << 0 << "sensor_unit" << "°C";
 }
 
 void TstLiveDecode::readouts()
@@ -91,7 +92,7 @@ void TstLiveDecode::readouts()
     QFETCH(QString, regs);
     QFETCH(int, toggles);
     QFETCH(int, sensorType);
-    QFETCH(QString, widget);
+    QFETCH(QString, key);
     QFETCH(QString, text);
     VoltageViews views;
     if (toggles & 1)
@@ -101,12 +102,14 @@ void TstLiveDecode::readouts()
     if (toggles & 4) {
         views.toggle(VoltageViews::Mains);
     }
-    const DisplayUpdate u = Set_Display_Value(liveResponse(regs), views, {Language::English, sensorType});
-    QVERIFY2(u.texts.contains(widget), qPrintable(widget));
-    QCOMPARE(u.texts.value(widget), text);
+    Readout r{};
+    QVERIFY2(readoutFromKey(key, &r), qPrintable(key));
+    const LiveReadings u = Set_Display_Value(liveResponse(regs), views, {Language::English, sensorType});
+    QVERIFY2(u.has(r), qPrintable(key));
+    QCOMPARE(u.text(r), text);
     // The language changes only the state line.
-    const DisplayUpdate zh = Set_Display_Value(liveResponse(regs), views, {Language::Chinese, sensorType});
-    QCOMPARE(zh.texts.value(widget), text);
+    const LiveReadings zh = Set_Display_Value(liveResponse(regs), views, {Language::Chinese, sensorType});
+    QCOMPARE(zh.text(r), text);
 }
 
 void TstLiveDecode::stateLine_data()
@@ -161,9 +164,12 @@ void TstLiveDecode::stateLine()
     QFETCH(QString, zh);
     const QByteArray rx = liveResponse(regs);
     const VoltageViews views;
-    const QString key = QStringLiteral("StateDelay_Label");
-    QCOMPARE(Set_Display_Value(rx, views, {Language::English, 0}).texts.value(key, QStringLiteral("<none>")), en);
-    QCOMPARE(Set_Display_Value(rx, views, {Language::Chinese, 0}).texts.value(key, QStringLiteral("<none>")), zh);
+    const auto line = [&](Language lang) {
+        const LiveReadings r = Set_Display_Value(rx, views, {lang, 0});
+        return r.has(Readout::StateLine) ? r.text(Readout::StateLine) : QStringLiteral("<none>");
+    };
+    QCOMPARE(line(Language::English), en);
+    QCOMPARE(line(Language::Chinese), zh);
 }
 
 void TstLiveDecode::undefinedStatesLeaveTheLine_data()
@@ -177,9 +183,9 @@ void TstLiveDecode::undefinedStatesLeaveTheLine_data()
 void TstLiveDecode::undefinedStatesLeaveTheLine()
 {
     QFETCH(QString, regs);
-    const DisplayUpdate u = Set_Display_Value(liveResponse(regs), VoltageViews(), {Language::English, 0});
-    QVERIFY(!u.texts.contains(QStringLiteral("StateDelay_Label")));
-    QVERIFY(u.texts.contains(QStringLiteral("Wt_Label"))); // the rest is decoded as usual
+    const LiveReadings u = Set_Display_Value(liveResponse(regs), VoltageViews(), {Language::English, 0});
+    QVERIFY(!u.has(Readout::StateLine));
+    QVERIFY(u.has(Readout::Temperature)); // the rest is decoded as usual
 }
 
 void TstLiveDecode::toggleCaptions()
@@ -193,6 +199,22 @@ void TstLiveDecode::toggleCaptions()
     QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(0)")), QStringLiteral("L-L"));
     QCOMPARE(u.texts.value(QStringLiteral("Change_LN_Command(1)")), QStringLiteral("L-L"));
     QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(1)")), QStringLiteral("L-N"));
+}
+
+void TstLiveDecode::readoutKeysAreOneEach()
+{
+    // The table's rows stand in the order of the read-outs: each key leads back to its read-out.
+    QSet<QString> keys;
+    for (int i = 0; i < ReadoutCount; ++i) {
+        const QString key = readoutKey(Readout(i));
+        QVERIFY2(!key.isEmpty() && !keys.contains(key), qPrintable(key));
+        keys << key;
+        Readout back{};
+        QVERIFY(readoutFromKey(key, &back));
+        QCOMPARE(int(back), i);
+    }
+    Readout none{};
+    QVERIFY(!readoutFromKey(QStringLiteral("Wt_Label"), &none));
 }
 
 QTEST_GUILESS_MAIN(TstLiveDecode)

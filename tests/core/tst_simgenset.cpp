@@ -30,15 +30,15 @@ struct Plant {
     void press(int coil) { QCOMPARE(c.handle(writeRequest(1, 5, qint16(coil), 255)).size(), 8); }
     QByteArray live() { return c.handle(*readRequest(1, 3, 0, 52)); }
     QByteArray coils() { return c.handle(*readRequest(1, 1, 0, 80)); }
-    DisplayUpdate decoded() { return Set_Display_Value(live(), VoltageViews(), {Language::English, 0}); }
-    QString text(const char *w) { return decoded().texts.value(QLatin1String(w)); }
+    LiveReadings decoded() { return Set_Display_Value(live(), VoltageViews(), {Language::English, 0}); }
+    QString text(Readout r) { return decoded().text(r); }
     // Advances the set in 100 ms steps for `ms`, collecting the distinct state names shown.
     QStringList run(int ms)
     {
         QStringList names;
         for (int t = 0; t < ms; t += 100) {
             set->step(100);
-            QString s = decoded().texts.value(QStringLiteral("StateDelay_Label"));
+            QString s = decoded().text(Readout::StateLine);
             static const QRegularExpression delay(QStringLiteral("\\s+\\d+\\s+s$"));
             s = s.remove(delay).trimmed(); // the name without its delay
             if (names.isEmpty() || names.last() != s)
@@ -78,21 +78,21 @@ private slots:
 void TstSimGenSet::startRunStop()
 {
     Plant p;
-    QCOMPARE(p.text("StateDelay_Label"), QStringLiteral("Generator Stand-by"));
+    QCOMPARE(p.text(Readout::StateLine), QStringLiteral("Generator Stand-by"));
     p.press(0);
     const QStringList start = p.run(15000);
     QVERIFY2(inOrder(start, {"Start delay", "Preheat time", "Fuel output", "Cranking", "Safe time", "Start idle",
                              "Start Warm up", "Transfer rest", "Gens normal runing"}),
              qPrintable(start.join(QLatin1String(" | "))));
-    const DisplayUpdate run = p.decoded();
-    QCOMPARE(run.texts.value(QStringLiteral("Speed_Label")), QStringLiteral("1500"));
-    QCOMPARE(run.texts.value(QStringLiteral("GENS_Freq_Label")), QStringLiteral("50.0"));
-    QVERIFY(run.texts.value(QStringLiteral("GENS_ULN_Label(0)")).toInt() > 220);
-    QVERIFY(run.texts.value(QStringLiteral("Load_I_Label(0)")).toInt() > 100);
-    QVERIFY(run.texts.value(QStringLiteral("Load_Power_Label")).toInt() > 50);
-    QVERIFY(run.texts.value(QStringLiteral("PowerF_Label")).startsWith(QLatin1String("0.8")));
-    QCOMPARE(run.texts.value(QStringLiteral("Run_Label(1)")), QStringLiteral("1"));
-    QVERIFY(run.texts.value(QStringLiteral("Bat_Label")).toDouble() > 26);
+    const LiveReadings run = p.decoded();
+    QCOMPARE(run.text(Readout::Speed), QStringLiteral("1500"));
+    QCOMPARE(run.text(Readout::GensHz), QStringLiteral("50.0"));
+    QVERIFY(run.text(Readout::GensV1).toInt() > 220);
+    QVERIFY(run.text(Readout::LoadI1).toInt() > 100);
+    QVERIFY(run.text(Readout::ActivePower).toInt() > 50);
+    QVERIFY(run.text(Readout::PowerFactor).startsWith(QLatin1String("0.8")));
+    QCOMPARE(run.text(Readout::Starts), QStringLiteral("1"));
+    QVERIFY(run.text(Readout::Battery).toDouble() > 26);
 
     StatusDisplay status;
     status.Display_Status(p.coils(), {});
@@ -103,8 +103,8 @@ void TstSimGenSet::startRunStop()
     const QStringList stop = p.run(10000);
     QVERIFY2(inOrder(stop, {"Cooling time", "Stop idle", "Wait stop", "Generator Stand-by"}),
              qPrintable(stop.join(QLatin1String(" | "))));
-    QCOMPARE(p.text("Speed_Label"), QStringLiteral("0"));
-    QVERIFY(p.text("GRunTime_Label") != QLatin1String("0:00:00"));
+    QCOMPARE(p.text(Readout::Speed), QStringLiteral("0"));
+    QVERIFY(p.text(Readout::RunTime) != QLatin1String("0:00:00"));
     status.Display_Status(p.coils(), {});
     QCOMPARE(status.list(StateList::Mains), (QStringList{"Mains normal", "Mains loading"}));
     QVERIFY(coilAt(p.coils(), 43)); // stop mode lamp
@@ -124,7 +124,7 @@ void TstSimGenSet::mainsFailureInAuto()
     status.Display_Status(p.coils(), {});
     QCOMPARE(status.list(StateList::Mains), (QStringList{"Mains abnormal", "Mains under volt"}));
     QVERIFY(status.list(StateList::Gens).contains(QStringLiteral("Gens loading")));
-    QCOMPARE(p.text("MAINS_ULN_Label(0)"), QStringLiteral("0"));
+    QCOMPARE(p.text(Readout::MainsV1), QStringLiteral("0"));
 
     p.set->setMainsFailed(false);
     const QStringList back = p.run(15000);
@@ -176,10 +176,10 @@ void TstSimGenSet::counterWritesSetTheCounters()
     const int writes[][2] = {{192, 1}, {193, 2345}, {194, 30}, {195, 0}, {196, 12}, {197, 3456}, {198, 1000}, {199, 7}};
     for (const auto &w : writes)
         QCOMPARE(p.c.handle(writeRequest(0, 6, qint16(w[0]), quint16(w[1]))).size(), 8);
-    const DisplayUpdate u = p.decoded();
-    QCOMPARE(u.texts.value(QStringLiteral("GRunTime_Label")), QStringLiteral("12345:30:00"));
-    QCOMPARE(u.texts.value(QStringLiteral("Run_Label(1)")), QStringLiteral("123456"));
-    QCOMPARE(u.texts.value(QStringLiteral("GEnergy_Label")), QStringLiteral("10000007"));
+    const LiveReadings u = p.decoded();
+    QCOMPARE(u.text(Readout::RunTime), QStringLiteral("12345:30:00"));
+    QCOMPARE(u.text(Readout::Starts), QStringLiteral("123456"));
+    QCOMPARE(u.text(Readout::Energy), QStringLiteral("10000007"));
 }
 
 void TstSimGenSet::startingConfiguration_data()

@@ -453,9 +453,9 @@ void TestEditorPage::counterEditors()
     QCOMPARE(in.minutes, QStringLiteral("59"));
     QCOMPARE(counterWrites(CounterRequest::RunTime, in).value(1).value, quint16(2345));
 
-    DisplayUpdate u;
-    u.texts[QStringLiteral("Run_Label(0)")] = QStringLiteral("12:05");
-    page.applyDisplay(u);
+    LiveReadings r;
+    r.set(Readout::RunTime, QStringLiteral("12:05"));
+    page.applyReadings(r);
     QCOMPARE(find<QLabel>(page, QStringLiteral("Run_Label(0)"))->text(), QStringLiteral("12:05"));
 }
 

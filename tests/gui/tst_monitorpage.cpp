@@ -11,6 +11,8 @@
 #include "genset.h"
 #include "monitor/ui/indicators.h"
 #include "monitor/ui/monitorpage.h"
+#include "presentation/ui/configeditorpage.h"
+#include "presentation/ui/enginerun.h"
 #include "simharness.h"
 
 #include <QDir>
@@ -90,6 +92,7 @@ private slots:
     void silentControllerShowsTheBanner_data();
     void silentControllerShowsTheBanner();
     void autoStartModuleHidesOnlyTheMainsSide();
+    void everyReadoutHasItsLabel();
 };
 
 void TstMonitorPage::startRunAlarm_data()
@@ -265,6 +268,29 @@ void TstMonitorPage::autoStartModuleHidesOnlyTheMainsSide()
         QVERIFY2(r.find(shown)->isVisibleTo(r.window.get()), shown);
     for (const char *hidden : {"Image2", "Mains_Line(0)", "Shape8(15)", "MAINS_Freq_Label", "Test_Lamp_Label(17)"})
         QVERIFY2(!r.find(hidden)->isVisibleTo(r.window.get()), hidden);
+}
+
+void TstMonitorPage::everyReadoutHasItsLabel()
+{
+    WindowRig r(Language::English);
+    QVERIFY2(r.h.ok, qPrintable(r.h.error));
+    auto *monitor = r.window->findChild<MonitorPage *>();
+    auto *editor = r.window->findChild<ConfigEditorPage *>();
+    QVERIFY(monitor && editor);
+    // Every name of a page's table is a label of that page.
+    QCOMPARE(monitor->unboundReadoutNames(), QStringList());
+    QCOMPARE(editor->counters().unboundReadoutNames(), QStringList());
+    // Every read-out is shown on a page, and no name stands for two read-outs.
+    QSet<int> shown;
+    QSet<QString> names;
+    for (const ReadoutNames &table : {MonitorPage::readoutNames(), EngineRunEditors::readoutNames()})
+        for (const ReadoutName &n : table) {
+            shown << int(n.readout);
+            QVERIFY2(!names.contains(QLatin1String(n.name)), n.name);
+            names << QLatin1String(n.name);
+        }
+    for (int i = 0; i < ReadoutCount; ++i)
+        QVERIFY2(shown.contains(i), readoutKey(Readout(i)).data());
 }
 
 QTEST_MAIN(TstMonitorPage)

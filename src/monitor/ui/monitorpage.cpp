@@ -173,11 +173,52 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
         if (lost)
             linkAnswered(false);
     });
-    connect(m_cycle, &PollingCycle::liveDecoded, this, [this] { linkAnswered(true); });
+    m_readoutBinding.bind(this, readoutNames());
+    connect(m_cycle, &PollingCycle::liveDecoded, this, [this](const LiveReadings &r) {
+        applyReadings(r);
+        linkAnswered(true);
+    });
 
     applyDisplay(m_cycle->views().captions());
     applyDisplay(PollingCycle::identificationControls(false));
     applyCaptions(m_ctx.session.UI_Language);
+}
+
+const ReadoutNames &MonitorPage::readoutNames()
+{
+    // clang-format off
+    static const ReadoutNames names = {
+        {Readout::MainsV1, "MAINS_ULN_Label(0)"},
+        {Readout::MainsV2, "MAINS_ULN_Label(1)"},
+        {Readout::MainsV3, "MAINS_ULN_Label(2)"},
+        {Readout::MainsHz, "MAINS_Freq_Label"},
+        {Readout::GensV1, "GENS_ULN_Label(0)"},
+        {Readout::GensV2, "GENS_ULN_Label(1)"},
+        {Readout::GensV3, "GENS_ULN_Label(2)"},
+        {Readout::GensHz, "GENS_Freq_Label"},
+        {Readout::LoadI1, "Load_I_Label(0)"},
+        {Readout::LoadI2, "Load_I_Label(1)"},
+        {Readout::LoadI3, "Load_I_Label(2)"},
+        {Readout::ActivePower, "Load_Power_Label"},
+        {Readout::ReactivePower, "BPower_Label"},
+        {Readout::ApparentPower, "VAPower_Label"},
+        {Readout::PowerFactor, "PowerF_Label"},
+        {Readout::Temperature, "Wt_Label"},
+        {Readout::OilPressure, "Op_Label"},
+        {Readout::FuelLevel, "BA1_Label"},
+        {Readout::ConfigSensor, "Sr_Label"},
+        {Readout::Speed, "Speed_Label"},
+        {Readout::Battery, "Bat_Label"},
+        {Readout::Charge, "D_Label"},
+        {Readout::RunTime, "GRunTime_Label"},
+        {Readout::Energy, "GEnergy_Label"},
+        {Readout::Version, "ModInf_Ver_Label"},
+        {Readout::Battery2, "Test_Misc_Label(24)"},
+        {Readout::SensorUnit, "Test_Lamp_Label(21)"},
+        {Readout::StateLine, "StateDelay_Label"},
+    };
+    // clang-format on
+    return names;
 }
 
 MonitorPage::~MonitorPage()

@@ -5,6 +5,7 @@
 #include "app/ui/pagehooks.h"
 #include "link/linkwatch.h"
 #include "monitor/pollingcycle.h"
+#include "monitor/ui/readoutbinding.h"
 
 #include <QHash>
 #include <QPointer>
@@ -41,6 +42,13 @@ public:
     void applyDisplay(const DisplayUpdate &u);
     // Where the "Engine  Run" page's boxes are read when a counter write is made.
     void setCounterInputs(std::function<CounterInputs()> source) { m_cycle->setCounterInputs(std::move(source)); }
+
+    // Shows the read-outs of a live read.
+    void applyReadings(const LiveReadings &r) { m_readoutBinding.apply(r); }
+    // The read-outs this page shows, by the object names of their labels.
+    static const ReadoutNames &readoutNames();
+    // Names of that table with no label on this page.
+    const QStringList &unboundReadoutNames() const { return m_readoutBinding.unbound(); }
 
     // MonitorHooks
     void applyCaptions(Language lang) override;
@@ -89,6 +97,7 @@ private:
     LinkWatch m_watch;
     LinkBanner *m_banner = nullptr;
     QList<QPointer<QWidget>> m_readouts; // what turns stale while the link is lost
+    ReadoutBinding m_readoutBinding;
 };
 
 } // namespace krv

@@ -444,13 +444,13 @@ void ConfigEditorPage::bindPollingCycle(PollingCycle &cycle)
 {
     setCounterRequestHandler([&cycle](int request) { cycle.setCounterRequest(request); });
     cycle.setCounterInputs([this] { return counterInputs(); });
-    connect(&cycle, &PollingCycle::liveDecoded, this, &ConfigEditorPage::applyDisplay);
+    connect(&cycle, &PollingCycle::liveDecoded, this, &ConfigEditorPage::applyReadings);
     connect(&cycle, &PollingCycle::versionRead, this, &ConfigEditorPage::versionRead);
 }
 
-void ConfigEditorPage::applyDisplay(const DisplayUpdate &update)
+void ConfigEditorPage::applyReadings(const LiveReadings &readings)
 {
-    m_counters->applyDisplay(update);
+    m_counters->applyReadings(readings);
 }
 
 // ---- the window around the page ------------------------------------------------------------

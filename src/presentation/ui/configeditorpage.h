@@ -27,7 +27,7 @@ class EditorBinder;
 struct EditorPlacement;
 class EngineRunEditors;
 class PollingCycle;
-struct DisplayUpdate;
+struct LiveReadings;
 
 class ConfigEditorPage : public QWidget, public EditorHooks
 {
@@ -79,7 +79,7 @@ public:
     // read-outs (Run_Label) and version reads here.
     void bindPollingCycle(PollingCycle &cycle);
     // Read-outs of a decoded live block.
-    void applyDisplay(const DisplayUpdate &update);
+    void applyReadings(const LiveReadings &readings);
 
     // ---- curve editors ------------------------------------------------------------------------
     // Opens the custom curve editor for a curve button (OPCurve_Command, TemFuelCurve_Command,

@@ -1,6 +1,5 @@
 #include "presentation/ui/enginerun.h"
 #include "app/ui/confirm.h"
-#include "monitor/displayupdate.h"
 #include "presentation/ui/updown.h"
 
 #include <QHBoxLayout>
@@ -104,15 +103,38 @@ CounterInputs EngineRunEditors::inputs() const
     return CounterInputs{text(0), text(1), text(2), text(3)};
 }
 
-void EngineRunEditors::applyDisplay(const DisplayUpdate &update)
+const ReadoutNames &EngineRunEditors::readoutNames()
 {
-    for (int i = 0; i < 3; ++i) {
-        if (!m_readings[i])
-            continue;
-        const auto it = update.texts.constFind(m_readings[i]->objectName());
-        if (it != update.texts.cend())
-            m_readings[i]->setText(*it);
-    }
+    static const ReadoutNames names = {
+        {Readout::RunTime, "Run_Label(0)"},
+        {Readout::Starts, "Run_Label(1)"},
+        {Readout::Energy, "Run_Label(2)"},
+    };
+    return names;
+}
+
+QLabel *EngineRunEditors::reading(const char *name) const
+{
+    for (QLabel *l : m_readings)
+        if (l && l->objectName() == QLatin1String(name))
+            return l;
+    return nullptr;
+}
+
+QStringList EngineRunEditors::unboundReadoutNames() const
+{
+    QStringList missing;
+    for (const ReadoutName &n : readoutNames())
+        if (!reading(n.name))
+            missing << QLatin1String(n.name);
+    return missing;
+}
+
+void EngineRunEditors::applyReadings(const LiveReadings &readings)
+{
+    for (const ReadoutName &n : readoutNames())
+        if (QLabel *l = reading(n.name); l && readings.has(n.readout))
+            l->setText(readings.text(n.readout));
 }
 
 void EngineRunEditors::onTextChanged()

@@ -4,6 +4,8 @@
 // The rules (accepted keys, the minutes limit, the values written) are the monitoring core's
 // (monitor/remotecommands.h); the requests go to whoever carries them out (the polling cycle).
 #include "monitor/remotecommands.h"
+#include "domain/controlname.h"
+#include "monitor/ui/readoutbinding.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +19,6 @@ class QWidget;
 namespace krv {
 
 class UpDown;
-struct DisplayUpdate;
 
 class EngineRunEditors : public QObject
 {
@@ -40,7 +41,11 @@ public:
     void setLanguage(Language lang) { m_lang = lang; }
 
     // Read-outs Run_Label(0..2) from a decoded live block.
-    void applyDisplay(const DisplayUpdate &update);
+    void applyReadings(const LiveReadings &readings);
+    // The read-outs this page shows, by the object names of their labels.
+    static const ReadoutNames &readoutNames();
+    // Names of the table that have no read-out label (made by createReading).
+    QStringList unboundReadoutNames() const;
 
     QLineEdit *entry(int i) const { return m_entries[i]; }
     UpDown *upDown(int i) const { return m_upDowns[i]; }
@@ -56,6 +61,7 @@ protected:
 
 private:
     void onTextChanged();
+    QLabel *reading(const char *name) const;
 
     QLineEdit *m_entries[4] = {};
     UpDown *m_upDowns[4] = {};
