@@ -84,7 +84,7 @@ int monitor(Context &ctx)
         liveOk = true;
         shown.merge(r);
     });
-    QObject::connect(&cycle, &PollingCycle::statusDecoded, [&](const DisplayUpdate &) { statusOk = true; });
+    QObject::connect(&cycle, &PollingCycle::statusDecoded, [&](const StatusReading &) { statusOk = true; });
 
     int printed = 0;
     // The first failure of the cycle under way, told with the cycle.

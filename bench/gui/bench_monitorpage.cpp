@@ -120,8 +120,8 @@ int main(int argc, char **argv)
         answerEnd = t.nsecsElapsed();
     });
     std::vector<double> applyMs, paintMs;
-    QObject::connect(&page.cycle(), &PollingCycle::display, [&](const DisplayUpdate &u) {
-        if (u.lists.isEmpty() || answerEnd < 0)
+    QObject::connect(&page.cycle(), &PollingCycle::statusDecoded, [&](const StatusReading &) {
+        if (answerEnd < 0)
             return;
         const qint64 end = answerEnd;
         applyMs.push_back((t.nsecsElapsed() - end) / 1e6);

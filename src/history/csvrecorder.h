@@ -7,7 +7,7 @@
 // Two ways to name files: in a folder ("krv740-20261213-014512.csv", a new name per file), or
 // from a given file name (the first file takes it, the next ones get "-2", "-3"... before the
 // extension).
-#include "history/readings.h"
+#include "monitor/readings.h"
 
 #include <QDate>
 #include <QFile>

@@ -3,7 +3,7 @@
 // clearing, the controller's state changing (by its name, not the counting delay), the link
 // lost and restored. Events carry the sample's time; the source is filled in by the caller.
 #include "history/historyevent.h"
-#include "history/readings.h"
+#include "monitor/readings.h"
 
 namespace krv {
 

@@ -1,5 +1,4 @@
 #include "history/livesampler.h"
-#include "link/modbuslink.h"
 #include "monitor/livedecode.h"
 #include "monitor/pollingcycle.h"
 
@@ -18,13 +17,9 @@ LiveSampler::LiveSampler(PollingCycle &cycle, QObject *parent)
 
 void LiveSampler::onLive(const LiveReadings &r)
 {
-    // Emitted from the live read's completion: Rx_Buffer is that response.
-    ModbusLink *link = m_cycle.link();
-    if (!link)
-        return;
     m_current.live = true;
     m_current.timeMs = QDateTime::currentMSecsSinceEpoch();
-    m_current.values = decodeReadings(link->Rx_Buffer());
+    m_current.values = r.values;
     if (r.has(Readout::StateLine)) {
         m_stateLine = r.text(Readout::StateLine);
         m_stateName = r.stateName;

@@ -2,7 +2,7 @@
 // Collects what one polling cycle read into a LiveSample and hands it on when the cycle ends:
 // the readings of a good live read, the state line, the four lists of a good status read and
 // whether the link is lost. It listens to the cycle; it makes no transaction of its own.
-#include "history/readings.h"
+#include "monitor/readings.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // Bounded memory of the live readings for the trend plots: a ring of samples (time and one
 // value per reading) that keeps the newest `capacity` samples, by default 24 h at one sample
 // per second. Values are kept as float; a missing reading is NaN.
-#include "history/readings.h"
+#include "monitor/readings.h"
 
 #include <QList>
 #include <QPointF>

@@ -218,6 +218,7 @@ bool readoutFromKey(const QString &key, Readout *r)
 LiveReadings Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx)
 {
     LiveReadings out;
+    out.values = decodeReadings(rx);
     const auto R = [&](int k) { return registerAt(rx, k); };
     // Voltages: phase-to-neutral or phase-to-phase by the view of each side.
     const int mainsBase = views.showsLineToLine(VoltageViews::Mains) ? 3 : 0;

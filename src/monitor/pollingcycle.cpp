@@ -17,6 +17,7 @@ PollingCycle::PollingCycle(PollingEnv env, QObject *parent)
 {
     qRegisterMetaType<krv::DisplayUpdate>();
     qRegisterMetaType<krv::LiveReadings>();
+    qRegisterMetaType<krv::StatusReading>();
     m_sampleTimer.setInterval(SampleIntervalMs);
     m_alarmsTimer.setInterval(AlarmsIntervalMs);
     connect(&m_sampleTimer, &QTimer::timeout, this, &PollingCycle::tick);
@@ -57,13 +58,6 @@ void PollingCycle::setLinkLost(bool lost)
     emit linkLostChanged(lost);
 }
 
-void PollingCycle::lamp(const char *name, bool green)
-{
-    DisplayUpdate u;
-    u.fills[QString::fromLatin1(name)] = green ? Fill::Green : Fill::White;
-    emit display(u);
-}
-
 void PollingCycle::cancel()
 {
     ++m_gen;
@@ -78,10 +72,7 @@ void PollingCycle::tick()
     }
     m_running = true;
     const quint64 gen = ++m_gen;
-    DisplayUpdate u;
-    u.fills[QStringLiteral("TXD_Lamp")] = Fill::Green;
-    u.fills[QStringLiteral("RXD_Lamp")] = Fill::White;
-    emit display(u);
+    emit lampsChanged({{Lamp::Transmit, Fill::Green}, {Lamp::Receive, Fill::White}});
 
     if (m_env.linkLost()) {
         runReidentification(gen);
@@ -168,9 +159,7 @@ void PollingCycle::afterLive(quint64 gen)
                          if (ok) {
                              StatusDisplay::Context sc{m_env.values->UI_Language, m_env.values->Sensor_Input_Type,
                                                        m_fuelTypeIndex, m_sensorTypeIndex};
-                             const DisplayUpdate u = m_status.Display_Status(m_env.link->Rx_Buffer(), sc);
-                             emit statusDecoded(u);
-                             emit display(u);
+                             emit statusDecoded(m_status.Display_Status(m_env.link->Rx_Buffer(), sc));
                          } else {
                              setLinkLost(true);
                          }
@@ -219,11 +208,11 @@ void PollingCycle::finish(quint64 gen, bool reidentification)
 {
     if (gen != m_gen)
         return;
-    DisplayUpdate u;
+    LampFills lamps;
     if (!reidentification)
-        u.fills[QStringLiteral("RXD_Lamp")] = Fill::Green;
-    u.fills[QStringLiteral("TXD_Lamp")] = Fill::White;
-    emit display(u);
+        lamps[Lamp::Receive] = Fill::Green;
+    lamps[Lamp::Transmit] = Fill::White;
+    emit lampsChanged(lamps);
     m_running = false;
     emit cycleFinished(reidentification);
 }

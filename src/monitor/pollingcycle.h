@@ -108,7 +108,10 @@ signals:
     void display(const krv::DisplayUpdate &update);
     // The read-outs of a good live read.
     void liveDecoded(const krv::LiveReadings &readings);
-    void statusDecoded(const krv::DisplayUpdate &update);
+    // Lamps, indicators and lists of a good status read.
+    void statusDecoded(const krv::StatusReading &status);
+    // The transmit and receive lamps.
+    void lampsChanged(const krv::LampFills &lamps);
     void versionRead(int version);
     void moduleIdentified(krv::ModuleType type);
     void linkLostChanged(bool lost);
@@ -122,7 +125,6 @@ signals:
     void countersWritten(int request, const QList<krv::CounterWrite> &writes, bool ok);
 
 private:
-    void lamp(const char *name, bool green);
     void runReidentification(quint64 gen);
     void afterCommand(quint64 gen);
     void afterLive(quint64 gen);

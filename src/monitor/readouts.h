@@ -5,6 +5,8 @@
 // Adding a read-out: one enumerator here (before SensorUnit when it is a value of the
 // controller), its row in the read-out table (livedecode.cpp), and a row in the name table of
 // the page that shows it.
+#include "monitor/readings.h"
+
 #include <QString>
 #include <array>
 
@@ -37,6 +39,10 @@ struct LiveReadings {
     // combination the controller does not define).
     std::array<bool, ReadoutCount> known{};
     QString stateName; // the state without its delay, when the state line is known
+    // The same read as numbers, for the readings kept over time (NaN: no reading).
+    std::array<double, ReadingCount> values;
+
+    LiveReadings() { values.fill(noValue()); }
 
     bool has(Readout r) const { return known[int(r)]; }
     const QString &text(Readout r) const { return texts[int(r)]; }
@@ -55,6 +61,7 @@ struct LiveReadings {
             }
         if (later.has(Readout::StateLine))
             stateName = later.stateName;
+        values = later.values;
     }
 };
 

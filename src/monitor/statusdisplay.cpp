@@ -17,7 +17,7 @@ constexpr int Shut = int(StateList::Shutdown);
 // One status coil: the lamp or indicator it drives and the list entry it stands for.
 struct StatusRow {
     int coil;
-    const char *lamp; // object name, or null
+    std::optional<Lamp> lamp;
     Fill on;
     Fill off;
     int list;         // StateList, or NoList
@@ -34,22 +34,22 @@ StatusText bySensor(BiText t1, BiText t2, BiText other)
     return StatusText{t1, t2, other, true};
 }
 
-StatusRow lamp(int coil, const char *name, Fill on, Fill off = Fill::White)
+StatusRow lamp(int coil, Lamp l, Fill on, Fill off = Fill::White)
 {
-    return StatusRow{coil, name, on, off, NoList, {}};
+    return StatusRow{coil, l, on, off, NoList, {}};
 }
 
-StatusRow entry(int coil, int list, StatusText text, const char *lampName = nullptr)
+StatusRow entry(int coil, int list, StatusText text, std::optional<Lamp> l = std::nullopt)
 {
-    return StatusRow{coil, lampName, Fill::Green, Fill::White, list, text};
+    return StatusRow{coil, l, Fill::Green, Fill::White, list, text};
 }
 
 // In coil order. Coil 0 (common alarm) and coils 49..52 (digital inputs) are handled apart.
 const std::vector<StatusRow> &rows()
 {
     static const std::vector<StatusRow> r = {
-        entry(6, Mains, one("Mains loading", "市电供电"), "Test_Lamp(1)"),
-        entry(7, Gens, one("Gens loading", "发电机组供电"), "Test_Lamp(3)"),
+        entry(6, Mains, one("Mains loading", "市电供电"), Lamp::MainsOnLoad),
+        entry(7, Gens, one("Gens loading", "发电机组供电"), Lamp::GensOnLoad),
         entry(8, Shut, one("Emergency stop", "紧急停机")),
         entry(9, Shut, one("Over speed", "超速报警停机")),
         entry(10, Shut, one("Under speed", "欠速报警停机")),
@@ -86,10 +86,10 @@ const std::vector<StatusRow> &rows()
         entry(39, Warn, bySensor({"High temp 2 warn", "高温2警告"},
                                  {"Low pressure 2 warn", "低压力2警告"},
                                  {"Low coolant level warn", "低冷却液位警告"})),
-        lamp(40, "Test_Misc_Lamp(3)", Fill::Red),
-        lamp(41, "Test_Misc_Lamp(0)", Fill::Red),
-        lamp(42, "Test_Misc_Lamp(1)", Fill::Red),
-        lamp(43, "Test_Misc_Lamp(4)", Fill::Red),
+        lamp(40, Lamp::TestMode, Fill::Red),
+        lamp(41, Lamp::AutoMode, Fill::Red),
+        lamp(42, Lamp::ManualMode, Fill::Red),
+        lamp(43, Lamp::StopMode, Fill::Red),
         entry(44, Shut, one("Temp sensor open", "温度传感器开路停机")),
         entry(45, Shut, one("Oil sensor open", "油压传感器开路停机")),
         entry(46, Shut, one("Fuel Level sensor open", "燃油位传感器开路停机")),
@@ -100,22 +100,22 @@ const std::vector<StatusRow> &rows()
                                  {"Low pressure 2 shutdown", "低压力2停机"},
                                  {"Low coolant level shutdown", "低冷却液位停机"})),
         entry(55, Shut, one("Maintenance time alarm", "维护时间到报警停机")),
-        lamp(56, "start_out_LED", Fill::Yellow, Fill::ButtonFace),
-        lamp(57, "fuel_out_LED", Fill::Yellow, Fill::ButtonFace),
-        lamp(58, "OUT1_LED", Fill::Yellow, Fill::ButtonFace),
-        lamp(59, "OUT2_LED", Fill::Yellow, Fill::ButtonFace),
-        lamp(60, "OUT3_LED", Fill::Yellow, Fill::ButtonFace),
-        lamp(61, "OUT4_LED", Fill::Yellow, Fill::ButtonFace),
-        lamp(62, "OUT5_LED", Fill::Yellow, Fill::ButtonFace),
+        lamp(56, Lamp::StartOutput, Fill::Yellow, Fill::ButtonFace),
+        lamp(57, Lamp::FuelOutput, Fill::Yellow, Fill::ButtonFace),
+        lamp(58, Lamp::Output1, Fill::Yellow, Fill::ButtonFace),
+        lamp(59, Lamp::Output2, Fill::Yellow, Fill::ButtonFace),
+        lamp(60, Lamp::Output3, Fill::Yellow, Fill::ButtonFace),
+        lamp(61, Lamp::Output4, Fill::Yellow, Fill::ButtonFace),
+        lamp(62, Lamp::Output5, Fill::Yellow, Fill::ButtonFace),
         entry(63, Warn, one("Maintenance time warn", "维护时间到警告")),
         entry(64, Mains, one("Mains abnormal", "市电故障")),
-        entry(65, Mains, one("Mains normal", "市电正常"), "Test_Lamp(0)"),
+        entry(65, Mains, one("Mains normal", "市电正常"), Lamp::MainsNormal),
         entry(66, Mains, one("Mains over volt", "市电过压")),
         entry(67, Mains, one("Mains under volt", "市电欠压")),
         entry(68, Mains, one("Mains miss phasic", "市电缺相")),
         entry(70, Warn, one("Under battery", "电池欠压警告")),
         entry(71, Warn, one("ACCESS_CONTROL", "门禁")),
-        entry(72, Gens, one("Gens normal", "发电正常"), "Test_Lamp(2)"),
+        entry(72, Gens, one("Gens normal", "发电正常"), Lamp::GensNormal),
         entry(73, Gens, one("Gens over volt", "发电过压")),
         entry(74, Gens, one("Gens under volt", "发电欠压")),
         entry(75, Gens, one("Gens over freq", "发电过频")),
@@ -167,20 +167,20 @@ void StatusDisplay::clear()
     m_blink = false;
 }
 
-DisplayUpdate StatusDisplay::Display_Status(const QByteArray &rx, const Context &ctx)
+StatusReading StatusDisplay::Display_Status(const QByteArray &rx, const Context &ctx)
 {
-    DisplayUpdate u;
+    StatusReading u;
     const auto bit = [&](int coil) { return coilAt(rx, coil); };
 
     // Common alarm: the lamp flips at every read while the alarm stands.
     if (bit(0)) {
         m_alarmLampRed = !m_alarmLampRed;
-        u.visible[QStringLiteral("NORMAL_Label")] = false;
+        u.normal = false;
     } else {
         m_alarmLampRed = false;
-        u.visible[QStringLiteral("NORMAL_Label")] = true;
+        u.normal = true;
     }
-    u.fills[QStringLiteral("Test_Misc_Lamp(5)")] = m_alarmLampRed ? Fill::Red : Fill::White;
+    u.lamps[Lamp::CommonAlarm] = m_alarmLampRed ? Fill::Red : Fill::White;
 
     // A text stands in its list while any coil carrying it is set (coils 30 and 70 both
     // report "Under battery"). Lines keep the order of their first appearance.
@@ -188,7 +188,7 @@ DisplayUpdate StatusDisplay::Display_Status(const QByteArray &rx, const Context 
     for (const StatusRow &row : rows()) {
         const bool on = bit(row.coil);
         if (row.lamp)
-            u.fills[QString::fromLatin1(row.lamp)] = on ? row.on : row.off;
+            u.lamps[*row.lamp] = on ? row.on : row.off;
         if (row.list != NoList && on) {
             const QString t = row.text.text(ctx.lang, ctx.sensorInputType);
             if (!wanted[row.list].contains(t))
@@ -203,7 +203,7 @@ DisplayUpdate StatusDisplay::Display_Status(const QByteArray &rx, const Context 
         for (const QString &t : wanted[l])
             if (!list.contains(t))
                 list << t;
-        u.lists[listName(StateList(l))] = list;
+        u.lists[l] = list;
     }
 
     // Digital inputs 1..4: the closed or the open contact drawing. In Chinese the indicators of
@@ -217,8 +217,7 @@ DisplayUpdate StatusDisplay::Display_Status(const QByteArray &rx, const Context 
                 continue;
         }
         const bool closed = bit(FirstInputCoil + i);
-        u.visible[item("Line4", i)] = closed;
-        u.visible[item("Line3", i)] = !closed;
+        u.inputClosed[i] = closed;
     }
     return u;
 }

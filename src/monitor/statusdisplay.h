@@ -6,12 +6,37 @@
 #include "domain/language.h"
 
 #include <QByteArray>
+#include <QMap>
+#include <QMetaType>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace krv {
 
 enum class StateList { Mains, Gens, Warn, Shutdown };
+constexpr int StateListCount = 4;
+
+// Lamps and indicators of the monitoring display.
+enum class Lamp {
+    MainsNormal, MainsOnLoad, GensNormal, GensOnLoad,
+    AutoMode, ManualMode, TestMode, StopMode, CommonAlarm,
+    StartOutput, FuelOutput, Output1, Output2, Output3, Output4, Output5,
+    Transmit, Receive,
+};
+constexpr int LampCount = int(Lamp::Receive) + 1;
+using LampFills = QMap<Lamp, Fill>;
+
+constexpr int DigitalInputCount = 4;
+
+// What one status read shows.
+struct StatusReading {
+    LampFills lamps;
+    bool normal = true; // no common alarm
+    // Digital inputs 1..4 closed; unset: the indicator is left as it is shown.
+    std::array<std::optional<bool>, DigitalInputCount> inputClosed;
+    std::array<QStringList, StateListCount> lists; // StateList order
+};
 
 // Object names of the list boxes.
 QString listName(StateList l);
@@ -37,7 +62,7 @@ public:
     };
 
     // `Display_Status` for a 15-byte coil response laid out as in Rx_Buffer (S0 at byte 3).
-    DisplayUpdate Display_Status(const QByteArray &rx, const Context &ctx);
+    StatusReading Display_Status(const QByteArray &rx, const Context &ctx);
     // `Alarms_Timer` tick: list and heading visibility, and the SHUTDOWN headings' blink.
     DisplayUpdate Alarms_Timer(ModuleType module);
 
@@ -56,3 +81,5 @@ private:
 quint8 statusByte(const QByteArray &rx, int n);
 
 } // namespace krv
+
+Q_DECLARE_METATYPE(krv::StatusReading)

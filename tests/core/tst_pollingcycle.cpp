@@ -34,6 +34,10 @@ struct Rig {
     {
         session.values().UI_Language = Language::English;
         QObject::connect(&cycle, &PollingCycle::display, [this](const DisplayUpdate &u) { shown.merge(u); });
+        QObject::connect(&cycle, &PollingCycle::lampsChanged, [this](const LampFills &l) {
+            for (auto it = l.begin(); it != l.end(); ++it)
+                lamps[it.key()] = it.value();
+        });
     }
     // One tick, waited for to its end; false when it did not end in time.
     bool tick(int ms = 8000)
@@ -48,6 +52,7 @@ struct Rig {
     ControllerSession session;
     PollingCycle &cycle;
     DisplayUpdate shown; // everything the cycle displayed so far, later changes winning
+    LampFills lamps;     // the transmit and receive lamps as last lit
 };
 
 } // namespace
@@ -114,8 +119,8 @@ void TstPollingCycle::transactionOrder()
     QCOMPARE(r.requests(), frames);
     QCOMPARE(commands.count(), presses.isEmpty() ? 0 : 1);
     QVERIFY(!r.session.linkLost());
-    QCOMPARE(r.shown.fills.value(QStringLiteral("RXD_Lamp")), Fill::Green);
-    QCOMPARE(r.shown.fills.value(QStringLiteral("TXD_Lamp")), Fill::White);
+    QCOMPARE(r.lamps.value(Lamp::Receive), Fill::Green);
+    QCOMPARE(r.lamps.value(Lamp::Transmit), Fill::White);
     // The requests are gone: the next tick only polls.
     QVERIFY(r.tick());
     QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));

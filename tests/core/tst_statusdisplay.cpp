@@ -91,11 +91,11 @@ void TstStatusDisplay::lists()
     StatusDisplay s;
     StatusDisplay::Context ctx;
     ctx.lang = chinese ? Language::Chinese : Language::English;
-    DisplayUpdate u;
+    StatusReading u;
     for (const QList<int> &r : reads)
         u = s.Display_Status(coils(r), ctx);
     QCOMPARE(s.list(StateList(list)), lines);
-    QCOMPARE(u.lists.value(listName(StateList(list))), lines);
+    QCOMPARE(u.lists[list], lines);
 }
 
 void TstStatusDisplay::sensorVariants_data()
@@ -136,30 +136,31 @@ void TstStatusDisplay::lampsAndIndicators_data()
     QTest::addColumn<QList<int>>("set");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<int>("fuelTypeIndex");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expect"); // fill name, "shown"/"hidden", or "untouched"
+    QTest::addColumn<int>("lamp");       // Lamp, -1 for a digital input
+    QTest::addColumn<int>("input");      // digital input 0..3, -1 for a lamp
+    QTest::addColumn<QString>("expect"); // fill name, "closed"/"open", or "untouched"
 
-    QTest::newRow("mains normal lamp") << QList<int>{65} << false << 0 << "Test_Lamp(0)" << "green";
-    QTest::newRow("mains normal lamp off") << QList<int>{} << false << 0 << "Test_Lamp(0)" << "white";
-    QTest::newRow("mains loading lamp") << QList<int>{6} << false << 0 << "Test_Lamp(1)" << "green";
-    QTest::newRow("generator normal lamp") << QList<int>{72} << false << 0 << "Test_Lamp(2)" << "green";
-    QTest::newRow("generator loading lamp") << QList<int>{7} << false << 0 << "Test_Lamp(3)" << "green";
-    QTest::newRow("test mode") << QList<int>{40} << false << 0 << "Test_Misc_Lamp(3)" << "red";
-    QTest::newRow("auto mode") << QList<int>{41} << false << 0 << "Test_Misc_Lamp(0)" << "red";
-    QTest::newRow("manual mode") << QList<int>{42} << false << 0 << "Test_Misc_Lamp(1)" << "red";
-    QTest::newRow("stop mode") << QList<int>{43} << false << 0 << "Test_Misc_Lamp(4)" << "red";
-    QTest::newRow("stop mode off") << QList<int>{42} << false << 0 << "Test_Misc_Lamp(4)" << "white";
-    QTest::newRow("start relay") << QList<int>{56} << false << 0 << "start_out_LED" << "yellow";
-    QTest::newRow("start relay off") << QList<int>{} << false << 0 << "start_out_LED" << "face";
-    QTest::newRow("fuel relay") << QList<int>{57} << false << 0 << "fuel_out_LED" << "yellow";
-    QTest::newRow("output 5") << QList<int>{62} << false << 0 << "OUT5_LED" << "yellow";
-    QTest::newRow("input 1 closed") << QList<int>{49} << false << 0 << "Line4(0)" << "shown";
-    QTest::newRow("input 1 closed, open drawing") << QList<int>{49} << false << 0 << "Line3(0)" << "hidden";
-    QTest::newRow("input 2 open") << QList<int>{} << false << 0 << "Line3(1)" << "shown";
-    QTest::newRow("input 3, English, fuel sender") << QList<int>{51} << false << 3 << "Line4(2)" << "shown";
-    QTest::newRow("input 3, Chinese, fuel sender") << QList<int>{51} << true << 3 << "Line4(2)" << "untouched";
-    QTest::newRow("input 3, Chinese, digital") << QList<int>{51} << true << 0 << "Line4(2)" << "shown";
-    QTest::newRow("input 4, Chinese, digital") << QList<int>{52} << true << 3 << "Line4(3)" << "shown";
+    QTest::newRow("mains normal lamp") << QList<int>{65} << false << 0 << int(Lamp::MainsNormal) << -1 << "green";
+    QTest::newRow("mains normal lamp off") << QList<int>{} << false << 0 << int(Lamp::MainsNormal) << -1 << "white";
+    QTest::newRow("mains loading lamp") << QList<int>{6} << false << 0 << int(Lamp::MainsOnLoad) << -1 << "green";
+    QTest::newRow("generator normal lamp") << QList<int>{72} << false << 0 << int(Lamp::GensNormal) << -1 << "green";
+    QTest::newRow("generator loading lamp") << QList<int>{7} << false << 0 << int(Lamp::GensOnLoad) << -1 << "green";
+    QTest::newRow("test mode") << QList<int>{40} << false << 0 << int(Lamp::TestMode) << -1 << "red";
+    QTest::newRow("auto mode") << QList<int>{41} << false << 0 << int(Lamp::AutoMode) << -1 << "red";
+    QTest::newRow("manual mode") << QList<int>{42} << false << 0 << int(Lamp::ManualMode) << -1 << "red";
+    QTest::newRow("stop mode") << QList<int>{43} << false << 0 << int(Lamp::StopMode) << -1 << "red";
+    QTest::newRow("stop mode off") << QList<int>{42} << false << 0 << int(Lamp::StopMode) << -1 << "white";
+    QTest::newRow("start relay") << QList<int>{56} << false << 0 << int(Lamp::StartOutput) << -1 << "yellow";
+    QTest::newRow("start relay off") << QList<int>{} << false << 0 << int(Lamp::StartOutput) << -1 << "face";
+    QTest::newRow("fuel relay") << QList<int>{57} << false << 0 << int(Lamp::FuelOutput) << -1 << "yellow";
+    QTest::newRow("output 5") << QList<int>{62} << false << 0 << int(Lamp::Output5) << -1 << "yellow";
+    QTest::newRow("input 1 closed") << QList<int>{49} << false << 0 << -1 << 0 << "closed";
+    QTest::newRow("input 1 closed, open drawing") << QList<int>{49} << false << 0 << -1 << 0 << "closed";
+    QTest::newRow("input 2 open") << QList<int>{} << false << 0 << -1 << 1 << "open";
+    QTest::newRow("input 3, English, fuel sender") << QList<int>{51} << false << 3 << -1 << 2 << "closed";
+    QTest::newRow("input 3, Chinese, fuel sender") << QList<int>{51} << true << 3 << -1 << 2 << "untouched";
+    QTest::newRow("input 3, Chinese, digital") << QList<int>{51} << true << 0 << -1 << 2 << "closed";
+    QTest::newRow("input 4, Chinese, digital") << QList<int>{52} << true << 3 << -1 << 3 << "closed";
 }
 
 void TstStatusDisplay::lampsAndIndicators()
@@ -167,44 +168,44 @@ void TstStatusDisplay::lampsAndIndicators()
     QFETCH(QList<int>, set);
     QFETCH(bool, chinese);
     QFETCH(int, fuelTypeIndex);
-    QFETCH(QString, name);
+    QFETCH(int, lamp);
+    QFETCH(int, input);
     QFETCH(QString, expect);
     StatusDisplay s;
     StatusDisplay::Context ctx;
     ctx.lang = chinese ? Language::Chinese : Language::English;
     ctx.fuelTypeIndex = fuelTypeIndex;
-    const DisplayUpdate u = s.Display_Status(coils(set), ctx);
+    const StatusReading u = s.Display_Status(coils(set), ctx);
     static const QMap<QString, Fill> fills = {{"green", Fill::Green},   {"white", Fill::White},
                                               {"red", Fill::Red},       {"yellow", Fill::Yellow},
                                               {"face", Fill::ButtonFace}};
-    if (fills.contains(expect)) {
-        QVERIFY(u.fills.contains(name));
-        QCOMPARE(u.fills.value(name), fills.value(expect));
+    if (lamp >= 0) {
+        QVERIFY(u.lamps.contains(Lamp(lamp)));
+        QCOMPARE(u.lamps.value(Lamp(lamp)), fills.value(expect));
     } else if (expect == QLatin1String("untouched")) {
-        QVERIFY(!u.visible.contains(name));
+        QVERIFY(!u.inputClosed[input].has_value());
     } else {
-        QVERIFY(u.visible.contains(name));
-        QCOMPARE(u.visible.value(name), expect == QLatin1String("shown"));
+        QVERIFY(u.inputClosed[input].has_value());
+        QCOMPARE(*u.inputClosed[input], expect == QLatin1String("closed"));
     }
 }
 
 void TstStatusDisplay::commonAlarmBlinksPerRead()
 {
     StatusDisplay s;
-    const QString lamp = QStringLiteral("Test_Misc_Lamp(5)");
-    const QString normal = QStringLiteral("NORMAL_Label");
+    const Lamp lamp = Lamp::CommonAlarm;
     QList<Fill> seen;
     for (int i = 0; i < 3; ++i) {
-        const DisplayUpdate u = s.Display_Status(coils({0}), {});
-        QCOMPARE(u.visible.value(normal), false);
-        seen << u.fills.value(lamp);
+        const StatusReading u = s.Display_Status(coils({0}), {});
+        QCOMPARE(u.normal, false);
+        seen << u.lamps.value(lamp);
     }
     QCOMPARE(seen, (QList<Fill>{Fill::Red, Fill::White, Fill::Red}));
-    const DisplayUpdate clear = s.Display_Status(coils({}), {});
-    QCOMPARE(clear.fills.value(lamp), Fill::White);
-    QCOMPARE(clear.visible.value(normal), true);
+    const StatusReading clear = s.Display_Status(coils({}), {});
+    QCOMPARE(clear.lamps.value(lamp), Fill::White);
+    QCOMPARE(clear.normal, true);
     // A new alarm starts red again.
-    QCOMPARE(s.Display_Status(coils({0}), {}).fills.value(lamp), Fill::Red);
+    QCOMPARE(s.Display_Status(coils({0}), {}).lamps.value(lamp), Fill::Red);
 }
 
 void TstStatusDisplay::alarmTimerVisibilityAndBlink()

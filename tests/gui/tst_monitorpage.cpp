@@ -278,7 +278,7 @@ void TstMonitorPage::everyReadoutHasItsLabel()
     auto *editor = r.window->findChild<ConfigEditorPage *>();
     QVERIFY(monitor && editor);
     // Every name of a page's table is a label of that page.
-    QCOMPARE(monitor->unboundReadoutNames(), QStringList());
+    QCOMPARE(monitor->unboundNames(), QStringList());
     QCOMPARE(editor->counters().unboundReadoutNames(), QStringList());
     // Every read-out is shown on a page, and no name stands for two read-outs.
     QSet<int> shown;
@@ -291,6 +291,14 @@ void TstMonitorPage::everyReadoutHasItsLabel()
         }
     for (int i = 0; i < ReadoutCount; ++i)
         QVERIFY2(shown.contains(i), readoutKey(Readout(i)).data());
+    // Every lamp and list has its control.
+    QSet<int> lamps, lists;
+    for (const LampName &n : MonitorPage::lampNames())
+        lamps << int(n.lamp);
+    for (const ListName &n : MonitorPage::listNames())
+        lists << int(n.list);
+    QCOMPARE(lamps.size(), LampCount);
+    QCOMPARE(lists.size(), StateListCount);
 }
 
 QTEST_MAIN(TstMonitorPage)

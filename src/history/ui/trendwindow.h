@@ -3,7 +3,7 @@
 // chosen ones against time (one axis per unit), spans from 1 min to 24 h, follow or pause,
 // zoom by dragging with the mouse, a cursor that reads every plotted value at one time, and
 // export of the picture (PNG) and of the plotted samples (CSV). It only reads the trend ring.
-#include "history/readings.h"
+#include "monitor/readings.h"
 #include "domain/language.h"
 
 #include <QHash>

@@ -174,6 +174,9 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
             linkAnswered(false);
     });
     m_readoutBinding.bind(this, readoutNames());
+    bindStatusControls();
+    connect(m_cycle, &PollingCycle::statusDecoded, this, &MonitorPage::applyStatus);
+    connect(m_cycle, &PollingCycle::lampsChanged, this, &MonitorPage::applyLamps);
     connect(m_cycle, &PollingCycle::liveDecoded, this, [this](const LiveReadings &r) {
         applyReadings(r);
         linkAnswered(true);
@@ -219,6 +222,68 @@ const ReadoutNames &MonitorPage::readoutNames()
     };
     // clang-format on
     return names;
+}
+
+const LampNames &MonitorPage::lampNames()
+{
+    // clang-format off
+    static const LampNames names = {
+        {Lamp::MainsNormal, "Test_Lamp(0)"},
+        {Lamp::MainsOnLoad, "Test_Lamp(1)"},
+        {Lamp::GensNormal, "Test_Lamp(2)"},
+        {Lamp::GensOnLoad, "Test_Lamp(3)"},
+        {Lamp::AutoMode, "Test_Misc_Lamp(0)"},
+        {Lamp::ManualMode, "Test_Misc_Lamp(1)"},
+        {Lamp::TestMode, "Test_Misc_Lamp(3)"},
+        {Lamp::StopMode, "Test_Misc_Lamp(4)"},
+        {Lamp::CommonAlarm, "Test_Misc_Lamp(5)"},
+        {Lamp::StartOutput, "start_out_LED"},
+        {Lamp::FuelOutput, "fuel_out_LED"},
+        {Lamp::Output1, "OUT1_LED"},
+        {Lamp::Output2, "OUT2_LED"},
+        {Lamp::Output3, "OUT3_LED"},
+        {Lamp::Output4, "OUT4_LED"},
+        {Lamp::Output5, "OUT5_LED"},
+        {Lamp::Transmit, "TXD_Lamp"},
+        {Lamp::Receive, "RXD_Lamp"},
+    };
+    // clang-format on
+    return names;
+}
+
+const ListNames &MonitorPage::listNames()
+{
+    static const ListNames names = {
+        {StateList::Mains, "MAINS_State_List"},
+        {StateList::Gens, "GENS_State_List"},
+        {StateList::Warn, "WARN_List"},
+        {StateList::Shutdown, "SHUTDOWN_List"},
+    };
+    return names;
+}
+
+void MonitorPage::bindStatusControls()
+{
+    // Looked up on this page only; a name without a control is kept for the page's tests.
+    m_unboundStatus.clear();
+    const auto find = [this](const QString &name) {
+        QWidget *w = findChild<QWidget *>(name);
+        if (!w)
+            m_unboundStatus << name;
+        return w;
+    };
+    for (const LampName &n : lampNames())
+        m_lamps[int(n.lamp)] = find(QLatin1String(n.name));
+    for (const ListName &n : listNames()) {
+        m_lists[int(n.list)] = qobject_cast<QListWidget *>(find(QLatin1String(n.name)));
+        if (!m_lists[int(n.list)] && !m_unboundStatus.contains(QLatin1String(n.name)))
+            m_unboundStatus << QLatin1String(n.name);
+    }
+    for (int i = 0; i < DigitalInputCount; ++i) {
+        m_inputClosed[i] = find(item("Line4", i));
+        m_inputOpen[i] = find(item("Line3", i));
+    }
+    m_normal = find(QStringLiteral("NORMAL_Label"));
 }
 
 MonitorPage::~MonitorPage()
@@ -539,7 +604,7 @@ QWidget *MonitorPage::buildHintFrame()
 
 bool MonitorPage::generatorOnLoad()
 {
-    const auto *lamp = qobject_cast<LampShape *>(control(QStringLiteral("Test_Lamp(3)")));
+    const auto *lamp = qobject_cast<LampShape *>(m_lamps[int(Lamp::GensOnLoad)].data());
     return lamp && lamp->fill() == Fill::Green;
 }
 
@@ -610,20 +675,8 @@ void MonitorPage::applyDisplay(const DisplayUpdate &u)
     for (auto it = u.enabled.begin(); it != u.enabled.end(); ++it)
         if (QWidget *w = control(it.key()))
             w->setEnabled(it.value());
-    for (auto it = u.fills.begin(); it != u.fills.end(); ++it) {
-        QWidget *w = control(it.key());
-        describeFill(w, it.value(), m_ctx.session.UI_Language);
-        if (auto *lamp = qobject_cast<LampShape *>(w)) {
-            lamp->setFill(it.value());
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            const QString css = it.value() == Fill::ButtonFace
-                                    ? QString()
-                                    : QStringLiteral("QPushButton { background-color: %1; border: 1px solid #806000; }")
-                                          .arg(fillColor(it.value()).name());
-            if (b->styleSheet() != css)
-                b->setStyleSheet(css);
-        }
-    }
+    for (auto it = u.fills.begin(); it != u.fills.end(); ++it)
+        showFill(control(it.key()), it.value());
     for (auto it = u.indexes.begin(); it != u.indexes.end(); ++it)
         if (auto *c = qobject_cast<QComboBox *>(control(it.key())))
             c->setCurrentIndex(it.value());
@@ -645,10 +698,58 @@ void MonitorPage::applyDisplay(const DisplayUpdate &u)
             if (w->styleSheet() != css)
                 w->setStyleSheet(css);
         }
-    if (u.fills.contains(QStringLiteral("Test_Lamp(0)")))
-        m_mainsSymbol->setLive(u.fills.value(QStringLiteral("Test_Lamp(0)")) == Fill::Green);
-    if (u.fills.contains(QStringLiteral("Test_Lamp(2)")))
-        m_gensSymbol->setLive(u.fills.value(QStringLiteral("Test_Lamp(2)")) == Fill::Green);
+}
+
+void MonitorPage::showFill(QWidget *w, Fill fill)
+{
+    describeFill(w, fill, m_ctx.session.UI_Language);
+    if (auto *lamp = qobject_cast<LampShape *>(w)) {
+        lamp->setFill(fill);
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        const QString css = fill == Fill::ButtonFace
+                                ? QString()
+                                : QStringLiteral("QPushButton { background-color: %1; border: 1px solid #806000; }")
+                                      .arg(fillColor(fill).name());
+        if (b->styleSheet() != css)
+            b->setStyleSheet(css);
+    }
+}
+
+void MonitorPage::applyLamps(const LampFills &lamps)
+{
+    for (auto it = lamps.begin(); it != lamps.end(); ++it)
+        showFill(m_lamps[int(it.key())], it.value());
+    if (lamps.contains(Lamp::MainsNormal))
+        m_mainsSymbol->setLive(lamps.value(Lamp::MainsNormal) == Fill::Green);
+    if (lamps.contains(Lamp::GensNormal))
+        m_gensSymbol->setLive(lamps.value(Lamp::GensNormal) == Fill::Green);
+}
+
+void MonitorPage::applyStatus(const StatusReading &s)
+{
+    const auto show = [](QWidget *w, bool on) {
+        if (w && w->isHidden() == on)
+            w->setVisible(on);
+    };
+    show(m_normal, s.normal);
+    applyLamps(s.lamps);
+    for (int l = 0; l < StateListCount; ++l) {
+        QListWidget *list = m_lists[l];
+        if (!list)
+            continue;
+        QStringList now;
+        for (int i = 0; i < list->count(); ++i)
+            now << list->item(i)->text();
+        if (now != s.lists[l]) {
+            list->clear();
+            list->addItems(s.lists[l]);
+        }
+    }
+    for (int i = 0; i < DigitalInputCount; ++i)
+        if (s.inputClosed[i]) {
+            show(m_inputClosed[i], *s.inputClosed[i]);
+            show(m_inputOpen[i], !*s.inputClosed[i]);
+        }
 }
 
 void MonitorPage::applyCaptions(Language lang)
@@ -733,10 +834,7 @@ void MonitorPage::alarmsTick()
 
 void MonitorPage::clockTick()
 {
-    DisplayUpdate u;
-    u.fills[QStringLiteral("TXD_Lamp")] = Fill::White;
-    u.fills[QStringLiteral("RXD_Lamp")] = Fill::White;
-    applyDisplay(u);
+    applyLamps({{Lamp::Transmit, Fill::White}, {Lamp::Receive, Fill::White}});
 }
 
 void MonitorPage::reidentify(std::function<void()> finished)

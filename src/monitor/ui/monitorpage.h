@@ -14,6 +14,7 @@
 
 class QTabWidget;
 class QComboBox;
+class QListWidget;
 
 namespace krv {
 
@@ -47,8 +48,14 @@ public:
     void applyReadings(const LiveReadings &r) { m_readoutBinding.apply(r); }
     // The read-outs this page shows, by the object names of their labels.
     static const ReadoutNames &readoutNames();
-    // Names of that table with no label on this page.
-    const QStringList &unboundReadoutNames() const { return m_readoutBinding.unbound(); }
+    // Lamps, indicators and lists of a status read; the transmit and receive lamps.
+    void applyStatus(const StatusReading &s);
+    void applyLamps(const LampFills &lamps);
+    // The lamps and the lists this page shows, by object name.
+    static const LampNames &lampNames();
+    static const ListNames &listNames();
+    // Names of these tables (and of the input and NORMAL indicators) with no control on this page.
+    QStringList unboundNames() const { return m_readoutBinding.unbound() + m_unboundStatus; }
 
     // MonitorHooks
     void applyCaptions(Language lang) override;
@@ -66,6 +73,8 @@ protected:
 
 private:
     QWidget *control(const QString &name);
+    void bindStatusControls();
+    void showFill(QWidget *w, Fill fill);
     void buildMimic(QWidget *tab);
     // A remote command button: Stop while the generator carries the load asks first.
     void remoteCommandClicked(int index);
@@ -98,6 +107,12 @@ private:
     LinkBanner *m_banner = nullptr;
     QList<QPointer<QWidget>> m_readouts; // what turns stale while the link is lost
     ReadoutBinding m_readoutBinding;
+    std::array<QPointer<QWidget>, LampCount> m_lamps;
+    std::array<QPointer<QListWidget>, StateListCount> m_lists;
+    std::array<QPointer<QWidget>, DigitalInputCount> m_inputClosed; // the closed contact drawing
+    std::array<QPointer<QWidget>, DigitalInputCount> m_inputOpen;
+    QPointer<QWidget> m_normal;
+    QStringList m_unboundStatus;
 };
 
 } // namespace krv

@@ -2,6 +2,7 @@
 // A page's read-out labels bound to the read-outs they show: one name table per page, looked up
 // only among the page's own children.
 #include "monitor/readouts.h"
+#include "monitor/statusdisplay.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,6 +20,18 @@ struct ReadoutName {
     const char *name;
 };
 using ReadoutNames = QList<ReadoutName>;
+
+// Rows of a page's lamp and list tables.
+struct LampName {
+    Lamp lamp;
+    const char *name;
+};
+using LampNames = QList<LampName>;
+struct ListName {
+    StateList list;
+    const char *name;
+};
+using ListNames = QList<ListName>;
 
 class ReadoutBinding
 {

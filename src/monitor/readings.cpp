@@ -1,4 +1,4 @@
-#include "history/readings.h"
+#include "monitor/readings.h"
 #include "link/frame.h"
 #include "monitor/livedecode.h"
 
