@@ -17,5 +17,6 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# KRV_CMAKE_FLAGS: extra configure options (CI passes -DKRV_WERROR=ON).
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KRV_CMAKE_FLAGS:-} >/dev/null
 cmake --build "$BUILD_DIR"

@@ -1,15 +1,9 @@
 #include "config/registermap.h"
 #include "config/parameterdefs.h"
-#include "domain/controlname.h"
 
 namespace krv {
 
 namespace {
-
-QString idx(const char *base, int i)
-{
-    return item(base, i);
-}
 
 QVector<RegisterInfo> buildMap()
 {
