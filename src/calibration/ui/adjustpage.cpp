@@ -137,7 +137,8 @@ QGroupBox *AdjustPage::buildGroup(int g)
         unit->setObjectName(indexed("LblAdjUnit", i));
         auto *meaning = new QLabel(targetMeaning(i, target->text()), frame);
         meaning->setObjectName(indexed("LblAdjTarget", i));
-        meaning->setMinimumWidth(meaning->fontMetrics().horizontalAdvance(QStringLiteral("×0.1 V = 60.0 V")));
+        // Wide enough for the longest meaning of the row's unit, so the unit at its end stays visible.
+        meaning->setMinimumWidth(meaning->fontMetrics().horizontalAdvance(targetMeaning(i, QStringLiteral("65535"))));
         connect(target, &QLineEdit::textChanged, this, [this, i, meaning](const QString &t) {
             m_cycle.setTargetText(i, t);
             meaning->setText(targetMeaning(i, t));
