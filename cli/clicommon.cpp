@@ -4,11 +4,13 @@
 #include "history/eventrecorder.h"
 #include "history/trafficlog.h"
 #include "link/portmap.h"
+#include "link/tcptransport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <tuple>
 
 namespace krv::cli {
 
@@ -42,7 +44,7 @@ void Context::linkFailure(const ModbusLink &link)
 std::unique_ptr<ControllerSession> Context::openSession()
 {
     if (port.isEmpty()) {
-        err << "krv740ctl: no port given (use --port DEVICE or --port COMn)\n";
+        err << "krv740ctl: no port given (use --port DEVICE, --port COMn or --port tcp://HOST:PORT)\n";
         return nullptr;
     }
     const QString device = resolvePort(port);
@@ -93,7 +95,7 @@ const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
 const QCommandLineOption kVersion({QStringLiteral("v"), QStringLiteral("version")},
                                   QStringLiteral("Show the version and the commit it was built from."));
 
-const char kSynopsis[] = "usage: krv740ctl [--port DEVICE|COMn] [--station N] [--lang en|zh] [--json] [--trace] VERB [ARGS]";
+const char kSynopsis[] = "usage: krv740ctl [--port DEVICE|COMn|tcp://HOST:PORT] [--station N] [--lang en|zh] [--json] [--trace] VERB [ARGS]";
 
 QString optionNames(const QCommandLineOption &o)
 {
@@ -167,7 +169,12 @@ void setUp(QCommandLineParser &p, const QList<QCommandLineOption> &verbOptions)
 QList<QCommandLineOption> globalOptions()
 {
     return {
-        {QStringLiteral("port"), QStringLiteral("Serial device path or COM1..COM16."), QStringLiteral("DEVICE|COMn")},
+        {QStringLiteral("port"), QStringLiteral("Serial device path, COM1..COM16, or tcp://HOST:PORT (a serial device server)."),
+         QStringLiteral("DEVICE|COMn|tcp://HOST:PORT")},
+        {QStringLiteral("net-allowance"),
+         QStringLiteral("Milliseconds added to every reply time-out on a tcp:// port (default 200)."), QStringLiteral("MS")},
+        {QStringLiteral("connect-timeout"),
+         QStringLiteral("Milliseconds to wait for a tcp:// connection (default 3000)."), QStringLiteral("MS")},
         {QStringLiteral("station"), QStringLiteral("Station address 1..254 (default 1)."), QStringLiteral("N")},
         {QStringLiteral("lang"), QStringLiteral("Language of captions and texts: en or zh (default en)."), QStringLiteral("en|zh")},
         {QStringLiteral("json"), QStringLiteral("Print JSON instead of text.")},
@@ -266,6 +273,19 @@ int runCli(const QStringList &arguments)
         err << "krv740ctl: --station needs a number from 1 to 254\n";
         return 2;
     }
+    NetworkTiming timing = NetworkTiming::defaults();
+    for (const auto &[name, field, low] : {std::tuple{QStringLiteral("net-allowance"), &NetworkTiming::replyAllowanceMs, 0},
+                                           std::tuple{QStringLiteral("connect-timeout"), &NetworkTiming::connectTimeoutMs, 1}}) {
+        if (!p.isSet(name))
+            continue;
+        const int v = p.value(name).toInt(&ok);
+        if (!ok || v < low || v > 60000) {
+            err << "krv740ctl: --" << name << " needs a number of milliseconds from " << low << " to 60000\n";
+            return 2;
+        }
+        timing.*field = v;
+    }
+    NetworkTiming::setDefaults(timing);
     if (p.isSet(QStringLiteral("lang"))) {
         const QString v = p.value(QStringLiteral("lang"));
         if (v != QLatin1String("en") && v != QLatin1String("zh")) {

@@ -1,4 +1,4 @@
-// krv740-sim: a simulated controller on a pseudo-terminal or a serial device.
+// krv740-sim: simulated controllers on a pseudo-terminal, a serial device or a TCP port.
 #include "genset.h"
 #include "simcommands.h"
 #include "simcontroller.h"
@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 using namespace krv;
@@ -24,6 +25,57 @@ static void onSignal(int)
 {
     QCoreApplication::quit();
 }
+
+namespace {
+
+struct StationSpec {
+    int station = 1;
+    QString module;
+    int version = 0;
+};
+
+// "1,2:asm,7:amf:21": station[:module[:software version]], the rest from the defaults given.
+bool parseStations(const QString &text, const QString &module, int version, std::vector<StationSpec> *out)
+{
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList f = item.trimmed().split(QLatin1Char(':'));
+        if (f.size() > 3)
+            return false;
+        StationSpec spec{0, module, version};
+        bool ok = false;
+        spec.station = f.at(0).toInt(&ok);
+        if (!ok || spec.station < 1 || spec.station > 254)
+            return false;
+        if (f.size() > 1)
+            spec.module = f.at(1).toLower();
+        if (spec.module != QLatin1String("amf") && spec.module != QLatin1String("asm"))
+            return false;
+        if (f.size() > 2 && ((spec.version = f.at(2).toInt(&ok)), !ok || spec.version < 0 || spec.version > 65535))
+            return false;
+        for (const StationSpec &o : *out)
+            if (o.station == spec.station)
+                return false;
+        out->push_back(spec);
+    }
+    return !out->empty();
+}
+
+// "[HOST:]PORT"; the host defaults to 127.0.0.1 (a simulator is not for other machines by default).
+bool parseListen(const QString &text, QString *host, quint16 *port)
+{
+    const int colon = int(text.lastIndexOf(QLatin1Char(':')));
+    *host = colon >= 0 ? text.left(colon) : QStringLiteral("127.0.0.1");
+    if (host->startsWith(QLatin1Char('[')) && host->endsWith(QLatin1Char(']')))
+        *host = host->mid(1, host->size() - 2);
+    bool ok = false;
+    const int p = text.mid(colon + 1).toInt(&ok);
+    if (!ok || p < 0 || p > 65535 || host->isEmpty())
+        return false;
+    *port = quint16(p);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -58,7 +110,16 @@ int main(int argc, char **argv)
     const QCommandLineOption alarmOpt(QStringLiteral("alarm"),
                                       QStringLiteral("Raise warning / shutdown coil N at start (repeatable)."), QStringLiteral("N"));
     const QCommandLineOption mainsFailed(QStringLiteral("mains-failed"), QStringLiteral("Start with the mains failed."));
-    p.addOptions({station, version, module, config, zeroConfig, delay, wire, fault, every, log, device, noAdvertise, quiet,
+    const QCommandLineOption stations(QStringLiteral("stations"),
+                                      QStringLiteral("Several controllers on the line, e.g. 1,2:asm,7:amf:21 "
+                                                     "(station[:module[:software version]]; each its own generator set)."),
+                                      QStringLiteral("LIST"));
+    const QCommandLineOption tcp(QStringLiteral("tcp"),
+                                 QStringLiteral("Also serve on TCP as a serial device server, one client at a time "
+                                                "(host default 127.0.0.1; port 0: any free one)."),
+                                 QStringLiteral("[HOST:]PORT"));
+    const QCommandLineOption noPty(QStringLiteral("no-pty"), QStringLiteral("With --tcp: no pseudo-terminal, TCP only."));
+    p.addOptions({stations, tcp, noPty, station, version, module, config, zeroConfig, delay, wire, fault, every, log, device, noAdvertise, quiet,
                   speed, staticRegs, alarmOpt, mainsFailed});
     p.process(app);
 
@@ -85,27 +146,59 @@ int main(int argc, char **argv)
     opt.autoStart = mod == QLatin1String("asm");
     opt.factoryConfig = !p.isSet(zeroConfig);
 
-    SimController controller(opt);
-    if (p.isSet(config)) {
-        QFile f(p.value(config));
-        if (!f.open(QIODevice::ReadOnly) || !controller.loadConfigText(f.readAll())) {
-            err << "krv740-sim: cannot load configuration " << p.value(config) << "\n";
+    std::vector<StationSpec> specs;
+    if (p.isSet(stations)) {
+        if (!parseStations(p.value(stations), mod, opt.version, &specs)) {
+            err << "krv740-sim: --stations takes distinct stations 1..254, each optionally :amf or :asm and :VERSION\n";
             return 2;
         }
-        controller.setVersion(opt.version);
+    } else {
+        specs.push_back({st, mod, opt.version});
     }
-    if (!p.isSet(staticRegs)) {
-        auto *set = new GenSet(controller); // owned by the controller
-        for (const QString &a : p.values(alarmOpt)) {
-            if (!set->setAlarm(a.toInt(), true)) {
-                err << "krv740-sim: --alarm takes a warning or shutdown coil\n";
+    QString tcpHost;
+    quint16 tcpPort = 0;
+    if (p.isSet(tcp) && !parseListen(p.value(tcp), &tcpHost, &tcpPort)) {
+        err << "krv740-sim: --tcp takes [HOST:]PORT\n";
+        return 2;
+    }
+    if (p.isSet(noPty) && !p.isSet(tcp)) {
+        err << "krv740-sim: --no-pty needs --tcp\n";
+        return 2;
+    }
+
+    // One controller (and generator set) per station; the first one takes the text commands.
+    std::vector<std::unique_ptr<SimController>> controllers;
+    for (const StationSpec &spec : specs) {
+        SimOptions o = opt;
+        o.station = quint8(spec.station);
+        o.version = spec.version;
+        o.autoStart = spec.module == QLatin1String("asm");
+        auto c = std::make_unique<SimController>(o);
+        if (p.isSet(config)) {
+            QFile f(p.value(config));
+            if (!f.open(QIODevice::ReadOnly) || !c->loadConfigText(f.readAll())) {
+                err << "krv740-sim: cannot load configuration " << p.value(config) << "\n";
                 return 2;
             }
+            c->setVersion(o.version);
         }
-        set->setMainsFailed(p.isSet(mainsFailed));
-        set->run(100, qMax(0.0, p.value(speed).toDouble()));
+        if (!p.isSet(staticRegs)) {
+            auto *set = new GenSet(*c); // owned by the controller
+            for (const QString &a : p.values(alarmOpt)) {
+                if (!set->setAlarm(a.toInt(), true)) {
+                    err << "krv740-sim: --alarm takes a warning or shutdown coil\n";
+                    return 2;
+                }
+            }
+            set->setMainsFailed(p.isSet(mainsFailed));
+            set->run(100, qMax(0.0, p.value(speed).toDouble()));
+        }
+        controllers.push_back(std::move(c));
     }
+    SimController &controller = *controllers.front();
     SimLine line(&controller);
+    for (std::size_t i = 1; i < controllers.size(); ++i)
+        line.addController(controllers[i].get());
     line.setWireTiming(p.isSet(wire));
     line.setResponseDelayMs(qMax(0, p.value(delay).toInt()));
     if (p.isSet(fault)) {
@@ -120,15 +213,25 @@ int main(int argc, char **argv)
         line.setLogFile(p.value(log));
 
     QString error;
-    const bool opened = p.isSet(device) ? line.openDevice(p.value(device), &error) : line.openPty(&error);
-    if (!opened) {
-        err << "krv740-sim: cannot open the line: " << error << "\n";
+    if (p.isSet(tcp) && !line.listenTcp(tcpHost, tcpPort, &error)) {
+        err << "krv740-sim: cannot listen on " << p.value(tcp) << ": " << error << "\n";
         return 1;
     }
+    const bool withPty = !p.isSet(noPty);
+    if (withPty) {
+        const bool opened = p.isSet(device) ? line.openDevice(p.value(device), &error) : line.openPty(&error);
+        if (!opened) {
+            err << "krv740-sim: cannot open the line: " << error << "\n";
+            return 1;
+        }
+    }
     std::unique_ptr<PortAdvertisement> ad;
-    if (!p.isSet(device) && !p.isSet(noAdvertise))
+    if (withPty && !p.isSet(device) && !p.isSet(noAdvertise))
         ad = std::make_unique<PortAdvertisement>(line.devicePath());
-    out << "device: " << line.devicePath() << Qt::endl;
+    // The "device:" line comes last: whoever waits for it has read the others.
+    if (p.isSet(tcp))
+        out << "tcp: " << line.tcpAddress() << Qt::endl;
+    out << "device: " << (withPty ? line.devicePath() : line.tcpAddress()) << Qt::endl;
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -3,7 +3,11 @@
 #include "simcrc.h"
 
 #include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextStream>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -29,8 +33,10 @@ void makeRaw(int fd)
 } // namespace
 
 SimLine::SimLine(SimController *controller, QObject *parent)
-    : QObject(parent), m_controller(controller)
+    : QObject(parent)
 {
+    if (controller)
+        m_controllers.push_back(controller);
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_sendTimer, &QTimer::timeout, this, &SimLine::flushDue);
@@ -48,6 +54,8 @@ SimLine::~SimLine()
 
 void SimLine::hangUp()
 {
+    if (m_client)
+        m_client->abort();
     delete m_notifier;
     m_notifier = nullptr;
     if (m_fd >= 0)
@@ -125,6 +133,66 @@ void SimLine::logFrame(bool received, const QByteArray &bytes)
     emit frameLogged(f);
 }
 
+bool SimLine::listenTcp(const QString &host, quint16 port, QString *error)
+{
+    if (!m_server) {
+        m_server = new QTcpServer(this);
+        connect(m_server, &QTcpServer::newConnection, this, &SimLine::onTcpConnection);
+    }
+    QHostAddress address;
+    if (!address.setAddress(host)) {
+        if (error)
+            *error = QStringLiteral("%1 is not an address").arg(host);
+        return false;
+    }
+    if (!m_server->listen(address, port)) {
+        if (error)
+            *error = m_server->errorString();
+        return false;
+    }
+    return true;
+}
+
+QString SimLine::tcpAddress() const
+{
+    if (!m_server || !m_server->isListening())
+        return QString();
+    const QHostAddress a = m_server->serverAddress();
+    const QString host = a.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + a.toString() + QLatin1Char(']')
+                                                                        : a.toString();
+    return QStringLiteral("tcp://%1:%2").arg(host).arg(m_server->serverPort());
+}
+
+void SimLine::onTcpConnection()
+{
+    while (QTcpSocket *s = m_server->nextPendingConnection()) {
+        if (m_client) {
+            // One master on the line: a second one is told so and closed, not kept waiting.
+            const QString peer = s->peerAddress().toString();
+            std::fprintf(stderr, "krv740-sim: refused a second client from %s (one client at a time)\n",
+                         qPrintable(peer));
+            s->write("krv740-sim: busy, another client is connected\r\n");
+            s->disconnectFromHost();
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            continue;
+        }
+        m_client = s;
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_inbox.clear();
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            const QByteArray in = s->readAll();
+            receive(in.constData(), int(in.size()));
+        });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            if (m_client == s) {
+                m_client = nullptr;
+                m_inbox.clear();
+            }
+            s->deleteLater();
+        });
+    }
+}
+
 void SimLine::onReadable()
 {
     char buf[512];
@@ -137,6 +205,11 @@ void SimLine::onReadable()
         }
         return;
     }
+    receive(buf, int(n));
+}
+
+void SimLine::receive(const char *buf, int n)
+{
     const qint64 now = nowUs();
     // A pause longer than a few characters ends whatever partial frame was collecting.
     if (!m_inbox.isEmpty() && now - m_lastByteUs > 20000)
@@ -144,7 +217,7 @@ void SimLine::onReadable()
     if (m_inbox.isEmpty())
         m_firstByteUs = now;
     m_lastByteUs = now;
-    m_inbox.append(buf, int(n));
+    m_inbox.append(buf, n);
     if (m_inbox.size() > 4096)
         m_inbox = m_inbox.right(8);
     while (m_inbox.size() >= 8) {
@@ -167,7 +240,15 @@ void SimLine::process(const QByteArray &request, qint64 requestEndUs)
     const Fault fault = m_faults.next();
     if (m_faults.silent || fault == Fault::NoAnswer)
         return;
-    const QByteArray answer = applyFault(fault, request, m_controller->handle(request));
+    // Every station sees every request, as on a multi-drop bus; only the one addressed answers
+    // (a request to station 0 reaches all, the first of them answers).
+    QByteArray reply;
+    for (SimController *c : m_controllers) {
+        const QByteArray a = c->handle(request);
+        if (reply.isEmpty())
+            reply = a;
+    }
+    const QByteArray answer = applyFault(fault, request, reply);
     if (answer.isEmpty())
         return;
     // With wire timing the controller answers only after the frame silence that ends the request.
@@ -216,6 +297,8 @@ void SimLine::flushDue()
 
 void SimLine::writeRaw(const QByteArray &bytes)
 {
+    if (m_client)
+        m_client->write(bytes);
     if (m_fd < 0)
         return;
     qint64 off = 0;

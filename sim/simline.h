@@ -1,6 +1,8 @@
 #pragma once
-// The simulator's side of the serial line: a pseudo-terminal (or a given device),
-// request framing, optional 9600 8N2 wire timing, fault injection and a frame log.
+// The simulator's side of the serial line: a pseudo-terminal (or a given device) and/or a
+// TCP port as a serial device server offers it (one client at a time), request framing,
+// optional 9600 8N2 wire timing, fault injection and a frame log. Several controllers can
+// share the line as stations of a multi-drop bus; each answers the requests for its station.
 #include "simfaults.h"
 
 #include <QElapsedTimer>
@@ -11,6 +13,8 @@
 #include <memory>
 
 class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
 
 namespace krv::sim {
 
@@ -37,6 +41,13 @@ public:
     // Uses an existing serial device (opened raw 9600 8N2).
     bool openDevice(const QString &path, QString *error = nullptr);
     QString devicePath() const { return m_path; }
+    // Listens for one TCP client at a time on `host` (an address) and `port` (0: any free one).
+    // A second client is told it is refused in one line of text and closed.
+    bool listenTcp(const QString &host, quint16 port, QString *error = nullptr);
+    // tcp://HOST:PORT of the listening socket; empty when not listening.
+    QString tcpAddress() const;
+    // Another controller on the same line (not owned).
+    void addController(SimController *controller) { m_controllers.push_back(controller); }
 
     void setWireTiming(bool on) { m_wireTiming = on; }
     void setResponseDelayMs(int ms) { m_delayMs = ms; }
@@ -68,6 +79,8 @@ signals:
 
 private:
     void onReadable();
+    void receive(const char *bytes, int n);
+    void onTcpConnection();
     void process(const QByteArray &request, qint64 requestEndUs);
     void sendAnswer(QByteArray answer, qint64 startUs);
     void flushDue();
@@ -75,7 +88,9 @@ private:
     void logFrame(bool received, const QByteArray &bytes);
     qint64 nowUs() const { return m_clock.nsecsElapsed() / 1000; }
 
-    SimController *m_controller;
+    std::vector<SimController *> m_controllers;
+    QTcpServer *m_server = nullptr;
+    QTcpSocket *m_client = nullptr;
     int m_fd = -1;
     int m_slaveFd = -1; // kept open so the master never reads EIO while no one is attached
     QString m_path;

@@ -14,10 +14,13 @@ SimProgram::SimProgram(const QString &program, const QStringList &args)
     QElapsedTimer t;
     t.start();
     QByteArray out;
-    while (t.elapsed() < 5000 && !out.contains('\n')) {
+    while (t.elapsed() < 5000 && !(out.contains("device: ") && out.indexOf('\n', out.indexOf("device: ")) > 0)) {
         m_proc.waitForReadyRead(100);
         out += m_proc.readAllStandardOutput();
     }
+    const int k = int(out.indexOf("tcp: "));
+    if (k >= 0)
+        m_tcp = QString::fromLocal8Bit(out.mid(k + 5, out.indexOf('\n', k) - k - 5)).trimmed();
     const int i = int(out.indexOf("device: "));
     if (i >= 0)
         m_device = QString::fromLocal8Bit(out.mid(i + 8, out.indexOf('\n', i) - i - 8)).trimmed();

@@ -13,6 +13,8 @@ public:
     ~SimProgram();
     bool ok() const { return !m_device.isEmpty(); }
     QString device() const { return m_device; }
+    // tcp://HOST:PORT when the simulator serves on TCP too (its "tcp:" line).
+    QString tcpAddress() const { return m_tcp; }
     // Sends a command line to the simulator's standard input.
     void command(const QString &line);
     QProcess &process() { return m_proc; }
@@ -20,6 +22,7 @@ public:
 private:
     QProcess m_proc;
     QString m_device;
+    QString m_tcp;
 };
 
 } // namespace krv::sim

@@ -9,6 +9,13 @@ QString tr2(bool chinese, const char *en, const char *zh)
     return QString::fromUtf8(chinese ? zh : en);
 }
 
+QString bracketed(bool zh, const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    return (zh ? QStringLiteral("（") : QStringLiteral(" (")) + text + (zh ? QStringLiteral("）") : QStringLiteral(")"));
+}
+
 bool isCoilFunction(quint8 f)
 {
     return f == 1 || f == 5;
@@ -48,6 +55,7 @@ QString LinkResult::kindName(LinkError e)
     case LinkError::SendFailed: return QStringLiteral("send failed");
     case LinkError::BadRequest: return QStringLiteral("bad request");
     case LinkError::OpenFailed: return QStringLiteral("open failed");
+    case LinkError::ConnectFailed: return QStringLiteral("cannot connect");
     }
     return QString();
 }
@@ -60,7 +68,8 @@ QString LinkResult::diagnosis(bool chinese) const
     const QString portText = port.isEmpty() ? tr2(zh, "no port", "无通讯口") : port;
     QString where = tr2(zh, "Port %1", "端口 %1").arg(portText);
     const bool portOnly = error == LinkError::PortBusy || error == LinkError::PermissionDenied
-                          || error == LinkError::NotOpen || error == LinkError::OpenFailed || (error == LinkError::PortLost && function == 0);
+                          || error == LinkError::NotOpen || error == LinkError::OpenFailed
+                          || error == LinkError::ConnectFailed || (error == LinkError::PortLost && function == 0);
     if (!portOnly && function != 0) {
         where += tr2(zh, ", station %1, function %2", "，站号 %1，功能码 %2").arg(station).arg(function);
         if (address >= 0)
@@ -97,7 +106,10 @@ QString LinkResult::diagnosis(bool chinese) const
         what = tr2(zh, "the line never fell silent (noise on the line?)", "线路一直不静默（线路干扰？）");
         break;
     case LinkError::PortLost:
-        what = tr2(zh, "the port went away (adapter unplugged?)", "通讯口已断开（适配器被拔出？）");
+        if (detail.isEmpty())
+            what = tr2(zh, "the port went away (adapter unplugged?)", "通讯口已断开（适配器被拔出？）");
+        else
+            what = tr2(zh, "the connection dropped", "网络连接已断开") + bracketed(zh, detail);
         break;
     case LinkError::PortBusy:
         what = tr2(zh, "in use by another program", "被其他程序占用");
@@ -119,7 +131,10 @@ QString LinkResult::diagnosis(bool chinese) const
     case LinkError::OpenFailed:
         what = tr2(zh, "cannot open", "无法打开");
         if (!detail.isEmpty())
-            what += (zh ? QStringLiteral("（") : QStringLiteral(" (")) + detail + (zh ? QStringLiteral("）") : QStringLiteral(")"));
+            what += bracketed(zh, detail);
+        break;
+    case LinkError::ConnectFailed:
+        what = tr2(zh, "cannot connect", "无法连接") + bracketed(zh, detail);
         break;
     }
     return where + (zh ? QStringLiteral("：") : QStringLiteral(": ")) + what;

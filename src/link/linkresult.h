@@ -23,6 +23,7 @@ enum class LinkError {
     SendFailed,       // the request could not be written whole
     BadRequest,       // the request could not be built (value out of range); nothing sent
     OpenFailed,       // the port could not be opened for another reason (detail says why)
+    ConnectFailed,    // a network port could not be connected (refused, time-out; detail says why)
 };
 
 struct LinkResult {
@@ -35,7 +36,7 @@ struct LinkResult {
     int expected = 0;         // answer length expected
     int received = 0;         // bytes received
     int timeoutMs = 0;        // TimedOut only
-    QString detail;           // OpenFailed: the system's text
+    QString detail;           // OpenFailed, ConnectFailed, PortLost of a network port: why
     int answered = -1;        // WrongStation: the station that answered; WrongFunction: its function
 
     // Deliberately implicit: a result can be handed to `[](bool ok) {...}`.

@@ -64,6 +64,8 @@ ModbusLink::OpenResult ModbusLink::open(std::unique_ptr<Transport> transport, QS
     m_openResult = LinkResult{};
     if (!m_transport) {
         m_openResult.error = LinkError::NotOpen;
+        if (error)
+            *error = QStringLiteral("a network port is written tcp://HOST:PORT");
         return OpenResult::Failed;
     }
     m_openResult.port = m_transport->name();
@@ -82,6 +84,8 @@ ModbusLink::OpenResult ModbusLink::open(std::unique_ptr<Transport> transport, QS
     }
     connect(m_transport.get(), &Transport::bytesArrived, this, &ModbusLink::onBytesArrived);
     connect(m_transport.get(), &Transport::lost, this, &ModbusLink::onTransportLost);
+    connect(m_transport.get(), &Transport::ready, this, &ModbusLink::onTransportReady);
+    connect(m_transport.get(), &Transport::connectFailed, this, &ModbusLink::onConnectFailed);
     m_device = m_transport->name();
     m_lastRxUs = m_lastTxEndUs = -1;
     m_knownStation = 0;
@@ -123,11 +127,11 @@ quint16 ModbusLink::reg(int k) const
 }
 
 void ModbusLink::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count,
-                      int ComCount, Done done, QObject *context)
+                      int ComCount, Done done, QObject *context, int timeoutMs)
 {
     const auto frame = readRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, Byte_Count);
     enqueue(Txn{Kind::Read, frame.value_or(QByteArray()), ComCount, std::move(done), context,
-                context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr))});
+                context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr)), timeoutMs});
 }
 
 void ModbusLink::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr,
@@ -135,7 +139,7 @@ void ModbusLink::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_
 {
     const quint16 v = quint16(qBound(0, Byte_Count, 65535));
     enqueue(Txn{Kind::Write, writeRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, v), 8, std::move(done),
-                context, context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr))});
+                context, context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr)), 0});
 }
 
 void ModbusLink::dropQueued()
@@ -188,7 +192,7 @@ LinkResult ModbusLink::resultFor(LinkError e) const
         r.function = m_current->function;
         r.address = m_current->address;
         r.expected = m_current->expected;
-        r.timeoutMs = m_current->kind == Kind::Read ? m_readTimeout : m_writeTimeout;
+        r.timeoutMs = replyTimeoutMs(m_current->kind, m_current->timeoutMs);
     }
     r.received = int(m_pending.size());
     return r;
@@ -204,6 +208,11 @@ void ModbusLink::begin()
         return failLater(resultFor(LinkError::BadRequest));
     if (!isOpen())
         return failLater(resultFor(LinkError::NotOpen));
+    if (!m_transport->isReady()) {
+        // Still connecting: ready() or connectFailed() moves on.
+        m_phase = Phase::Connecting;
+        return;
+    }
     clearInput();
     const qint64 now = m_clock->nowUs();
     // Silence counts from the last byte received. A request that got no answer has been followed
@@ -212,7 +221,7 @@ void ModbusLink::begin()
     const qint64 sendAt = qMax(quietSince >= 0 ? quietSince + frameSilenceUs() : now, m_retryNotBeforeUs);
     if (sendAt > now) {
         m_phase = Phase::Silence;
-        const int timeout = m_current->kind == Kind::Read ? m_readTimeout : m_writeTimeout;
+        const int timeout = replyTimeoutMs(m_current->kind, m_current->timeoutMs);
         m_silenceDeadlineUs = sendAt + qint64(timeout) * 1000;
         m_silenceTimer->start(sendAt - now);
         return;
@@ -244,7 +253,7 @@ void ModbusLink::send()
     emit requestSent(t.frame);
     // requestSent may have run code that finished or replaced this transaction.
     if (m_phase == Phase::Waiting && m_current)
-        m_responseTimer->start(qint64(t.kind == Kind::Read ? m_readTimeout : m_writeTimeout) * 1000);
+        m_responseTimer->start(qint64(replyTimeoutMs(t.kind, t.timeoutMs)) * 1000);
 }
 
 void ModbusLink::onBytesArrived()
@@ -393,7 +402,7 @@ void ModbusLink::failTry(const LinkResult &r)
     // An answer may still be on its way after a time-out: the retry waits one write time-out
     // more (dropping what arrives) so that a late echo of this try cannot acknowledge the next.
     if (r.error == LinkError::TimedOut || r.error == LinkError::WrongLength)
-        m_retryNotBeforeUs = m_clock->nowUs() + qint64(m_writeTimeout) * 1000;
+        m_retryNotBeforeUs = m_clock->nowUs() + qint64(replyTimeoutMs(Kind::Write)) * 1000;
     if (!m_retryPrompt) {
         complete(r);
         return;
@@ -449,8 +458,11 @@ void ModbusLink::onTransportLost(const QString &why)
     emit portLost();
     if (!m_current)
         return;
-    if (m_phase == Phase::Silence || m_phase == Phase::Waiting || m_phase == Phase::Failing) {
-        const LinkResult r = resultFor(LinkError::PortLost);
+    if (m_phase == Phase::Silence || m_phase == Phase::Waiting || m_phase == Phase::Failing
+        || m_phase == Phase::Connecting) {
+        LinkResult r = resultFor(LinkError::PortLost);
+        if (m_transport && m_transport->isNetwork())
+            r.detail = why;
         if (m_phase == Phase::Waiting)
             reportExchange(r);
         if (m_current->kind == Kind::Read)
@@ -458,6 +470,31 @@ void ModbusLink::onTransportLost(const QString &why)
         else
             failTry(r);
     }
+}
+
+int ModbusLink::replyTimeoutMs(Kind kind, int ownMs) const
+{
+    const int base = ownMs > 0 ? ownMs : kind == Kind::Read ? m_readTimeout : m_writeTimeout;
+    return base + (m_transport ? m_transport->replyAllowanceMs() : 0);
+}
+
+void ModbusLink::onTransportReady()
+{
+    qCDebug(lcLink).noquote() << stamp() << "connected" << m_device;
+    if (m_phase == Phase::Connecting && m_current)
+        begin();
+}
+
+void ModbusLink::onConnectFailed(const QString &why)
+{
+    qCDebug(lcLink).noquote() << stamp() << "connecting to" << m_device << "failed:" << why;
+    m_device.clear();
+    emit portLost();
+    if (!m_current)
+        return;
+    LinkResult r = resultFor(LinkError::ConnectFailed);
+    r.detail = why;
+    complete(r);
 }
 
 } // namespace krv

@@ -65,8 +65,9 @@ public:
 
     // Exact-length, CRC-checked transaction. `done` gets success when `ComCount` bytes with a
     // good CRC, the function and station asked arrived within 1000 ms; Rx_Buffer then holds them.
+    // `timeoutMs` > 0 replaces the read time-out for this request only (station scan).
     void Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, int ComCount,
-              Done done, QObject *context = nullptr);
+              Done done, QObject *context = nullptr, int timeoutMs = 0);
     // Write that waits 400 ms for its 8-byte echo; on failure asks the retry prompt.
     void WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, int Byte_Count,
                            Done done, QObject *context = nullptr);
@@ -74,6 +75,9 @@ public:
     void setRetryPrompt(RetryPrompt prompt) { m_retryPrompt = std::move(prompt); }
     const RetryPrompt &retryPrompt() const { return m_retryPrompt; }
     void setTimeouts(int readMs, int writeMs) { m_readTimeout = readMs; m_writeTimeout = writeMs; }
+    // Reply time-outs without the transport's allowance.
+    int readTimeoutMs() const { return m_readTimeout; }
+    int writeTimeoutMs() const { return m_writeTimeout; }
 
     // Silence before each request; negative: 3.5 character times of the line (the default).
     void setFrameSilenceUs(qint64 us) { m_silenceSetting = us; }
@@ -104,7 +108,7 @@ signals:
 
 private:
     enum class Kind { Read, Write };
-    enum class Phase { Idle, Silence, Waiting, Failing, Prompting };
+    enum class Phase { Idle, Connecting, Silence, Waiting, Failing, Prompting };
     struct Txn {
         Kind kind;
         QByteArray frame; // empty when the frame could not be built
@@ -115,6 +119,7 @@ private:
         quint8 station;
         quint8 function;
         int address;
+        int timeoutMs = 0; // > 0: this request's own reply time-out
     };
 
     void enqueue(Txn t);
@@ -125,6 +130,10 @@ private:
     void onResponseTimeout();
     void onSilenceElapsed();
     void onTransportLost(const QString &why);
+    void onTransportReady();
+    void onConnectFailed(const QString &why);
+    // The reply time-out of a request of this kind, with the transport's allowance.
+    int replyTimeoutMs(Kind kind, int ownMs = 0) const;
     void evaluate();
     LinkResult check(const QByteArray &answer) const;
     void failLater(LinkResult r);

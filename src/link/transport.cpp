@@ -1,10 +1,18 @@
 #include "link/transport.h"
 #include "link/serialtransport.h"
+#include "link/tcptransport.h"
 
 namespace krv {
 
 std::unique_ptr<Transport> openTransport(const QString &port)
 {
+    if (TcpTransport::isNetworkPort(port)) {
+        QString host;
+        quint16 tcpPort = 0;
+        if (!TcpTransport::parse(port, &host, &tcpPort))
+            return nullptr;
+        return std::make_unique<TcpTransport>(host, tcpPort);
+    }
     return std::make_unique<SerialTransport>(port);
 }
 

@@ -46,14 +46,25 @@ public:
     // What the user knows the port by (device path, address).
     virtual QString name() const = 0;
     virtual LineSettings lineSettings() const { return {}; }
+    // False while the transport is still setting up (a network connection being made); the
+    // link then holds its request until ready() or connectFailed().
+    virtual bool isReady() const { return isOpen(); }
+    // Milliseconds added to every reply time-out (the round trip of a network port).
+    virtual int replyAllowanceMs() const { return 0; }
+    // A port reached over the network rather than a local device.
+    virtual bool isNetwork() const { return false; }
 
 signals:
     void bytesArrived();
     // The device went away (unplugged adapter, closed peer); the transport is closed now.
     void lost(const QString &why);
+    void ready();
+    // Setting up failed (connection refused, connect time-out); the transport is closed now.
+    void connectFailed(const QString &why);
 };
 
-// A transport for what the user typed as a port: a device path (serial port, pseudo-terminal).
+// A transport for what the user typed as a port: tcp://HOST:PORT (a serial device server), or
+// a device path (serial port, pseudo-terminal).
 // The one place that picks a transport by the port's form.
 std::unique_ptr<Transport> openTransport(const QString &port);
 
