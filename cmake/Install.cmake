@@ -43,6 +43,7 @@ set(KRV_DEB_DEPENDS
   "libqt6core6 (>= 6.4)"
   "libqt6gui6 (>= 6.4)"
   "libqt6widgets6 (>= 6.4)"
+  "libqt6network6 (>= 6.4)"
   "libqt6serialport6 (>= 6.4)"
   "libqt6printsupport6 (>= 6.4)"
   "libqt6sql6 (>= 6.4)"

@@ -1,4 +1,5 @@
 #include "app/portselection.h"
+#include "link/tcptransport.h"
 #include "session/controllersession.h"
 
 namespace krv {
@@ -35,11 +36,18 @@ QStringList PortSelection::Fill_Port_List()
 
 QString PortSelection::deviceOf(const QString &entryText) const
 {
+    if (TcpTransport::isNetworkPort(entryText))
+        return entryText;
     return m_ctx.ports.device(PortMap::entryNumber(entryText));
 }
 
 bool PortSelection::selectEntry(const QString &entryText)
 {
+    if (TcpTransport::isNetworkPort(entryText)) {
+        if (!m_ctx.controller || !TcpTransport::parse(entryText, nullptr, nullptr))
+            return false;
+        return m_ctx.controller->openPort(entryText) == OpenStatus::Ok;
+    }
     m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
     if (!m_ctx.controller)
         return false;
@@ -48,6 +56,8 @@ bool PortSelection::selectEntry(const QString &entryText)
 
 bool PortSelection::Open_Selected_Port(const QString &entryText)
 {
+    if (TcpTransport::isNetworkPort(entryText))
+        return m_ctx.controller && m_ctx.controller->ensurePortOpen(entryText);
     m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
     if (!m_ctx.controller)
         return false;

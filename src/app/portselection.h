@@ -4,6 +4,7 @@
 // Port n is the n-th device of AppContext::ports (link/portmap.h). A port is listed when it can
 // be opened and closed again, or when another program holds it (Busy); it then fails when
 // chosen. The widget (COM_Combo on the setup page) shows entries() and reports failures.
+// An entry may also be a network port, tcp://HOST:PORT (the setup page's network entry).
 #include "app/appcontext.h"
 #include "link/modbuslink.h"
 

@@ -1,13 +1,16 @@
 #include "app/ui/frmmain740c.h"
+#include "app/networkports.h"
 #include "app/ui/linkdiagnosis.h"
 #include "app/passwordstore.h"
 #include "app/portselection.h"
 #include "app/shelltexts.h"
+#include "app/ui/findcontrollersdialog.h"
 #include "app/ui/frmpassword.h"
 #include "app/ui/messages.h"
 #include "app/ui/setuppage.h"
 #include "app/ui/shellcaptions.h"
 #include "link/modbuslink.h"
+#include "link/tcptransport.h"
 #include "session/controllersession.h"
 #include "presentation/ui/formslanguage.h"
 
@@ -99,6 +102,8 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
             runTabHandling();
     });
     connect(m_setup, &SetupPage::comActivated, this, &FrmMain740C::COM_Combo_Click);
+    connect(m_setup, &SetupPage::networkPortActivated, this, &FrmMain740C::networkPortClick);
+    connect(m_setup, &SetupPage::findControllersRequested, this, &FrmMain740C::findControllers);
     connect(m_setup, &SetupPage::passwordChangeRequested, this, &FrmMain740C::changePassword);
 
     setWindowTitle(mainWindowCaption());
@@ -317,6 +322,10 @@ void FrmMain740C::Fill_Port_List()
     QComboBox *combo = m_setup->COM_Combo();
     combo->clear();
     combo->addItems(entries);
+    const QString settings = NetworkPorts::settingsFile(m_programDir);
+    NetworkPorts::applyTiming(settings);
+    m_setup->setRecentNetworkPorts(NetworkPorts::recent(settings));
+    m_networkPort.clear();
     m_setup->setDevicePath({});
     updateComState();
     if (!entries.isEmpty()) {
@@ -327,6 +336,10 @@ void FrmMain740C::Fill_Port_List()
 
 void FrmMain740C::updateComState()
 {
+    if (link()->isOpen() && TcpTransport::isNetworkPort(link()->device())) {
+        m_comStateLabel->setText(link()->device());
+        return;
+    }
     m_comStateLabel->setText(link()->isOpen()
                                  ? PortMap::entryText(m_ctx.ports.number(link()->device()))
                                        + QStringLiteral("  ") + link()->device()
@@ -335,6 +348,7 @@ void FrmMain740C::updateComState()
 
 void FrmMain740C::COM_Combo_Click(const QString &entryText)
 {
+    m_networkPort.clear();
     PortSelection sel(m_ctx);
     const bool ok = sel.selectEntry(entryText);
     updateComState();
@@ -347,9 +361,50 @@ void FrmMain740C::COM_Combo_Click(const QString &entryText)
     }
 }
 
+void FrmMain740C::networkPortClick(const QString &port)
+{
+    const Language lang = m_ctx.session.UI_Language;
+    if (!TcpTransport::parse(port, nullptr, nullptr)) {
+        showMessage(this, MsgIcon::Information, portErrorTitle(lang),
+                    pick(lang, "A network port is written tcp://HOST:PORT, for example tcp://192.168.1.20:4001.",
+                         "网络端口的写法为 tcp://主机:端口，例如 tcp://192.168.1.20:4001。"));
+        return;
+    }
+    m_sampleTimer.stop();
+    // Connecting goes on in the background; a refused or timed-out connection fails the first
+    // request with its own message.
+    PortSelection(m_ctx).selectEntry(port);
+    m_networkPort = port;
+    m_setup->setDevicePath(port);
+    m_setup->setRecentNetworkPorts(NetworkPorts::remember(NetworkPorts::settingsFile(m_programDir), port));
+    updateComState();
+}
+
+void FrmMain740C::findControllers()
+{
+    const Language lang = m_ctx.session.UI_Language;
+    if (!Open_Selected_Port()) {
+        showMessage(this, MsgIcon::Information, portErrorTitle(lang),
+                    pick(lang, "Choose a port first.", "请先选择通讯口。"));
+        return;
+    }
+    if (m_findDialog)
+        return;
+    // The monitoring page's polling pauses while the line is being searched.
+    m_sampleTimer.stop();
+    auto *dialog = new FindControllersDialog(link(), lang, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_findDialog = dialog;
+    connect(dialog, &FindControllersDialog::stationChosen, this,
+            [this](int station) { m_ctx.controller->stationAddress().set(station); });
+    dialog->open();
+    dialog->start();
+}
+
 bool FrmMain740C::Open_Selected_Port()
 {
-    const bool ok = PortSelection(m_ctx).Open_Selected_Port(m_setup->COM_Combo()->currentText());
+    const QString entry = m_networkPort.isEmpty() ? m_setup->COM_Combo()->currentText() : m_networkPort;
+    const bool ok = PortSelection(m_ctx).Open_Selected_Port(entry);
     updateComState();
     return ok;
 }

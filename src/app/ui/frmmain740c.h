@@ -67,6 +67,11 @@ public:
     void Show_Module_Type();
     void Fill_Port_List();
     void COM_Combo_Click(const QString &entryText);
+    // The setup page's network entry: opens tcp://HOST:PORT and remembers it among the recent ones.
+    void networkPortClick(const QString &port);
+    // "Find controllers…": the scan dialog on the open line; a click selects the station.
+    void findControllers();
+    QDialog *findControllersDialog() const { return m_findDialog; }
     void PCTime_Timer_Timer();
 
     // ShellApi
@@ -107,6 +112,9 @@ private:
     std::function<void()> m_terminate;
     QString m_programDir;
     QPointer<QDialog> m_passwordDialog;
+    QPointer<QDialog> m_findDialog;
+    // The network port chosen last (empty while a COM entry is chosen).
+    QString m_networkPort;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_pages[5] = {};
     SetupPage *m_setup = nullptr;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,14 +41,40 @@ SetupPage::SetupPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(label("Label66(9)", comm), 0, 0);
     grid->addWidget(m_combo, 0, 1);
     grid->addWidget(m_device, 0, 2);
+
+    // A serial device server: the same frames over TCP.
+    m_net = new QComboBox(comm);
+    m_net->setObjectName(QStringLiteral("Net_Combo"));
+    m_net->setEditable(true);
+    m_net->setInsertPolicy(QComboBox::NoInsert);
+    m_net->setMinimumWidth(220);
+    m_net->lineEdit()->setPlaceholderText(QStringLiteral("tcp://192.168.1.20:4001"));
+    auto *connectButton = new QPushButton(comm);
+    connectButton->setObjectName(QStringLiteral("Net_Connect_Command"));
+    auto *findButton = new QPushButton(comm);
+    findButton->setObjectName(QStringLiteral("Find_Controllers_Command"));
+    grid->addWidget(label("Net_Port_Label", comm), 1, 0);
+    grid->addWidget(m_net, 1, 1, 1, 2);
+    grid->addWidget(connectButton, 1, 3);
+    grid->addWidget(findButton, 2, 3);
+
     const char *fields[] = {"Label66(0)", "Label66(1)", "Label66(2)", "Label66(3)"};
     const char *values[] = {"9600", "8", "No", "2"}; // the line runs 8N2
     const char *valueNames[] = {"Label67(0)", "Label67(1)", "Label67(2)", "Label67(3)"};
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(label(fields[i], comm), i + 1, 0);
-        grid->addWidget(label(valueNames[i], comm, QString::fromLatin1(values[i])), i + 1, 1);
+        grid->addWidget(label(fields[i], comm), i + 2, 0);
+        grid->addWidget(label(valueNames[i], comm, QString::fromLatin1(values[i])), i + 2, 1);
     }
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(4, 1);
+    auto connectNet = [this] {
+        const QString text = m_net->currentText().trimmed();
+        if (!text.isEmpty())
+            emit networkPortActivated(text);
+    };
+    connect(connectButton, &QPushButton::clicked, this, connectNet);
+    connect(m_net->lineEdit(), &QLineEdit::returnPressed, this, connectNet);
+    connect(m_net, &QComboBox::activated, this, connectNet);
+    connect(findButton, &QPushButton::clicked, this, &SetupPage::findControllersRequested);
 
     auto *security = new QGroupBox(this);
     security->setObjectName(QStringLiteral("Frame2(82)"));
@@ -73,6 +100,14 @@ SetupPage::SetupPage(QWidget *parent) : QWidget(parent)
 
     connect(m_combo, &QComboBox::activated, this, [this](int i) { emit comActivated(m_combo->itemText(i)); });
     applyCaptions(Language::English);
+}
+
+void SetupPage::setRecentNetworkPorts(const QStringList &ports)
+{
+    const QString current = m_net->currentText();
+    m_net->clear();
+    m_net->addItems(ports);
+    m_net->setCurrentText(current);
 }
 
 void SetupPage::setDevicePath(const QString &path)

@@ -18,6 +18,9 @@ public:
     explicit SetupPage(QWidget *parent = nullptr);
 
     QComboBox *COM_Combo() const { return m_combo; }
+    // The editable network port entry (tcp://HOST:PORT) with the recent entries as its list.
+    QComboBox *netCombo() const { return m_net; }
+    void setRecentNetworkPorts(const QStringList &ports);
     QGroupBox *passwordFrame() const { return m_passwordFrame; }
     // Shows the device behind the selected entry ("/dev/pts/3"), or nothing.
     void setDevicePath(const QString &path);
@@ -26,11 +29,16 @@ public:
 signals:
     // The user picked an entry of COM_Combo.
     void comActivated(const QString &entryText);
+    // The user asked to connect to the network port in the entry.
+    void networkPortActivated(const QString &port);
+    // The user asked for the controllers on the open line.
+    void findControllersRequested();
     // OperatorPass_Command (1), TechnicianPass_Command (2) or EngineerPass_Command (3).
     void passwordChangeRequested(int line);
 
 private:
     QComboBox *m_combo;
+    QComboBox *m_net;
     QLabel *m_device;
     QGroupBox *m_passwordFrame;
 };

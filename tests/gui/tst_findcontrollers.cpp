@@ -1,0 +1,89 @@
+// The setup page's network port and "Find controllers…": a line of two stations served on TCP,
+// reached through the network entry, searched, and a station chosen by a click.
+#include "app/networkports.h"
+#include "app/ui/findcontrollersdialog.h"
+#include "app/ui/frmmain740c.h"
+#include "app/ui/messages.h"
+#include "app/ui/setuppage.h"
+#include "session/controllersession.h"
+#include "simcontroller.h"
+#include "simharness.h"
+#include "simline.h"
+
+#include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace krv;
+using namespace krv::test;
+
+class TstFindControllers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void networkPortThenFindAndChoose()
+    {
+        sim::SimOptions a, b;
+        a.station = 3;
+        b.station = 9;
+        b.autoStart = true;
+        b.version = 22;
+        sim::SimController first(a), second(b);
+        sim::SimLine line(&first);
+        line.addController(&second);
+        QVERIFY(line.listenTcp(QStringLiteral("127.0.0.1"), 0));
+
+        QTemporaryDir dir;
+        {
+            // No network allowance on 127.0.0.1: the scan of 254 stations stays short.
+            QSettings ini(NetworkPorts::settingsFile(dir.path()), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Network/ReplyAllowanceMs"), 0);
+        }
+        QList<MessageRequest> messages;
+        setMessagePresenter([&](const MessageRequest &r) {
+            messages << r;
+            return MsgResult::Ok;
+        });
+        Session s;
+        s.Access_Level = 5;
+        FrmMain740C w(s);
+        w.setProgramDir(dir.path());
+        w.setTerminate([] {});
+        w.setPortDiscovery([] { return PortMap::fromDevices({}); });
+        w.Form_Load();
+
+        // A malformed entry is explained, nothing is opened.
+        w.networkPortClick(QStringLiteral("tcp://no-port"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.last().text.contains(QLatin1String("tcp://HOST:PORT")));
+
+        const QString port = line.tcpAddress();
+        w.networkPortClick(port);
+        QVERIFY(w.link()->isOpen());
+        QCOMPARE(w.link()->device(), port);
+        QCOMPARE(NetworkPorts::recent(NetworkPorts::settingsFile(dir.path())), QStringList{port});
+        auto *setup = w.findChild<SetupPage *>();
+        QVERIFY(setup);
+        QCOMPARE(setup->netCombo()->itemText(0), port);
+
+        w.findControllers();
+        auto *dialog = qobject_cast<FindControllersDialog *>(w.findControllersDialog());
+        QVERIFY(dialog);
+        QVERIFY(waitFor([&] { return !dialog->scanner().running(); }, 30000));
+        QTreeWidget *list = dialog->list();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("3"));
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("9"));
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("Auto Start Module"));
+        QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("22"));
+        emit list->itemClicked(list->topLevelItem(1), 0);
+        QCOMPARE(int(w.controller()->station()), 9);
+        QVERIFY(waitFor([&] { return !w.findControllersDialog(); }, 2000));
+        setMessagePresenter({});
+    }
+};
+
+QTEST_MAIN(TstFindControllers)
+#include "tst_findcontrollers.moc"
