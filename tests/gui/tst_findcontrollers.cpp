@@ -48,6 +48,7 @@ private slots:
         });
         Session s;
         s.Access_Level = 5;
+        s.UI_Language = Language::English;
         FrmMain740C w(s);
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
@@ -55,9 +56,11 @@ private slots:
         w.Form_Load();
 
         // A malformed entry is explained, nothing is opened.
+        messages.clear();
         w.networkPortClick(QStringLiteral("tcp://no-port"));
         QCOMPARE(messages.size(), 1);
-        QVERIFY(messages.last().text.contains(QLatin1String("tcp://HOST:PORT")));
+        QVERIFY2(messages.last().text.contains(QLatin1String("tcp://HOST:PORT")), qPrintable(messages.last().text));
+        QVERIFY(!w.link()->isOpen());
 
         const QString port = line.tcpAddress();
         w.networkPortClick(port);
