@@ -1,45 +1,11 @@
 // krv740ctl read / write / diff against the simulator program.
 #include "config/krvfile.h"
+#include "ctlrun.h"
 #include "simharness.h"
 
 #include <QtTest>
 
 using namespace krv::test;
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run ctl(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KRV740_CTL_BINARY), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 class TstTransferCli : public QObject
 {
