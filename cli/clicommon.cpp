@@ -1,5 +1,6 @@
 #include "clicommon.h"
 #include "app/apppaths.h"
+#include "config/parametertext.h"
 #include "version/buildinfo.h"
 #include "history/eventrecorder.h"
 #include "history/trafficlog.h"
@@ -32,6 +33,14 @@ QString resolvePort(const QString &port)
         return PortMap::discover().device(n);
     }
     return port;
+}
+
+QString compareLine(const CompareRow &r)
+{
+    const QString unit = r.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.unit;
+    return (r.differs ? QStringLiteral("* ") : QStringLiteral("  ")) + QString::number(r.k).rightJustified(3)
+           + QStringLiteral("  ") + r.caption + QStringLiteral(": ") + r.left + unit
+           + (r.differs ? QStringLiteral(" -> ") : QStringLiteral(" = ")) + r.right + unit;
 }
 
 void Context::linkFailure(const ModbusLink &link)

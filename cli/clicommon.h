@@ -21,6 +21,10 @@
 
 class QCommandLineParser;
 
+namespace krv {
+struct CompareRow;
+}
+
 namespace krv::cli {
 
 struct Context {
@@ -78,5 +82,9 @@ int runCli(const QStringList &arguments);
 
 // Resolves COMn to a device through the port map; other texts are device paths.
 QString resolvePort(const QString &port);
+
+// One parameter of a comparison as compare prints it: "* " when it differs, the register, the
+// caption, then the controller's value and the file's.
+QString compareLine(const CompareRow &r);
 
 } // namespace krv::cli

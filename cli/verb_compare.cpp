@@ -73,9 +73,7 @@ int compareVerb(Context &ctx)
         if (!r.differs && !all)
             continue;
         shown << r;
-        const QString unit = r.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.unit;
-        ctx.out << (r.differs ? "* " : "  ") << QString::number(r.k).rightJustified(3) << "  " << r.caption << ": "
-                << r.left << unit << (r.differs ? " -> " : " = ") << r.right << unit << "\n";
+        ctx.out << compareLine(r) << "\n";
     }
     if (!csvPath.isEmpty()) {
         const safefile::Result r =

@@ -1,0 +1,170 @@
+#include "fleetreader.h"
+#include "config/parametermodel.h"
+#include "config/transfer.h"
+#include "domain/session.h"
+#include "link/modbuslink.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <map>
+
+namespace krv {
+
+// The sites of one port, read in turn over one link that stays open from the first station to
+// the last (a network port keeps its one connection).
+class FleetReader::Line : public QObject
+{
+public:
+    Line(FleetReader *fleet, QString device, std::vector<std::size_t> sites)
+        : m_fleet(fleet), m_device(std::move(device)), m_sites(std::move(sites))
+    {
+    }
+
+    void start()
+    {
+        if (m_device.isEmpty())
+            return failAll(pick(m_fleet->m_lang, "there is no port %1 on this machine", "本机没有端口 %1")
+                               .arg(m_fleet->m_sites[m_sites.front()].port));
+        QString why;
+        if (m_link.open(m_device, &why) != ModbusLink::OpenResult::Ok) {
+            const QString d = m_link.openResult().diagnosis(chinese());
+            return failAll(d.isEmpty() ? why : d);
+        }
+        next();
+    }
+
+private:
+    bool chinese() const { return m_fleet->m_lang == Language::Chinese; }
+
+    // Fails the sites of this line not read yet.
+    void failAll(const QString &why)
+    {
+        for (const std::size_t i : m_sites) {
+            m_fleet->m_results[i].failure = why;
+            emit m_fleet->siteDone(i);
+        }
+        // Reported from the event loop, as a line that ran would be.
+        QTimer::singleShot(0, m_fleet, [f = m_fleet] { f->lineDone(); });
+    }
+
+    void next()
+    {
+        if (m_next >= m_sites.size()) {
+            m_link.close();
+            m_fleet->lineDone();
+            return;
+        }
+        const std::size_t index = m_sites[m_next++];
+        const int station = m_fleet->m_sites[index].station;
+        // Each controller gets a fresh editor state and session, as a separate read would.
+        m_model = std::make_unique<ParameterModel>(m_fleet->m_lang);
+        m_session = std::make_unique<Session>();
+        m_session->UI_Language = m_fleet->m_lang;
+        TransferEnv env;
+        env.link = &m_link;
+        env.model = m_model.get();
+        env.session = m_session.get();
+        env.stationAddr = [station] { return quint8(station); };
+        env.openPort = [this] { return m_link.isOpen() || m_link.open(m_device) == ModbusLink::OpenResult::Ok; };
+        env.closePort = [] {}; // the next station of this port follows on the same link
+        m_reader = std::make_unique<ConfigReader>(env);
+        ConfigReader *reader = m_reader.get();
+        reader->setFailurePrompt([reader](std::function<void(bool)> answer) { answer(reader->attempts() < ReadAttempts); });
+        connect(reader, &ConfigReader::finished, this, [this, index](bool ok) { siteFinished(index, ok); });
+        m_clock.start();
+        if (!reader->Read_Command_Click()) // cannot happen: this line's link runs nothing else
+            QTimer::singleShot(0, this, [this, index] { siteFinished(index, false); });
+    }
+
+    void siteFinished(std::size_t index, bool ok)
+    {
+        SiteRead &r = m_fleet->m_results[index];
+        r.ms = m_clock.elapsed();
+        r.read = ok;
+        if (ok) {
+            r.moduleType = m_model->moduleTypeName();
+            r.version = m_reader->version();
+            if (m_fleet->m_handler)
+                m_fleet->m_handler(index, *m_reader, *m_model);
+        } else {
+            const bool portFailed = m_reader->failedStep() == ConfigReader::Step::Port
+                                    || m_link.lastResult().error == LinkError::ConnectFailed;
+            const LinkResult &last = m_reader->failedStep() == ConfigReader::Step::Port ? m_link.openResult() : m_link.lastResult();
+            r.failure = last.diagnosis(chinese());
+            if (r.failure.isEmpty())
+                r.failure = pick(m_fleet->m_lang, "no valid answer", "没有有效应答");
+            // A port that could not be opened or connected in all the attempts of one station
+            // would cost every further station the same: they fail with its reason, untried.
+            if (portFailed) {
+                emit m_fleet->siteDone(index);
+                const QString why = r.failure;
+                QTimer::singleShot(0, this, [this, why] {
+                    m_reader.reset();
+                    m_link.close();
+                    m_sites.erase(m_sites.begin(), m_sites.begin() + qsizetype(m_next));
+                    m_next = 0;
+                    failAll(why);
+                });
+                return;
+            }
+        }
+        emit m_fleet->siteDone(index);
+        // The reader is done with from the event loop, not inside its own signal.
+        QTimer::singleShot(0, this, [this] {
+            m_reader.reset();
+            next();
+        });
+    }
+
+    FleetReader *m_fleet;
+    QString m_device;
+    std::vector<std::size_t> m_sites;
+    std::size_t m_next = 0;
+    ModbusLink m_link;
+    std::unique_ptr<ParameterModel> m_model;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<ConfigReader> m_reader;
+    QElapsedTimer m_clock;
+};
+
+FleetReader::FleetReader(std::vector<Site> sites, Language lang, QObject *parent)
+    : QObject(parent), m_sites(std::move(sites)), m_lang(lang)
+{
+}
+
+FleetReader::~FleetReader() = default;
+
+void FleetReader::start()
+{
+    m_results.clear();
+    for (const Site &s : m_sites)
+        m_results.push_back({s, false, {}, 0, {}, 0});
+    // Sites by device, each port's in inventory order. Ports that cannot be resolved stay apart
+    // by the name they were written with.
+    std::map<QString, std::vector<std::size_t>> byDevice;
+    std::map<QString, std::vector<std::size_t>> unknown;
+    for (std::size_t i = 0; i < m_sites.size(); ++i) {
+        const QString device = m_resolver ? m_resolver(m_sites[i].port) : m_sites[i].port;
+        (device.isEmpty() ? unknown[m_sites[i].port] : byDevice[device]).push_back(i);
+    }
+    m_lines.clear();
+    for (auto &[device, sites] : byDevice)
+        m_lines.push_back(std::make_unique<Line>(this, device, std::move(sites)));
+    for (auto &[port, sites] : unknown)
+        m_lines.push_back(std::make_unique<Line>(this, QString(), std::move(sites)));
+    m_running = int(m_lines.size());
+    if (m_lines.empty()) {
+        QTimer::singleShot(0, this, &FleetReader::finished);
+        return;
+    }
+    for (auto &line : m_lines)
+        line->start();
+}
+
+void FleetReader::lineDone()
+{
+    if (--m_running == 0)
+        emit finished();
+}
+
+} // namespace krv
