@@ -1,11 +1,14 @@
 // krv740-shots: pictures of the main window against the simulator program, for review.
 //
-//   krv740-shots --out DIR --lang en|zh --tag NAME [--level N]
+//   krv740-shots --out DIR --lang en|zh --tag NAME [--level N] [--setup]
 //
 // The screen comes from the platform (scripts/screenshots.sh runs the offscreen platform with
 // a screen of a given size and QT_SCALE_FACTOR). The window is placed as the program places it,
 // the simulated set is started and put on load, then the pages are grabbed: the mimic and the
 // state display, the calibration page, and the mimic once the simulator has fallen silent.
+// With --setup: the setup page with a network port typed in, and the "Find controllers…"
+// dialog after a scan of a line with three stations.
+#include "app/ui/findcontrollersdialog.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
@@ -14,6 +17,7 @@
 #include "simprogram.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,7 +53,9 @@ int main(int argc, char **argv)
                                  QStringLiteral("NAME"), QStringLiteral("screen"));
     const QCommandLineOption level(QStringLiteral("level"), QStringLiteral("Access level 1..5 (default 5)."),
                                    QStringLiteral("N"), QStringLiteral("5"));
-    p.addOptions({out, lang, tag, level});
+    const QCommandLineOption setup(QStringLiteral("setup"),
+                                   QStringLiteral("The setup page and the Find controllers dialog instead."));
+    p.addOptions({out, lang, tag, level, setup});
     p.process(app);
     QTextStream err(stderr);
 
@@ -58,8 +64,11 @@ int main(int argc, char **argv)
     const bool zh = p.value(lang) == QLatin1String("zh");
     const QString prefix = dir + QLatin1Char('/') + p.value(tag) + (zh ? QStringLiteral("_zh") : QStringLiteral("_en"));
 
-    sim::SimProgram simulator(QCoreApplication::applicationDirPath() + QStringLiteral("/krv740-sim"),
-                              {QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--no-advertise")});
+    QStringList simArgs{QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--no-advertise")};
+    if (p.isSet(setup))
+        simArgs << QStringLiteral("--stations") << QStringLiteral("1,2:asm,7:amf:21") << QStringLiteral("--tcp")
+                << QStringLiteral("0");
+    sim::SimProgram simulator(QCoreApplication::applicationDirPath() + QStringLiteral("/krv740-sim"), simArgs);
     if (!simulator.ok()) {
         err << "krv740-shots: the simulator did not start\n";
         return 1;
@@ -89,6 +98,41 @@ int main(int argc, char **argv)
         if (!w.grab().save(file))
             err << "krv740-shots: cannot write " << file << "\n";
     };
+
+    if (p.isSet(setup)) {
+        w.SSTab1()->setCurrentIndex(3);
+        if (auto *net = w.findChild<QComboBox *>(QStringLiteral("Net_Combo")))
+            net->setCurrentText(simulator.tcpAddress());
+        grab(QStringLiteral("setup"));
+        // The window and the dialog also at the smallest size they let themselves be made.
+        const QSize size = w.size();
+        w.resize(1, 1);
+        grab(QStringLiteral("setup_min"));
+        w.resize(size);
+        if (auto *find = w.findChild<QPushButton *>(QStringLiteral("Find_Controllers_Command")))
+            find->click();
+        auto *dialog = w.findChild<FindControllersDialog *>();
+        if (!dialog) {
+            err << "krv740-shots: no Find controllers dialog\n";
+            return 1;
+        }
+        QElapsedTimer t;
+        t.start();
+        while (dialog->scanner().running() && t.elapsed() < 60000)
+            wait(100);
+        wait(200);
+        for (const QString &name : {QStringLiteral("find"), QStringLiteral("find_min")}) {
+            if (name.endsWith(QLatin1String("min"))) {
+                dialog->resize(1, 1);
+                wait(200);
+            }
+            const QString file = prefix + QLatin1Char('_') + name + QStringLiteral(".png");
+            if (!dialog->grab().save(file))
+                err << "krv740-shots: cannot write " << file << "\n";
+        }
+        setMessagePresenter({});
+        return 0;
+    }
 
     w.SSTab1()->setCurrentIndex(2);
     wait(2500);

@@ -1,0 +1,90 @@
+// Fleet backup of eight simulated controllers (four pseudo-terminals, two stations each, 9600 8N2
+// wire timing): the lines side by side against one controller's backup, and against the eight
+// backed up one after another. Each backup is read and saved as krv740ctl backup does it.
+#include "benchcommon.h"
+#include "config/configfile.h"
+#include "config/parametermodel.h"
+#include "fleet/fleetreader.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace krv::bench {
+namespace {
+
+// Reads and saves `sites` with one fleet reader; milliseconds, or -1 when a site failed.
+double backupMs(const std::vector<Site> &sites, const QString &dir)
+{
+    FleetReader reader(sites, Language::English);
+    reader.setSiteHandler([&](std::size_t i, const ConfigReader &, const ParameterModel &model) {
+        configfile::saveFile(model, QDir(dir).filePath(sites[i].name + QStringLiteral(".Krv")));
+    });
+    QEventLoop loop;
+    QObject::connect(&reader, &FleetReader::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    reader.start();
+    loop.exec();
+    const double ms = t.nsecsElapsed() / 1e6;
+    for (const SiteRead &r : reader.results())
+        if (!r.read)
+            return -1;
+    return ms;
+}
+
+int fleetBackup(const QStringList &args, QTextStream &out)
+{
+    const int rounds = args.value(0).toInt() > 0 ? args.value(0).toInt() : 5;
+    std::vector<std::unique_ptr<SimRunner>> sims;
+    std::vector<Site> all;
+    for (int line = 0; line < 4; ++line) {
+        sims.push_back(std::make_unique<SimRunner>(QStringList{QStringLiteral("--wire-timing"), QStringLiteral("--static"),
+                                                               QStringLiteral("--no-stdin"), QStringLiteral("--stations"),
+                                                               QStringLiteral("1,2:asm")}));
+        if (!sims.back()->ok()) {
+            out << "cannot start the simulator\n";
+            return 1;
+        }
+        for (int station : {1, 2})
+            all.push_back({QStringLiteral("line%1-%2").arg(line + 1).arg(station), sims.back()->device(), station, int(all.size()) + 2});
+    }
+    QTemporaryDir dir;
+    std::vector<double> one, eight, sequential, cpu;
+    // Alternating, so that the three see the same machine load.
+    for (int i = 0; i < rounds; ++i) {
+        const double a = backupMs({all.front()}, dir.path());
+        const double cpu0 = processCpuSeconds();
+        const double b = backupMs(all, dir.path());
+        cpu.push_back((processCpuSeconds() - cpu0) * 1000.0 / double(all.size()));
+        double sum = 0;
+        for (const Site &s : all) {
+            const double ms = backupMs({s}, dir.path());
+            sum = ms < 0 || sum < 0 ? -1 : sum + ms;
+        }
+        if (a < 0 || b < 0 || sum < 0) {
+            out << "a backup failed\n";
+            return 1;
+        }
+        one.push_back(a);
+        eight.push_back(b);
+        sequential.push_back(sum);
+    }
+    const double o = median(one), e = median(eight), s = median(sequential);
+    out << "backup (read and save), 9600 8N2 wire timing, median of " << rounds << " rounds:\n";
+    out << "  one controller                         " << QString::number(o, 'f', 1) << " ms\n";
+    out << "  8 controllers, 4 lines x 2 stations    " << QString::number(e, 'f', 1) << " ms\n";
+    out << "  the same 8 one after another (sum)     " << QString::number(s, 'f', 1) << " ms\n";
+    out << "  ratio 8 side by side / one             " << QString::number(e / o, 'f', 2) << "\n";
+    out << "  ratio 8 side by side / 8 in turn       " << QString::number(e / s, 'f', 2) << "\n";
+    out << "  CPU of this process per controller     " << QString::number(median(cpu), 'f', 1)
+        << " ms (reading, decoding and saving)\n";
+    return 0;
+}
+
+const Registrar reg(QStringLiteral("fleet"),
+                    QStringLiteral("backup of 8 controllers on 4 lines vs one and vs 8 in turn [ROUNDS]"), fleetBackup);
+
+} // namespace
+} // namespace krv::bench
