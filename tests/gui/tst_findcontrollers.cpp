@@ -1,5 +1,6 @@
 // The setup page's network port and "Find controllers…": a line of two stations served on TCP,
-// reached through the network entry, searched, and a station chosen by a click.
+// reached through the network entry, searched, and a station chosen by a click; the range of
+// stations the dialog asks.
 #include "app/networkports.h"
 #include "app/ui/findcontrollersdialog.h"
 #include "app/ui/frmmain740c.h"
@@ -11,10 +12,14 @@
 #include "simline.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
+#include <utility>
 
 using namespace krv;
 using namespace krv::test;
@@ -85,6 +90,49 @@ private slots:
         QCOMPARE(int(w.controller()->station()), 9);
         QVERIFY(waitFor([&] { return !w.findControllersDialog(); }, 2000));
         setMessagePresenter({});
+    }
+
+    // The From/To fields bound the stations asked; a range typed backwards is taken the right
+    // way round; the fields wait while a search runs.
+    void fromToFieldsBoundTheSearch()
+    {
+        sim::SimOptions a, b;
+        a.station = 3;
+        b.station = 9;
+        b.autoStart = true; // the longest module name
+        sim::SimController first(a), second(b);
+        sim::SimLine line(&first);
+        line.addController(&second);
+        QVERIFY(line.openPty());
+        ModbusLink link;
+        QCOMPARE(link.open(line.devicePath()), ModbusLink::OpenResult::Ok);
+        FindControllersDialog dialog(&link, Language::Chinese);
+        for (const auto &[from, to] : {std::pair{4, 12}, std::pair{12, 4}}) {
+            dialog.fromBox()->setValue(from);
+            dialog.toBox()->setValue(to);
+            dialog.searchButton()->click();
+            QVERIFY(dialog.scanner().running());
+            QVERIFY(!dialog.fromBox()->isEnabled() && !dialog.searchButton()->isEnabled());
+            QVERIFY(waitFor([&] { return !dialog.scanner().running(); }, 10000));
+            QCOMPARE(dialog.fromBox()->value(), 4);
+            QCOMPARE(dialog.toBox()->value(), 12);
+            QCOMPARE(dialog.list()->topLevelItemCount(), 1);
+            QCOMPARE(dialog.list()->topLevelItem(0)->text(0), QStringLiteral("9"));
+            QVERIFY(dialog.searchButton()->isEnabled());
+        }
+        // Only stations 4..12 were asked.
+        for (const QByteArray &req : line.requests())
+            QVERIFY2(quint8(req.at(0)) >= 4 && quint8(req.at(0)) <= 12, req.toHex().constData());
+
+        // Made as small as it lets itself be, the dialog still shows every column whole.
+        dialog.show();
+        dialog.resize(1, 1);
+        QTest::qWait(50);
+        QTreeWidget *list = dialog.list();
+        QVERIFY2(list->header()->length() <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(list->header()->length()).arg(list->viewport()->width())));
+        // ... and room for four controllers.
+        QVERIFY(list->viewport()->height() >= 4 * list->sizeHintForRow(0));
     }
 };
 

@@ -1,19 +1,24 @@
 #include "app/ui/findcontrollersdialog.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace krv {
 
 namespace {
 
+// As the configuration editor names the module types.
 QString moduleText(ModuleType t, Language lang)
 {
-    return t == ModuleType::AutoStart ? pick(lang, "Auto Start Module", "自启动模块") : pick(lang, "AMF Module", "AMF 模块");
+    return t == ModuleType::AutoStart ? pick(lang, "Auto Start Module", "自起动模块") : pick(lang, "AMF Module", "带检测市电模块");
 }
 
 } // namespace
@@ -30,11 +35,50 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
     m_list->setHeaderLabels({pick(lang, "Station", "站号"), pick(lang, "Module type", "模块类型"),
                              pick(lang, "Software version", "软件版本")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // However small the dialog is made, the list keeps every column readable (the longest module
+    // name, five-digit versions) and a few rows.
+    {
+        const QFontMetrics fm = m_list->fontMetrics();
+        const int pad = 2 * fm.horizontalAdvance(QLatin1Char('M'));
+        const QString widest[] = {QStringLiteral("254"),
+                                  fm.horizontalAdvance(moduleText(ModuleType::AutoStart, lang))
+                                          > fm.horizontalAdvance(moduleText(ModuleType::AMF, lang))
+                                      ? moduleText(ModuleType::AutoStart, lang)
+                                      : moduleText(ModuleType::AMF, lang),
+                                  QStringLiteral("65535")};
+        int width = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < 3; ++c)
+            width += qMax(m_list->header()->sectionSizeHint(c), fm.horizontalAdvance(widest[c]) + pad);
+        m_list->setMinimumSize(width, m_list->header()->sizeHint().height() + 4 * (fm.height() + 4)
+                                          + 2 * m_list->frameWidth());
+    }
     m_cancel = new QPushButton(pick(lang, "Cancel", "取消"), this);
     m_cancel->setObjectName(QStringLiteral("Cancel_Command"));
     auto *hint = new QLabel(pick(lang, "Click a controller to select its station address.", "单击控制器以选择其站号。"), this);
+    hint->setWordWrap(true);
+
+    // The range of stations asked.
+    auto station = [this](const char *name) {
+        auto *box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(1, 254);
+        return box;
+    };
+    m_from = station("From_Station");
+    m_to = station("To_Station");
+    m_to->setValue(254);
+    m_search = new QPushButton(pick(lang, "Search", "查找"), this);
+    m_search->setObjectName(QStringLiteral("Search_Command"));
+    auto *range = new QHBoxLayout;
+    range->addWidget(new QLabel(pick(lang, "Stations from", "站号从"), this));
+    range->addWidget(m_from);
+    range->addWidget(new QLabel(pick(lang, "to", "到"), this));
+    range->addWidget(m_to);
+    range->addStretch(1);
+    range->addWidget(m_search);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(range);
     layout->addWidget(m_status);
     layout->addWidget(m_progress);
     layout->addWidget(m_list, 1);
@@ -50,6 +94,7 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
     connect(&m_scanner, &StationScanner::stationFound, this, &FindControllersDialog::onFound);
     connect(&m_scanner, &StationScanner::finished, this, &FindControllersDialog::onFinished);
     connect(m_list, &QTreeWidget::itemClicked, this, &FindControllersDialog::onClicked);
+    connect(m_search, &QPushButton::clicked, this, [this] { start(m_from->value(), m_to->value()); });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_scanner.running())
             m_scanner.cancel();
@@ -60,13 +105,25 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
 
 void FindControllersDialog::start(int from, int to)
 {
+    if (from > to)
+        std::swap(from, to);
+    m_from->setValue(from);
+    m_to->setValue(to);
     m_list->clear();
     m_chosen = 0;
     m_progress->setRange(0, to - from + 1);
     m_progress->setValue(0);
     m_cancel->setText(pick(m_lang, "Cancel", "取消"));
+    setRunning(true);
     if (!m_scanner.start(from, to))
         onFinished(false);
+}
+
+void FindControllersDialog::setRunning(bool running)
+{
+    m_from->setEnabled(!running);
+    m_to->setEnabled(!running);
+    m_search->setEnabled(!running);
 }
 
 void FindControllersDialog::onFound(const FoundStation &s)
@@ -86,6 +143,7 @@ void FindControllersDialog::onFinished(bool cancelled)
     else
         m_status->setText(pick(m_lang, "%1 controllers found.", "找到 %1 个控制器。").arg(m_list->topLevelItemCount()));
     m_cancel->setText(pick(m_lang, "Close", "关闭"));
+    setRunning(false);
 }
 
 void FindControllersDialog::onClicked(QTreeWidgetItem *item)
