@@ -109,9 +109,15 @@ void SerialTransport::clearInput()
 
 void SerialTransport::onError(int error)
 {
-    if (QSerialPort::SerialPortError(error) != QSerialPort::ResourceError)
+    // A device that was unplugged or hung up either fails outright (resource error) or reads
+    // end of file, which Qt reports as a read error and then reports again on every wake-up of
+    // the still-armed notifier. Both end the port: close it so nothing spins on a dead device.
+    const auto e = QSerialPort::SerialPortError(error);
+    if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError)
         return;
-    const QString why = m_port->errorString();
+    const QString why = e == QSerialPort::ReadError
+                            ? QStringLiteral("the device hung up (%1)").arg(m_port->errorString())
+                            : m_port->errorString();
     if (m_port->isOpen())
         m_port->close();
     m_port->clearError();

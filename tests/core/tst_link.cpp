@@ -666,15 +666,25 @@ void TstLink::vanishingPortFails()
     QSignalSpy lost(&h.link, &ModbusLink::portLost);
     Outcome o;
     LinkResult result;
-    h.link.Read(1, 3, 0, 52, 109, [&](const LinkResult &r) { o.finished = true; result = r; });
-    QTest::qWait(50);
+    int lostBeforeDone = -1;
+    h.link.Read(1, 3, 0, 52, 109, [&](const LinkResult &r) {
+        o.finished = true;
+        result = r;
+        lostBeforeDone = int(lost.count());
+    });
+    QVERIFY(waitFor([&] { return !h.line.requests().isEmpty(); }));
     h.line.hangUp();
     QVERIFY(waitFor([&] { return o.finished; }));
-    QVERIFY(!result);
+    // The loss itself fails the read (not its time-out), and the link says so first.
+    QCOMPARE(result.error, LinkError::PortLost);
+    QCOMPARE(lostBeforeDone, 1);
+    QVERIFY(!h.link.isOpen());
     // Further requests fail cleanly instead of hanging.
-    const Outcome again = runRead(h.link, 1, 3, 0, 1, 7);
-    QVERIFY(again.finished);
-    QVERIFY(!again.ok);
+    LinkResult again;
+    bool againDone = false;
+    h.link.Read(1, 3, 0, 1, 7, [&](const LinkResult &r) { againDone = true; again = r; });
+    QVERIFY(waitFor([&] { return againDone; }));
+    QCOMPARE(again.error, LinkError::NotOpen);
 }
 
 void TstLink::portEntries()
