@@ -51,6 +51,24 @@ void TestConfigModel::factoryDefaults()
             QCOMPARE(m.text(c.name), QString::number(c.defaultValue));
         QVERIFY2(m.value(c.name) == c.defaultValue, qPrintable(c.name));
     }
+    // A sample of the defaults written out, so that a wrong table entry cannot pass.
+    const struct {
+        const char *name;
+        int value;
+    } literal[] = {{"Mains_LV_HScroll", 184}, {"Mains_OV_HScroll", 276}, {"Gens_LV_HScroll", 196},
+                   {"Gens_OV_HScroll", 264}, {"Gens_LF_HScroll", 450}, {"Gens_OF_HScroll", 570},
+                   {"Gen_LS_Hscroll", 1200}, {"Gen_OS_Hscroll", 1710}, {"Bat_LV_HScroll", 80},
+                   {"Bat_OV_HScroll", 330}, {"Charge_Volt_HScroll", 60}, {"Low_Oil_Hscroll", 103},
+                   {"hide_Check(0)", 1}, {"hide_Check(1)", 1}, {"hide_Check(2)", 0}, {"hide_Check(3)", 0},
+                   {"hide_Check(6)", 1}, {"Check1", 0}, {"Check2", 0}, {"Check3", 1}, {"Check4", 1},
+                   {"Option1", 1}, {"Option2", 0}, {"Module_Option(0)", 1}};
+    for (const auto &l : literal)
+        QVERIFY2(m.value(QString::fromLatin1(l.name)) == l.value, l.name);
+    for (const auto &[name, text] : {std::pair{"StartNum_Text", "3"}, {"Magnetic_pickup", "1180"}, {"Generator", "4"},
+                                     {"CT_Prinary_Text", "500"}, {"Gen_FullLoad_Text", "500"}})
+        QCOMPARE(m.text(QString::fromLatin1(name)), QString::fromLatin1(text));
+    // The crank code of the default boxes.
+    QCOMPARE(*m.encodeRegister(74, ParameterModel::CurveSource::File), 2);
     QCOMPARE(m.stationAddress(), 1);
     QCOMPARE(m.moduleTypeName(), QStringLiteral("Auto Start Module"));
     QCOMPARE(m.text(QStringLiteral("Label55(0)")), QStringLiteral("ASM"));

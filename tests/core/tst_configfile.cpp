@@ -39,6 +39,7 @@ private slots:
     void load_data();
     void load();
     void curveLandsInSelectedSenderColumn();
+    void handWrittenFile();
     void failedSaveKeepsOldFile();
 
 private:
@@ -187,6 +188,71 @@ void TstConfigFile::curveLandsInSelectedSenderColumn()
     QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, 2), QStringLiteral("123"));
     QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::Y, 0, 2), QStringLiteral("56"));
     QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, CurveStore::UserColumn), userX);
+}
+
+// A file written out by hand, field by field: what each field does to the controls, which bytes
+// of the image it fills, and the exact characters the same state saves as.
+void TstConfigFile::handWrittenFile()
+{
+    // Tag, then 190 fields of "00000"; fields 0..189 start at characters 11, 16, 21, ...
+    QByteArray text = "KRV740DC00" + QByteArray(190 * 5, '0');
+    const auto put = [&](int k, const char *five) { text.replace(10 + 5 * k, 5, five); };
+    put(8, "00003");   // number of start attempts
+    put(21, "00007");  // poles
+    put(70, "00001");  // power-on mode: manual
+    put(71, "00005");  // module address
+    put(74, "00004");  // crank code 4: generator frequency and oil pressure
+    put(79, "00770");  // 0x0302: fuel level sensor, oil-pressure configurable sensor
+    put(81, "00001");  // temperature sender: the user's own curve
+    put(99, "00021");  // Auto Start Module
+    put(100, "00020"); // ignored on loading
+    put(101, "23110"); // 0x5A46: blower on 90, off 70
+    put(104, "32769"); // maintenance on, action 1 (shutdown)
+    put(126, "01234"); // temperature curve, X of point 0
+    put(134, "00150"); // temperature curve, Y of point 0
+
+    ParameterModel m;
+    const LoadResult r = LoadConfigVal1(text, m, 20);
+    QCOMPARE(r.status, LoadStatus::Loaded);
+    // High byte of register k at byte 2k+3, low byte at 2k+4.
+    QCOMPARE(quint8(r.image.at(2 * 101 + 3)), quint8(0x5A));
+    QCOMPARE(quint8(r.image.at(2 * 101 + 4)), quint8(0x46));
+    QCOMPARE(quint8(r.image.at(2 * 104 + 3)), quint8(0x80));
+    QCOMPARE(quint8(r.image.at(2 * 104 + 4)), quint8(0x01));
+
+    const struct {
+        const char *name;
+        int value;
+    } values[] = {{"Option2", 1}, {"Option1", 0}, {"Soft_Addr_HScroll(0)", 5}, {"Soft_Addr_HScroll(1)", 5},
+                  {"hide_Check(0)", 1}, {"hide_Check(1)", 0}, {"hide_Check(2)", 1}, {"Comb_Fule_Type", 1},
+                  {"Comb_Sensor_Type", 2}, {"Module_Option(0)", 1}, {"Module_Option(1)", 0},
+                  {"High_Water_HScroll(1)", 90}, {"High_Water_HScroll(2)", 70}, {"hide_Check(3)", 1},
+                  {"Edit_Misc_ACsys_Combo(5)", 1}, {"Edit_TemIn_Combo", 1}};
+    for (const auto &v : values)
+        QVERIFY2(m.value(QString::fromLatin1(v.name)) == v.value, v.name);
+    QCOMPARE(m.text(QStringLiteral("Generator")), QStringLiteral("7"));
+    QCOMPARE(m.text(QStringLiteral("StartNum_Text")), QStringLiteral("3"));
+    QCOMPARE(m.stationAddress(), 5);
+    QCOMPARE(m.moduleTypeName(), QStringLiteral("Auto Start Module"));
+    QCOMPARE(m.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, 1), QStringLiteral("123"));
+    QCOMPARE(m.curves().cell(CurveInput::Temperature, CurveAxis::Y, 0, 1), QStringLiteral("150"));
+
+    // Saved again: the same characters, except register 100 (the module type again) and the
+    // curve X, which comes back as ten times the cell (the remainder was dropped on loading).
+    const SaveResult saved = SaveConfigVal1(m);
+    QCOMPARE(saved.status, SaveStatus::Saved);
+    const auto fieldText = [&](int k) { return saved.line.mid(10 + 5 * k, 5); };
+    const struct {
+        int k;
+        const char *five;
+    } fields[] = {{8, "00003"},  {21, "00007"},  {70, "00001"},  {71, "00005"},  {74, "00004"},
+                  {79, "00770"}, {81, "00001"},  {99, "00021"},  {100, "00021"}, {101, "23110"},
+                  {104, "32769"}, {126, "01230"}, {134, "00150"}, {73, "00000"}, {84, "00000"}};
+    for (const auto &f : fields)
+        QVERIFY2(fieldText(f.k) == f.five,
+                 qPrintable(QStringLiteral("field %1: %2").arg(f.k).arg(QString::fromLatin1(fieldText(f.k)))));
+    QCOMPARE(saved.line.left(10), QByteArray("KRV740DC00"));
+    QCOMPARE(saved.line.size(), 960);
 }
 
 void TstConfigFile::failedSaveKeepsOldFile()

@@ -150,10 +150,11 @@ void TestCurveEdit::acceptedCurveReachesRegisters_data()
     QTest::addColumn<CurveEditorKind>("editor");
     QTest::addColumn<int>("curveTarget");
     QTest::addColumn<int>("firstRegister");
-    QTest::newRow("temperature") << 0 << CurveEditorKind::TemFuelCurve << 1 << 126;
-    QTest::newRow("oil") << 0 << CurveEditorKind::OPCurve << 1 << 142;
-    QTest::newRow("fuel") << 0 << CurveEditorKind::TemFuelCurve << 2 << 158;
-    QTest::newRow("sensor pressure") << 2 << CurveEditorKind::OPCurve << 2 << 174;
+    QTest::addColumn<int>("firstX"); // ten times the first X of the sender selected at start
+    QTest::newRow("temperature") << 0 << CurveEditorKind::TemFuelCurve << 1 << 126 << 0;
+    QTest::newRow("oil") << 0 << CurveEditorKind::OPCurve << 1 << 142 << 150; // MKZ: 15 ohm
+    QTest::newRow("fuel") << 0 << CurveEditorKind::TemFuelCurve << 2 << 158 << 0;
+    QTest::newRow("sensor pressure") << 2 << CurveEditorKind::OPCurve << 2 << 174 << 150;
 }
 
 void TestCurveEdit::acceptedCurveReachesRegisters()
@@ -162,6 +163,7 @@ void TestCurveEdit::acceptedCurveReachesRegisters()
     QFETCH(CurveEditorKind, editor);
     QFETCH(int, curveTarget);
     QFETCH(int, firstRegister);
+    QFETCH(int, firstX);
     ParameterModel pm;
     if (sensorKind)
         QVERIFY(pm.setValue(QStringLiteral("Comb_Sensor_Type"), sensorKind));
@@ -175,7 +177,7 @@ void TestCurveEdit::acceptedCurveReachesRegisters()
     for (auto source : {ParameterModel::CurveSource::Controller, ParameterModel::CurveSource::File}) {
         QCOMPARE(pm.encodeRegister(firstRegister + 1, source), std::optional<int>(175));
         QCOMPARE(pm.encodeRegister(firstRegister + 8 + 1, source), std::optional<int>(33));
-        QCOMPARE(pm.encodeRegister(firstRegister, source), std::optional<int>(qRound(m.text(0).toDouble() * 10)));
+        QCOMPARE(pm.encodeRegister(firstRegister, source), std::optional<int>(firstX));
     }
 }
 

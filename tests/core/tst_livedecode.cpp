@@ -1,6 +1,8 @@
 // The live register map: register values to the texts of the monitoring page, in both languages.
 #include "link/crc.h"
 #include "monitor/livedecode.h"
+#include "monitor/pollingcycle.h"
+#include "presentation/vocabulary.h"
 
 #include <QtTest>
 
@@ -39,6 +41,8 @@ private slots:
     void undefinedStatesLeaveTheLine_data();
     void undefinedStatesLeaveTheLine();
     void toggleCaptions();
+    void wiringDisplay_data();
+    void wiringDisplay();
 };
 
 void TstLiveDecode::readouts_data()
@@ -199,6 +203,105 @@ void TstLiveDecode::toggleCaptions()
     QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(0)")), QStringLiteral("L-L"));
     QCOMPARE(u.texts.value(QStringLiteral("Change_LN_Command(1)")), QStringLiteral("L-L"));
     QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(1)")), QStringLiteral("L-N"));
+}
+
+namespace {
+// "G2" stands for the value, frame and unit of generator phase 2 (likewise G3, M2, M3); "G2.v"
+// for the value alone, "G2.fu" for the frame and the unit. Other words are control names.
+QStringList expandPhases(const QString &words)
+{
+    static const QMap<QString, QStringList> groups = {
+        {QStringLiteral("G2"), {QStringLiteral("GENS_ULN_Label(1)"), QStringLiteral("Shape8(5)"), QStringLiteral("Test_Lamp_Label(5)")}},
+        {QStringLiteral("G3"), {QStringLiteral("GENS_ULN_Label(2)"), QStringLiteral("Shape8(6)"), QStringLiteral("Test_Lamp_Label(6)")}},
+        {QStringLiteral("M2"), {QStringLiteral("MAINS_ULN_Label(1)"), QStringLiteral("Shape8(9)"), QStringLiteral("Test_Lamp_Label(19)")}},
+        {QStringLiteral("M3"), {QStringLiteral("MAINS_ULN_Label(2)"), QStringLiteral("Shape8(10)"), QStringLiteral("Test_Lamp_Label(18)")}}};
+    QStringList out;
+    for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString g = w.section(QLatin1Char('.'), 0, 0);
+        const QString part = w.section(QLatin1Char('.'), 1);
+        if (!groups.contains(g)) {
+            out << w;
+            continue;
+        }
+        const QStringList &names = groups[g];
+        if (part.isEmpty() || part.contains(QLatin1Char('v')))
+            out << names[0];
+        if (part.isEmpty() || part.contains(QLatin1Char('f')))
+            out << names[1];
+        if (part.isEmpty() || part.contains(QLatin1Char('u')))
+            out << names[2];
+    }
+    out.sort();
+    return out;
+}
+} // namespace
+
+// The voltage display follows the AC wiring code of the configuration.
+void TstLiveDecode::wiringDisplay_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("amf");
+    QTest::addColumn<QString>("mainsLabel"); // Test_LN_Label(0) before
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("hidden");
+    QTest::addColumn<QString>("toggles"); // "enabled", "disabled" or "untouched"
+    QTest::addColumn<QString>("captions"); // buttons then labels, or "" when untouched
+
+    QTest::newRow("3 phase 4 wire, ASM") << 0 << false << "L-N"
+        << "GENS_ULN_Label(0) G2 G3 Change_LN_Command(1)" << "" << "untouched" << "";
+    QTest::newRow("3 phase 4 wire, AMF") << 0 << true << "L-N"
+        << "GENS_ULN_Label(0) G2 G3 M2 M3 Change_LN_Command(0) Change_LN_Command(1)" << "" << "untouched" << "";
+    QTest::newRow("2 phase 3 wire, ASM, L-N") << 1 << false << "L-N" << "G2.fu" << "G3 M3" << "enabled" << "";
+    QTest::newRow("2 phase 3 wire, ASM, L-L") << 1 << false << "L-L" << "" << "G2.fu G3 M3" << "enabled" << "";
+    QTest::newRow("2 phase 3 wire, AMF, L-N") << 1 << true << "L-N"
+        << "G2 M2 Change_LN_Command(0)" << "G3 M3" << "enabled" << "";
+    QTest::newRow("2 phase 3 wire, AMF, L-L") << 1 << true << "L-L" << "" << "G2 M2 G3 M3" << "enabled" << "";
+    QTest::newRow("single phase, AMF") << 2 << true << "L-L" << "" << "G2 M2 G3 M3" << "disabled"
+        << "L-L L-L L-N L-N";
+    QTest::newRow("single phase, ASM") << 2 << false << "L-N" << "" << "G2 M2 G3 M3" << "disabled"
+        << "L-L L-L L-N L-N";
+    QTest::newRow("3 phase 3 wire, ASM") << 3 << false << "L-N" << "GENS_ULN_Label(0) G2 G3" << "" << "disabled"
+        << "L-L L-L L-L L-L";
+    QTest::newRow("3 phase 3 wire, AMF") << 3 << true << "L-N" << "GENS_ULN_Label(0) G2 G3 M2 M3" << "" << "disabled"
+        << "L-L L-L L-L L-L";
+}
+
+void TstLiveDecode::wiringDisplay()
+{
+    QFETCH(int, code);
+    QFETCH(bool, amf);
+    QFETCH(QString, mainsLabel);
+    QFETCH(QString, shown);
+    QFETCH(QString, hidden);
+    QFETCH(QString, toggles);
+    QFETCH(QString, captions);
+
+    VoltageViews views;
+    views.setButtonCaption(0, QStringLiteral("L-N")); // the mains view toggled to line-to-line
+    views.setLabelCaption(0, mainsLabel);
+    views.setButtonsEnabled(toggles == u"disabled"); // the opposite of what the rule sets
+
+    DisplayCaptions c;
+    c.acSystem = code;
+    const DisplayUpdate u = PollingCycle::captionDisplay(c, amf ? ModuleType::AMF : ModuleType::AutoStart, views);
+    QStringList on, off;
+    for (auto it = u.visible.cbegin(); it != u.visible.cend(); ++it)
+        (it.value() ? on : off) << it.key();
+    QCOMPARE(on, expandPhases(shown));
+    QCOMPARE(off, expandPhases(hidden));
+    QCOMPARE(views.buttonsEnabled(), toggles == u"enabled");
+    if (!captions.isEmpty()) {
+        const QString now = QStringList{views.buttonCaption(0), views.buttonCaption(1), views.labelCaption(0),
+                                        views.labelCaption(1)}.join(QLatin1Char(' '));
+        QCOMPARE(now, captions);
+    }
+
+    // An unknown code changes nothing at all.
+    VoltageViews before;
+    before.setButtonsEnabled(false);
+    c.acSystem = 5;
+    QVERIFY(PollingCycle::captionDisplay(c, ModuleType::AMF, before).visible.isEmpty());
+    QVERIFY(!before.buttonsEnabled());
 }
 
 void TstLiveDecode::readoutKeysAreOneEach()
