@@ -110,7 +110,6 @@ QString ChangeTracker::currentText(const QString &id) const
     if (!def)
         return {};
     const Language lang = m_model.language();
-    const bool zh = lang == Language::Chinese;
     switch (def->kind) {
     case ControlKind::Slider: {
         const QString label = m_model.text(def->valueLabel);
@@ -123,12 +122,11 @@ QString ChangeTracker::currentText(const QString &id) const
     case ControlKind::List: {
         const int i = m_model.value(id);
         const QStringList e = m_model.entries(id);
-        return i >= 0 && i < e.size() ? e.at(i).trimmed() : (zh ? QStringLiteral("（无）") : QStringLiteral("(none)"));
+        return i >= 0 && i < e.size() ? e.at(i).trimmed() : noEntryText(lang);
     }
     case ControlKind::Check:
     case ControlKind::Option:
-        return m_model.value(id) ? (zh ? QStringLiteral("选中") : QStringLiteral("checked"))
-                                 : (zh ? QStringLiteral("未选") : QStringLiteral("clear"));
+        return checkStateText(m_model.value(id) != 0, lang);
     }
     return {};
 }

@@ -147,14 +147,14 @@ QString shownValue(const ParameterModel &model, int k)
     auto listText = [&](const QString &name) {
         const int i = model.value(name);
         const QStringList e = model.entries(name);
-        return i >= 0 && i < e.size() ? e.at(i) : QStringLiteral("(none)");
+        return i >= 0 && i < e.size() ? e.at(i) : noEntryText(model.language());
     };
     auto sliderText = [&](const QString &name) {
         const QString label = model.text(ParameterModel::valueLabelName(name));
         return label.isEmpty() ? QString::number(model.value(name)) : label;
     };
     auto checkText = [&](const QString &name) {
-        return model.value(name) ? QStringLiteral("checked") : QStringLiteral("clear");
+        return checkStateText(model.value(name) != 0, model.language());
     };
     auto optionCaption = [&](const QString &name) {
         const ControlInfo *c = findControl(name);
@@ -179,7 +179,7 @@ QString shownValue(const ParameterModel &model, int k)
             if (model.value(QLatin1String(o)))
                 return optionCaption(QLatin1String(o));
         }
-        return QStringLiteral("(none)");
+        return noEntryText(model.language());
     }
     case Encoding::CrankCode: {
         QStringList on;

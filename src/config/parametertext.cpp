@@ -92,9 +92,7 @@ QString ConfigurationText::value(int k) const
     if (m_model->encodeRegister(k, ParameterModel::CurveSource::File).value_or(-1) != raw && k != 71)
         return QStringLiteral("#%1").arg(raw);
     auto checkText = [&](const QString &name) {
-        const bool on = m_model->value(name) != 0;
-        return m_lang == Language::Chinese ? (on ? QStringLiteral("选中") : QStringLiteral("未选"))
-                                           : (on ? QStringLiteral("checked") : QStringLiteral("clear"));
+        return checkStateText(m_model->value(name) != 0, m_lang);
     };
     if (info.encoding == Encoding::Check)
         return checkText(info.control);

@@ -21,6 +21,18 @@ inline QString pick(Language lang, const char *en, const char *zh)
     return QString::fromUtf8(lang == Language::Chinese ? zh : en);
 }
 
+// A check box's state as listings and previews show it.
+inline QString checkStateText(bool on, Language lang)
+{
+    return on ? pick(lang, "checked", "选中") : pick(lang, "clear", "未选");
+}
+
+// "(none)" for a list with no entry selected.
+inline QString noEntryText(Language lang)
+{
+    return pick(lang, "(none)", "（无）");
+}
+
 // "Chinese" or "English", as the login stores it.
 inline QString languageName(Language lang)
 {

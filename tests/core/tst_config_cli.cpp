@@ -16,6 +16,8 @@ private slots:
     void defaultsThenShow();
     void showRefusesWrongTag();
     void showMarksValuesOutsideTheirRange();
+    void showEveryKind_data();
+    void showEveryKind();
     void paramsCatalogue();
 };
 
@@ -115,6 +117,72 @@ void TestConfigCli::showMarksValuesOutsideTheirRange()
     QVERIFY(QString::fromUtf8(out).contains(QStringLiteral("outside 5..6000")));
     QCOMPARE(runCtl({QStringLiteral("--lang"), QStringLiteral("zh"), QStringLiteral("show"), path}, &out), 0);
     QVERIFY(QString::fromUtf8(out).contains(QStringLiteral("超出范围 30..620")));
+}
+
+// One register of each kind of encoding in a file written by hand, as `show` lists it.
+void TestConfigCli::showEveryKind_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("value");
+    const struct {
+        int k;
+        const char *en;
+        const char *zh;
+    } rows[] = {
+        {21, "7", "7"},                                                            // poles
+        {46, "600A", "600A"},                                                      // number with unit
+        {52, "09 Drop speed enegised", "09 降速控制"},                              // list
+        {57, "clear", "未选"},                                                      // check box
+        {70, "Manual mode", "手动模式"},                                            // power-on mode
+        {74, "Generator frequency + Oil pressure", "发电频率 + 油压"},               // crank code
+        {79, "Fuel Level Sensor / Oil Pressure Sensor", "液位传感器 / 压力传感器"}, // input types
+        {99, "AMF Module", "带检测市电模块"},                                       // module type
+        {101, "90°C/194°F / 70°C/158°F", "90°C/194°F / 70°C/158°F"},                // two bytes
+        {104, "checked / Shutdown", "选中 / 停机"},                                 // flag and list
+        {134, "150°C", "150°C"},                                                   // curve Y
+    };
+    for (const auto &r : rows) {
+        QTest::addRow("en %d", r.k) << "en" << r.k << QString::fromUtf8(r.en);
+        QTest::addRow("zh %d", r.k) << "zh" << r.k << QString::fromUtf8(r.zh);
+    }
+}
+
+void TestConfigCli::showEveryKind()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, k);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.Krv"));
+    QByteArray out;
+    QCOMPARE(runCtl({QStringLiteral("defaults"), QStringLiteral("-o"), path}, &out), 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    const auto put = [&](int k, const char *five) { text.replace(10 + 5 * k, 5, five); };
+    put(21, "00007");
+    put(46, "00600");
+    put(52, "00009");
+    put(57, "00000");
+    put(70, "00001");
+    put(74, "00004");
+    put(79, "00770");
+    put(99, "00020");
+    put(101, "23110");
+    put(104, "32769");
+    put(134, "00150");
+    f.seek(0);
+    f.write(text);
+    f.close();
+
+    QCOMPARE(runCtl({QStringLiteral("--lang"), lang, QStringLiteral("--json"), QStringLiteral("show"), path}, &out), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(out).array();
+    QString shown;
+    for (const auto &v : rows)
+        if (v.toObject().value(QStringLiteral("register")).toInt() == k)
+            shown = v.toObject().value(QStringLiteral("value")).toString();
+    QCOMPARE(shown, value);
 }
 
 void TestConfigCli::paramsCatalogue()
