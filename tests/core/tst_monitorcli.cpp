@@ -39,6 +39,8 @@ private slots:
     void monitorPrintsCycles();
     void commandReachesTheSet();
     void silentControllerIsAnError();
+    void identify_data();
+    void identify();
 };
 
 void TstMonitorCli::monitorPrintsCycles_data()
@@ -115,4 +117,35 @@ void TstMonitorCli::silentControllerIsAnError()
 }
 
 QTEST_GUILESS_MAIN(TstMonitorCli)
+void TstMonitorCli::identify_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("plain") << QStringList{"--station", "5", "identify"} << 0
+                           << QByteArray("module_type: Auto Start Module\nsoftware_version: 19\n") << QByteArray();
+    QTest::newRow("json") << QStringList{"--station", "5", "--json", "identify"} << 0
+                          << QByteArray("{\"module_type\":\"Auto Start Module\",\"software_version\":19}\n") << QByteArray();
+    QTest::newRow("nobody at station 3") << QStringList{"--station", "3", "identify"} << 1 << QByteArray()
+                                         << QByteArray("no answer from station 3 on ");
+}
+
+// An Auto Start Module of software version 19 at station 5.
+void TstMonitorCli::identify()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    SimProcess sim({"--no-advertise", "--module", "asm", "--software-version", "19", "--station", "5"});
+    QVERIFY(sim.ok());
+    const Run r = ctl(QStringList{"--port", sim.device()} + args);
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, out);
+    QVERIFY2(r.err.contains(err), r.err.constData());
+    if (code != 0)
+        QVERIFY2(r.err.contains("register 151: no answer within 1000 ms"), r.err.constData());
+}
+
 #include "tst_monitorcli.moc"
