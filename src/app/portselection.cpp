@@ -6,7 +6,9 @@ namespace krv {
 
 
 PortSelection::PortSelection(AppContext &ctx)
-    : m_ctx(ctx), m_probe([](const QString &dev) { return ModbusLink::probe(dev); })
+    : m_ctx(ctx), m_probe([this](const QString &dev) {
+          return m_ctx.controller ? m_ctx.controller->probePort(dev) : ModbusLink::probe(dev);
+      })
 {
 }
 

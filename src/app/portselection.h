@@ -19,7 +19,7 @@ public:
     using Probe = std::function<ModbusLink::OpenResult(const QString &device)>;
 
     explicit PortSelection(AppContext &ctx);
-    // Replaces ModbusLink::probe (tests).
+    // Replaces the controller session's probe (tests).
     void setProbe(Probe probe) { m_probe = std::move(probe); }
 
     // Fill_Port_List without the selection of the first entry: closes the port, probes the

@@ -8,10 +8,10 @@ namespace krv {
 using namespace adjust;
 
 AdjustCycle::AdjustCycle(ModbusLink *link, QObject *parent)
-    : QObject(parent), m_link(link)
+    : QObject(parent), m_link(link), m_timer(link ? link->clock() : Clock::system())
 {
     m_timer.setInterval(IntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    connect(&m_timer, &ClockTimer::timeout, this, [this] { tick(); });
     for (int i = 0; i < RowCount; ++i) {
         m_target[i] = QString::fromUtf8(rows()[i].preset);
         m_reading[i] = QString::fromUtf8(rows()[i].initialText);

@@ -8,6 +8,7 @@
 // The cycle is a small state machine on krv::ModbusLink callbacks. Cycles never overlap:
 // a tick that falls due while a cycle is still running is skipped.
 #include "calibration/adjusttable.h"
+#include "link/clocktimer.h"
 #include "link/modbuslink.h"
 
 #include <QObject>
@@ -41,7 +42,7 @@ public:
 
     // A 500 ms timer of the cycle's own, for use without the main window (whose TmrAdjust
     // calls tick() through the page).
-    QTimer &timer() { return m_timer; }
+    ClockTimer &timer() { return m_timer; }
 
     // One calibration cycle; skipped (returns false) while the previous one is still running.
     bool tick();
@@ -88,7 +89,7 @@ private:
     std::function<quint8()> m_station;
     int m_liveCount = 52;
     MessageBox m_messageBox;
-    QTimer m_timer;
+    ClockTimer m_timer;
 
     bool m_running = false;
     int m_skipped = 0;

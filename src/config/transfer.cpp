@@ -314,10 +314,14 @@ void ConfigWriter::startWriting()
 void ConfigWriter::writeNext()
 {
     if (m_next >= m_order.size()) {
-        QTimer::singleShot(m_pauseMs, this, [this] {
+        // The pause runs on the link's clock, as its time-outs do.
+        LinkTimer *pause = m_env.link->clock()->createTimer(this);
+        connect(pause, &LinkTimer::timeout, this, [this, pause] {
+            pause->deleteLater();
             setPercent(100);
             end(Result::Completed);
         });
+        pause->start(qint64(m_pauseMs) * 1000);
         return;
     }
     const int k = m_order.at(m_next);

@@ -10,18 +10,23 @@ namespace krv {
 namespace {
 constexpr int StatusCoils = 80;
 constexpr int StatusLength = 15;
+
+Clock *timeOf(const PollingEnv &env)
+{
+    return env.clock ? env.clock : env.link ? env.link->clock() : Clock::system();
 }
+} // namespace
 
 PollingCycle::PollingCycle(PollingEnv env, QObject *parent)
-    : QObject(parent), m_env(std::move(env))
+    : QObject(parent), m_env(std::move(env)), m_sampleTimer(timeOf(m_env)), m_alarmsTimer(timeOf(m_env))
 {
     qRegisterMetaType<krv::DisplayUpdate>();
     qRegisterMetaType<krv::LiveReadings>();
     qRegisterMetaType<krv::StatusReading>();
     m_sampleTimer.setInterval(SampleIntervalMs);
     m_alarmsTimer.setInterval(AlarmsIntervalMs);
-    connect(&m_sampleTimer, &QTimer::timeout, this, &PollingCycle::tick);
-    connect(&m_alarmsTimer, &QTimer::timeout, this, &PollingCycle::onAlarmsTick);
+    connect(&m_sampleTimer, &ClockTimer::timeout, this, &PollingCycle::tick);
+    connect(&m_alarmsTimer, &ClockTimer::timeout, this, &PollingCycle::onAlarmsTick);
 }
 
 void PollingCycle::setTypeListIndexes(int fuelTypeIndex, int sensorTypeIndex)

@@ -5,6 +5,7 @@
 // A tick that falls due while the previous cycle still waits is skipped, not queued.
 #include "domain/moduletype.h"
 #include "domain/session.h"
+#include "link/clocktimer.h"
 #include "monitor/displayupdate.h"
 #include "monitor/livedecode.h"
 #include "monitor/remotecommands.h"
@@ -23,6 +24,7 @@ class ModbusLink;
 // What the cycle needs from the controller session that runs it.
 struct PollingEnv {
     ModbusLink *link = nullptr;           // the session's link; valid while the cycle lives
+    Clock *clock = nullptr;               // the timers' time (null: the link's clock)
     Session *values = nullptr;            // language, register counts, Module_Version, input types
     std::function<quint8()> station;      // Station_Addr of every read and remote command
     std::function<bool()> linkLost;       // Link_Lost
@@ -40,8 +42,8 @@ public:
     explicit PollingCycle(PollingEnv env, QObject *parent = nullptr);
 
     // The timers; the tab handling starts and stops them.
-    QTimer &Sample_Timer() { return m_sampleTimer; }
-    QTimer &Alarms_Timer() { return m_alarmsTimer; }
+    ClockTimer &Sample_Timer() { return m_sampleTimer; }
+    ClockTimer &Alarms_Timer() { return m_alarmsTimer; }
 
     // One Sample_Timer tick. Ignored (counted in skippedTicks) while a cycle still runs.
     void tick();
@@ -137,8 +139,8 @@ private:
     void setLinkLost(bool lost);
 
     PollingEnv m_env;
-    QTimer m_sampleTimer;
-    QTimer m_alarmsTimer;
+    ClockTimer m_sampleTimer;
+    ClockTimer m_alarmsTimer;
     bool m_running = false;
     quint64 m_gen = 0;
     int m_skipped = 0;

@@ -1,4 +1,5 @@
 #include "session/controllersession.h"
+#include "link/clocktimer.h"
 #include "link/controller.h"
 #include "link/frame.h"
 #include "link/modbuslink.h"
@@ -6,8 +7,9 @@
 
 namespace krv {
 
-ControllerSession::ControllerSession(Session *values, QObject *parent)
-    : QObject(parent), m_link(new ModbusLink(this)), m_ownsLink(true), m_values(values ? values : &m_ownValues)
+ControllerSession::ControllerSession(Session *values, QObject *parent, SessionEnv env)
+    : QObject(parent), m_env(std::move(env)), m_link(new ModbusLink(this, m_env.clock)), m_ownsLink(true),
+      m_values(values ? values : &m_ownValues)
 {
     init();
 }
@@ -15,6 +17,7 @@ ControllerSession::ControllerSession(Session *values, QObject *parent)
 ControllerSession::ControllerSession(ModbusLink &link, Session *values, QObject *parent)
     : QObject(parent), m_link(&link), m_ownsLink(false), m_values(values ? values : &m_ownValues)
 {
+    m_env.clock = link.clock();
     init();
 }
 
@@ -33,11 +36,13 @@ void ControllerSession::init()
     qRegisterMetaType<krv::LinkStatus>();
     qRegisterMetaType<krv::Identification>();
     m_link->setObjectName(QStringLiteral("Com1"));
-    m_reopenTimer.setSingleShot(true);
-    connect(&m_reopenTimer, &QTimer::timeout, this, &ControllerSession::tryReopen);
+    m_reopenTimer = new ClockTimer(m_env.clock, this);
+    m_reopenTimer->setSingleShot(true);
+    connect(m_reopenTimer, &ClockTimer::timeout, this, &ControllerSession::tryReopen);
     connect(m_link, &ModbusLink::portLost, this, &ControllerSession::onPortLost);
     PollingEnv env;
     env.link = m_link;
+    env.clock = m_env.clock;
     env.values = m_values;
     env.station = [this] { return station(); };
     env.linkLost = [this] { return linkLost(); };
@@ -65,11 +70,11 @@ void ControllerSession::identifyForPolling(std::function<void(const Identificati
 
 OpenStatus ControllerSession::openPort(const QString &device, QString *error)
 {
-    m_reopenTimer.stop();
+    m_reopenTimer->stop();
     m_reopenDelay = m_firstReopenDelay;
     if (m_link->isOpen())
         m_link->close();
-    const ModbusLink::OpenResult r = m_link->open(device, error);
+    const ModbusLink::OpenResult r = m_link->open(transportFor(device), error);
     m_device = r == ModbusLink::OpenResult::Ok ? device : QString();
     return r;
 }
@@ -83,9 +88,31 @@ bool ControllerSession::ensurePortOpen(const QString &device)
     return openPort(device) == OpenStatus::Ok;
 }
 
+std::unique_ptr<Transport> ControllerSession::transportFor(const QString &device) const
+{
+    return m_env.openTransport ? m_env.openTransport(device) : openTransport(device);
+}
+
+OpenStatus ControllerSession::probePort(const QString &device) const
+{
+    if (!m_env.openTransport)
+        return ModbusLink::probe(device);
+    std::unique_ptr<Transport> t = m_env.openTransport(device);
+    if (!t)
+        return OpenStatus::Failed;
+    const OpenStatus r = t->open();
+    t->close();
+    return r;
+}
+
+bool ControllerSession::reopenPending() const
+{
+    return m_reopenTimer->isActive();
+}
+
 void ControllerSession::closePort()
 {
-    m_reopenTimer.stop();
+    m_reopenTimer->stop();
     m_reopenDelay = m_firstReopenDelay;
     m_device.clear();
     if (m_link->isOpen())
@@ -101,24 +128,24 @@ void ControllerSession::setReopenDelays(int firstMs, int maxMs)
 
 void ControllerSession::onPortLost()
 {
-    if (m_device.isEmpty() || m_reopenTimer.isActive())
+    if (m_device.isEmpty() || m_reopenTimer->isActive())
         return;
     m_reopenDelay = m_firstReopenDelay;
     emit portVanished(m_device, m_reopenDelay);
-    m_reopenTimer.start(m_reopenDelay);
+    m_reopenTimer->start(m_reopenDelay);
 }
 
 void ControllerSession::tryReopen()
 {
     if (m_device.isEmpty() || m_link->isOpen())
         return;
-    if (m_link->open(m_device) == ModbusLink::OpenResult::Ok) {
+    if (m_link->open(transportFor(m_device)) == ModbusLink::OpenResult::Ok) {
         m_reopenDelay = m_firstReopenDelay;
         emit portReopened(m_device);
         return;
     }
     m_reopenDelay = qMin(m_reopenDelay * 2, m_maxReopenDelay);
-    m_reopenTimer.start(m_reopenDelay);
+    m_reopenTimer->start(m_reopenDelay);
 }
 
 void ControllerSession::setModuleType(ModuleType type)

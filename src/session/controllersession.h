@@ -9,17 +9,29 @@
 #include "domain/controllerstate.h"
 #include "domain/moduletype.h"
 #include "domain/session.h"
+#include "link/clock.h"
 #include "link/transport.h"
 #include "session/stationaddress.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace krv {
 
+class ClockTimer;
 class ModbusLink;
 class PollingCycle;
+
+// Where a session's ports come from and the time its link and timers run on: by default the
+// machine's ports (openTransport) and the event loop's clock. Tests and demonstrations hand
+// in transports of their own (a simulated controller in memory) and a clock they advance.
+struct SessionEnv {
+    using TransportFactory = std::function<std::unique_ptr<Transport>(const QString &port)>;
+    Clock *clock = Clock::system();
+    TransportFactory openTransport; // empty: krv::openTransport
+};
 
 class ControllerSession : public QObject
 {
@@ -31,7 +43,7 @@ public:
 
     // A session with a link of its own. `values` (register counts, Module_Version) is shared
     // with the program around it; without one the session keeps its own.
-    explicit ControllerSession(Session *values = nullptr, QObject *parent = nullptr);
+    explicit ControllerSession(Session *values = nullptr, QObject *parent = nullptr, SessionEnv env = {});
     // A session that drives a link kept alive by the caller (test harnesses, benchmarks).
     explicit ControllerSession(ModbusLink &link, Session *values = nullptr, QObject *parent = nullptr);
     ~ControllerSession() override;
@@ -40,6 +52,8 @@ public:
     const ModbusLink &link() const { return *m_link; }
     Session &values() { return *m_values; }
     const Session &values() const { return *m_values; }
+    // The time of the link, the polling cycle and the reopening back-off.
+    Clock *clock() const { return m_env.clock; }
 
     // ---- the port -------------------------------------------------------------------------
     // Opens `device` (9600 8N2) at once, whatever happened before, and remembers it: a port
@@ -48,6 +62,8 @@ public:
     // Makes sure `device` is open without hurrying a reopening that waits for its back-off:
     // true when the port is open (whichever it is) or could be opened now.
     bool ensurePortOpen(const QString &device);
+    // Opens and closes `device` to see whether it is usable (Busy: held open elsewhere).
+    OpenStatus probePort(const QString &device) const;
     // Closes the port; a closed port is not reopened.
     void closePort();
     // A vanished port is tried again after 1 s, then after twice the previous wait, at most
@@ -55,7 +71,7 @@ public:
     static constexpr int FirstReopenDelayMs = 1000;
     static constexpr int MaxReopenDelayMs = 16000;
     void setReopenDelays(int firstMs, int maxMs);
-    bool reopenPending() const { return m_reopenTimer.isActive(); }
+    bool reopenPending() const;
     int nextReopenDelayMs() const { return m_reopenDelay; }
 
     // ---- what is known about the controller ------------------------------------------------
@@ -114,10 +130,12 @@ signals:
 
 private:
     void init();
+    std::unique_ptr<Transport> transportFor(const QString &device) const;
     void readVersionAt(quint8 addr, std::function<void(bool ok)> done);
     void onPortLost();
     void tryReopen();
 
+    SessionEnv m_env;
     ModbusLink *m_link;
     bool m_ownsLink;
     Session m_ownValues;
@@ -128,7 +146,7 @@ private:
     LinkStatus m_linkStatus;
     bool m_identifying = false;
     QString m_device; // the port to keep open; empty once closed on purpose
-    QTimer m_reopenTimer;
+    ClockTimer *m_reopenTimer = nullptr;
     int m_firstReopenDelay = FirstReopenDelayMs;
     int m_maxReopenDelay = MaxReopenDelayMs;
     int m_reopenDelay = FirstReopenDelayMs;

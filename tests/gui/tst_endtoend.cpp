@@ -1,6 +1,9 @@
-// A field engineer's session against the krv740-sim program, in English and Chinese: login,
-// monitoring a start with an alarm, read / change / write / read of the configuration, save and
-// load, a calibration and a custom oil-pressure curve written and read back.
+// A field engineer's session against a simulated controller and generator set, in English and
+// Chinese: login, monitoring a start with an alarm, read / change / write / read of the
+// configuration, save and load, a calibration and a custom oil-pressure curve written and read
+// back. The controller is on a line in memory and time is simulated, so the set's start sequence,
+// the polls and the pauses take no real time. One shorter session runs against the krv740-sim
+// program over a pseudo-terminal: the port list, the identification, live values and a read.
 // With KRV740_SHOTS naming a folder every step is also saved as a picture.
 #include "app/passwordstore.h"
 #include "session/controllersession.h"
@@ -13,7 +16,10 @@
 #include "config/ui/deliverdialog.h"
 #include "curves/ui/curvedialog.h"
 #include "presentation/ui/formslanguage.h"
+#include "genset.h"
+#include "simcontroller.h"
 #include "simharness.h"
+#include "simports.h"
 
 #include <QAbstractSlider>
 #include <QDir>
@@ -39,6 +45,14 @@ void bringForward(QWidget *w)
         if (stack && qobject_cast<QTabWidget *>(stack->parentWidget()))
             qobject_cast<QTabWidget *>(stack->parentWidget())->setCurrentWidget(p);
     }
+}
+
+const QString Port = QStringLiteral("/dev/ttySIM0");
+
+// The texts of the configuration read's success box.
+QString readSuccessText(int lang)
+{
+    return lang ? QStringLiteral("     读配置完成！     \r\n") : QStringLiteral("Read the config successfully!");
 }
 
 struct Shots {
@@ -80,6 +94,7 @@ class TstEndToEnd : public QObject
 private slots:
     void session_data();
     void session();
+    void overPseudoTerminal();
 };
 
 void TstEndToEnd::session_data()
@@ -92,25 +107,37 @@ void TstEndToEnd::session_data()
 void TstEndToEnd::session()
 {
     QFETCH(int, lang);
-    QTemporaryDir simDir, programDir;
-    qputenv("KRV740_SIM_DIR", simDir.path().toLocal8Bit());
+    QTemporaryDir programDir;
     installCaptionFonts();
     Shots shots;
     shots.suffix = lang ? QStringLiteral("zh") : QStringLiteral("en");
+    // Every box the session shows is recorded and checked where it is expected; a failure box
+    // is answered Cancel (nothing is retried) and fails the check that follows.
     QList<MessageRequest> messages;
+    int discarded = 0;
     setMessagePresenter([&](const MessageRequest &r) {
         // The edits made between the transfers below are meant to be dropped.
-        if (r.buttons == MsgButtons::SaveDiscardCancel)
+        if (r.buttons == MsgButtons::SaveDiscardCancel) {
+            ++discarded;
             return MsgResult::Discard;
+        }
         messages << r;
-        // A person answers a communication failure (a starved simulator under load) with Retry.
-        return r.buttons == MsgButtons::Ok ? MsgResult::Ok
-               : r.buttons == MsgButtons::RetryCancel ? MsgResult::Retry : MsgResult::Cancel;
+        return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
     });
     auto cleanup = qScopeGuard([] { setMessagePresenter({}); });
+    auto texts = [&] {
+        QStringList out;
+        for (const MessageRequest &m : messages)
+            out << m.title + QStringLiteral(": ") + m.text + QLatin1Char(' ') + m.detail;
+        return out;
+    };
 
-    SimProcess sim({QStringLiteral("--speed"), QStringLiteral("4")});
-    QVERIFY(sim.ok());
+    SimPorts ports;
+    sim::SimController controller;
+    auto *set = new sim::GenSet(controller); // owned by the controller
+    ports.add(Port, &controller);
+    ports.drive(set);
+    auto waitFor = [&](auto done, qint64 ms) { return ports.run(done, ms); };
 
     // 1. A fresh program folder: the empty password is the engineer; the master password of the
     // settings file gives level 5.
@@ -120,7 +147,8 @@ void TstEndToEnd::session()
     QCOMPARE(session.Access_Level, qint16(5));
     QCOMPARE(session.UI_Language, lang ? Language::Chinese : Language::English);
 
-    FrmMain740C w(session);
+    FrmMain740C w(session, nullptr, ports.env());
+    w.setPortDiscovery([] { return PortMap::fromDevices({Port}); });
     w.setProgramDir(programDir.path());
     w.setTerminate([] {});
     installPages(w);
@@ -139,7 +167,7 @@ void TstEndToEnd::session()
             out << l->item(i)->text();
         return out;
     };
-    QCOMPARE(label(QStringLiteral("COM_Device_Label")), sim.device());
+    QCOMPARE(label(QStringLiteral("COM_Device_Label")), Port);
     shots.take(&w, "main");
 
     // 2. Remote supervision: identification, live values, a start, an alarm.
@@ -160,9 +188,9 @@ void TstEndToEnd::session()
     QVERIFY(waitFor([&] { return label(QStringLiteral("Speed_Label")) == QLatin1String("1500"); }, 8000));
     QVERIFY(waitFor([&] { return label(QStringLiteral("Load_Power_Label")).toInt() > 0; }, 8000));
     shots.take(&w, "monitor_running");
-    sim.command(QStringLiteral("alarm 24 on")); // a warning
+    set->setAlarm(24, true); // a warning
     QVERIFY(waitFor([&] { return lines("WARN_List").size() == 1; }, 5000));
-    sim.command(QStringLiteral("alarm 14 on")); // a shutdown: its heading blinks
+    set->setAlarm(14, true); // a shutdown: its heading blinks
     QVERIFY(waitFor([&] { return lines("SHUTDOWN_List").size() == 1; }, 5000));
     auto *heading = w.findChild<QWidget *>(QStringLiteral("SHUTDOWN_Label(1)"));
     QVERIFY(waitFor([&] { return heading->isVisibleTo(&w); }, 3000));
@@ -171,8 +199,8 @@ void TstEndToEnd::session()
     shots.take(&w, "monitor_alarm");
     w.findChild<QTabWidget *>(QStringLiteral("SSTab9"))->setCurrentIndex(1);
     shots.take(&w, "monitor_alarm_list");
-    sim.command(QStringLiteral("alarm 24 off"));
-    sim.command(QStringLiteral("alarm 14 off"));
+    set->setAlarm(24, false);
+    set->setAlarm(14, false);
     QVERIFY(waitFor([&] { return lines("WARN_List").isEmpty() && lines("SHUTDOWN_List").isEmpty(); }, 5000));
     QVERIFY(waitFor([&] { return heading->isHidden(); }, 3000));
     w.findChild<QTabWidget *>(QStringLiteral("SSTab9"))->setCurrentIndex(0);
@@ -188,10 +216,15 @@ void TstEndToEnd::session()
         messages.clear();
         QTest::mouseClick(w.findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
     };
+    // A read ends with one box: its success notice.
+    auto readSucceeded = [&] {
+        return waitFor([&] { return !messages.isEmpty(); }, 8000) && messages.size() == 1
+               && messages[0].icon == MsgIcon::NoIcon && messages[0].text == readSuccessText(lang);
+    };
     auto *slider = w.findChild<QAbstractSlider *>(QStringLiteral("Gens_OV_HScroll"));
     QVERIFY(slider);
     click("Read_Command");
-    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
+    QVERIFY2(readSucceeded(), qPrintable(texts().join(QLatin1Char('\n'))));
     shots.take(&w, "config_read");
     const int before = slider->value();
     const int changed = before < slider->maximum() ? before + 1 : before - 1;
@@ -203,22 +236,26 @@ void TstEndToEnd::session()
     QList<ConfigWriter::Result> written;
     connect(manager, &ConfigManager::writeEnded, this, [&](ConfigWriter::Result r) { written << r; });
     click("Write_Command");
+    // The progress dialog shows while the registers are written.
     auto *progress = manager->deliverDialog();
-    if (progress && waitFor([&] { return progress->isVisible() || !written.isEmpty(); }, 3000) && written.isEmpty()) {
-        shots.take(&w, "config_writing");
-        shots.take(progress, "write_progress");
-    }
+    QVERIFY(progress);
+    QVERIFY(waitFor([&] { return progress->isVisible() || !written.isEmpty(); }, 3000));
+    QVERIFY(written.isEmpty());
+    shots.take(&w, "config_writing");
+    shots.take(progress, "write_progress");
     QVERIFY(waitFor([&] { return written.size() == 1 && w.isEnabled(); }, 30000));
     QVERIFY(written[0] == ConfigWriter::Result::Completed);
+    QVERIFY2(messages.isEmpty(), qPrintable(texts().join(QLatin1Char('\n'))));
     slider->setValue(before);
     click("Read_Command");
-    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
+    QVERIFY2(readSucceeded(), qPrintable(texts().join(QLatin1Char('\n'))));
     QCOMPARE(slider->value(), changed);
     click("Save_Command");
     QVERIFY(waitFor([&] { return QFile::exists(file); }, 3000));
     slider->setValue(before);
     click("Load_Command");
     QVERIFY(waitFor([&] { return slider->value() == changed; }, 3000));
+    QVERIFY2(messages.isEmpty(), qPrintable(texts().join(QLatin1Char('\n'))));
     shots.take(&w, "config_loaded");
 
     // 4. Adjust: a calibration moves the reading.
@@ -234,6 +271,7 @@ void TstEndToEnd::session()
     target->setText(QString::number(wanted));
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2(0)")), Qt::LeftButton);
     QVERIFY(waitFor([&] { return qAbs(reading->text().toInt() - wanted) <= 2; }, 8000));
+    QVERIFY2(messages.isEmpty(), qPrintable(texts().join(QLatin1Char('\n'))));
     shots.take(&w, "adjust");
 
     // 5. A custom oil-pressure curve: drag a point, type an X value, write, read back.
@@ -262,9 +300,11 @@ void TstEndToEnd::session()
     click("Write_Command");
     QVERIFY(waitFor([&] { return written.size() == 2 && w.isEnabled(); }, 30000));
     QVERIFY(written[1] == ConfigWriter::Result::Completed);
+    QVERIFY2(messages.isEmpty(), qPrintable(texts().join(QLatin1Char('\n'))));
     click("Load_Command"); // the file saved before the curve was drawn: the editor forgets it
+    QVERIFY2(messages.isEmpty(), qPrintable(texts().join(QLatin1Char('\n'))));
     click("Read_Command");
-    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
+    QVERIFY2(readSucceeded(), qPrintable(texts().join(QLatin1Char('\n'))));
     w.SSTab1()->setCurrentIndex(1);
     QTest::mouseClick(opButton, Qt::LeftButton);
     QVERIFY(waitFor([&] { return bool(dlg = w.findChild<CurveDialog *>()); }, 3000));
@@ -291,6 +331,51 @@ void TstEndToEnd::session()
     QCOMPARE(login(programDir.path(), lang, QString(), shots).Access_Level, qint16(2));
     QCOMPARE(login(programDir.path(), lang, QStringLiteral("eng-2"), shots).Access_Level, qint16(3));
     w.SSTab1()->setCurrentIndex(0);
+}
+
+// The window on the krv740-sim program: its pseudo-terminal found in the port list as the
+// simulator advertises it, identified, polled and read over a real serial device in real time.
+void TstEndToEnd::overPseudoTerminal()
+{
+    QTemporaryDir simDir, programDir;
+    qputenv("KRV740_SIM_DIR", simDir.path().toLocal8Bit());
+    auto unset = qScopeGuard([] { qunsetenv("KRV740_SIM_DIR"); });
+    QList<MessageRequest> messages;
+    setMessagePresenter([&](const MessageRequest &r) {
+        messages << r;
+        return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+    });
+    auto cleanup = qScopeGuard([] { setMessagePresenter({}); });
+    SimProcess sim;
+    QVERIFY(sim.ok());
+
+    Session session;
+    session.Access_Level = 3;
+    session.UI_Language = Language::English;
+    FrmMain740C w(session);
+    w.setProgramDir(programDir.path());
+    w.setTerminate([] {});
+    installPages(w);
+    w.Form_Load();
+    w.show();
+    auto label = [&](const char *name) {
+        auto *l = w.findChild<QLabel *>(QLatin1String(name));
+        return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    };
+    QCOMPARE(label("COM_Device_Label"), sim.device());
+
+    w.SSTab1()->setCurrentIndex(2);
+    QVERIFY(waitFor([&] { return w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)"))->isEnabled(); }, 8000));
+    QVERIFY(!w.controller()->linkLost());
+    QVERIFY(waitFor([&] { return label("ModInf_Ver_Label") == QLatin1String("Version 2.0"); }, 3000));
+    QVERIFY(waitFor([&] { return label("MAINS_ULN_Label(0)").toInt() > 200; }, 5000));
+
+    w.SSTab1()->setCurrentIndex(0);
+    messages.clear();
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Read_Command")), Qt::LeftButton);
+    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, readSuccessText(0));
 }
 
 QTEST_MAIN(TstEndToEnd)

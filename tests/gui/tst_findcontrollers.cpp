@@ -1,6 +1,7 @@
-// The setup page's network port and "Find controllers…": a line of two stations served on TCP,
-// reached through the network entry, searched, and a station chosen by a click; the range of
-// stations the dialog asks.
+// The setup page's network port and "Find controllers…": a line of two stations behind a network
+// port name, reached through the network entry, searched, and a station chosen by a click; the
+// range of stations the dialog asks. The line is in memory and time is simulated: the scan's
+// time-outs on silent stations take no real time.
 #include "app/networkports.h"
 #include "app/ui/findcontrollersdialog.h"
 #include "app/ui/frmmain740c.h"
@@ -8,8 +9,7 @@
 #include "app/ui/setuppage.h"
 #include "session/controllersession.h"
 #include "simcontroller.h"
-#include "simharness.h"
-#include "simline.h"
+#include "simports.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -36,16 +36,11 @@ private slots:
         b.autoStart = true;
         b.version = 22;
         sim::SimController first(a), second(b);
-        sim::SimLine line(&first);
-        line.addController(&second);
-        QVERIFY(line.listenTcp(QStringLiteral("127.0.0.1"), 0));
+        SimPorts ports;
+        const QString port = QStringLiteral("tcp://127.0.0.1:5020");
+        ports.add(port, &first).addController(&second);
 
         QTemporaryDir dir;
-        {
-            // No network allowance on 127.0.0.1: the scan of 254 stations stays short.
-            QSettings ini(NetworkPorts::settingsFile(dir.path()), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Network/ReplyAllowanceMs"), 0);
-        }
         QList<MessageRequest> messages;
         setMessagePresenter([&](const MessageRequest &r) {
             messages << r;
@@ -54,7 +49,7 @@ private slots:
         Session s;
         s.Access_Level = 5;
         s.UI_Language = Language::English;
-        FrmMain740C w(s);
+        FrmMain740C w(s, nullptr, ports.env());
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
         w.setPortDiscovery([] { return PortMap::fromDevices({}); });
@@ -67,7 +62,6 @@ private slots:
         QVERIFY2(messages.last().text.contains(QLatin1String("tcp://HOST:PORT")), qPrintable(messages.last().text));
         QVERIFY(!w.link()->isOpen());
 
-        const QString port = line.tcpAddress();
         w.networkPortClick(port);
         QVERIFY(w.link()->isOpen());
         QCOMPARE(w.link()->device(), port);
@@ -79,7 +73,7 @@ private slots:
         w.findControllers();
         auto *dialog = qobject_cast<FindControllersDialog *>(w.findControllersDialog());
         QVERIFY(dialog);
-        QVERIFY(waitFor([&] { return !dialog->scanner().running(); }, 30000));
+        QVERIFY(ports.run([&] { return !dialog->scanner().running(); }, 600000));
         QTreeWidget *list = dialog->list();
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("3"));
@@ -88,7 +82,7 @@ private slots:
         QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("22"));
         emit list->itemClicked(list->topLevelItem(1), 0);
         QCOMPARE(int(w.controller()->station()), 9);
-        QVERIFY(waitFor([&] { return !w.findControllersDialog(); }, 2000));
+        QVERIFY(ports.run([&] { return !w.findControllersDialog(); }, 2000));
         setMessagePresenter({});
     }
 
@@ -101,11 +95,12 @@ private slots:
         b.station = 9;
         b.autoStart = true; // the longest module name
         sim::SimController first(a), second(b);
-        sim::SimLine line(&first);
+        SimPorts ports;
+        const QString port = QStringLiteral("/dev/ttySIM0");
+        SimWire &line = ports.add(port, &first);
         line.addController(&second);
-        QVERIFY(line.openPty());
-        ModbusLink link;
-        QCOMPARE(link.open(line.devicePath()), ModbusLink::OpenResult::Ok);
+        ModbusLink link(nullptr, &ports.clock());
+        QCOMPARE(link.open(ports.env().openTransport(port)), ModbusLink::OpenResult::Ok);
         FindControllersDialog dialog(&link, Language::Chinese);
         for (const auto &[from, to] : {std::pair{4, 12}, std::pair{12, 4}}) {
             dialog.fromBox()->setValue(from);
@@ -113,7 +108,7 @@ private slots:
             dialog.searchButton()->click();
             QVERIFY(dialog.scanner().running());
             QVERIFY(!dialog.fromBox()->isEnabled() && !dialog.searchButton()->isEnabled());
-            QVERIFY(waitFor([&] { return !dialog.scanner().running(); }, 10000));
+            QVERIFY(ports.run([&] { return !dialog.scanner().running(); }, 60000));
             QCOMPARE(dialog.fromBox()->value(), 4);
             QCOMPARE(dialog.toBox()->value(), 12);
             QCOMPARE(dialog.list()->topLevelItemCount(), 1);

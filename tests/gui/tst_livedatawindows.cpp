@@ -1,7 +1,8 @@
 // The live-data windows of the monitoring page in both languages, on the main window polling a
 // simulated generator set: an hour of a run with a mains failure and an alarm plotted in
 // Trends, the alarm's start and end found in History, the frames with a forced CRC error in
-// Traffic, and Record writing the polled cycles. KRV740_SHOTS names a folder for pictures.
+// Traffic, and Record writing the polled cycles. The controller is on a line in memory and the
+// polling runs on simulated time. KRV740_SHOTS names a folder for pictures.
 #include "app/appevents.h"
 #include "app/appcontext.h"
 #include "app/apppaths.h"
@@ -14,7 +15,8 @@
 #include "history/ui/trafficdock.h"
 #include "history/ui/trendwindow.h"
 #include "monitor/ui/monitorpage.h"
-#include "simharness.h"
+#include "simcontroller.h"
+#include "simports.h"
 
 #include <QDir>
 #include <QLabel>
@@ -95,18 +97,19 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
 
-    SimHarness h;
-    QVERIFY(h.ok);
-    h.link.close(); // the window opens the line itself
+    const QString port = QStringLiteral("/dev/ttySIM0");
+    SimPorts ports;
+    sim::SimController controller;
+    SimWire &line = ports.add(port, &controller);
     Session session;
     session.UI_Language = language;
     session.Access_Level = 3;
-    FrmMain740C window(session);
+    FrmMain740C window(session, nullptr, ports.env());
     AppContext *ctx = &window.context();
     auto events = std::make_shared<EventRecorder>([ctx] { return eventSource(*ctx); });
     QVERIFY(events->open(AppPaths::historyDatabase()));
     ctx->events = events;
-    window.setPortDiscovery([&] { return PortMap::fromDevices({h.line.devicePath()}); });
+    window.setPortDiscovery([&] { return PortMap::fromDevices({port}); });
     installPages(window);
     window.Form_Load();
     window.resize(1180, 820);
@@ -119,18 +122,18 @@ void TstLiveDataWindows::hourWithMainsFailure()
     LiveData &live = page->liveData();
 
     // Real polling: frames in the traffic list, one of them with a corrupted CRC.
-    QTRY_VERIFY_WITH_TIMEOUT(live.traffic().stats().counts[int(TrafficOutcome::Answered)] >= 4, 10000);
-    h.line.injectOnce(sim::Fault::BadCrc);
-    QTRY_VERIFY_WITH_TIMEOUT(live.traffic().stats().counts[int(TrafficOutcome::BadCrc)] == 1, 10000);
+    QVERIFY(ports.run([&] { return live.traffic().stats().counts[int(TrafficOutcome::Answered)] >= 4; }, 10000));
+    line.injectOnce(sim::Fault::BadCrc);
+    QVERIFY(ports.run([&] { return live.traffic().stats().counts[int(TrafficOutcome::BadCrc)] == 1; }, 10000));
 
     // Recording the polled cycles.
     QVERIFY(bar->setRecording(true));
     const QString recording = live.recorder().currentFile();
     QVERIFY(recording.startsWith(data.path() + QLatin1Char('/')));
     QCOMPARE(QFileInfo(recording).absolutePath(), AppPaths::recordingsFolder());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 0, 5000);
+    QVERIFY(ports.run([&] { return QFileInfo(recording).size() > 0; }, 5000));
     const qint64 headerOnly = QFileInfo(recording).size();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > headerOnly, 5000);
+    QVERIFY(ports.run([&] { return QFileInfo(recording).size() > headerOnly; }, 5000));
     QVERIFY(bar->setRecording(false));
     QVERIFY(!live.recording());
     shot(&window, QStringLiteral("livedata_page_%1.png").arg(suffix));
@@ -181,7 +184,7 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QCOMPARE(history->events()[1].timeMs, t0 + 38 * 60 * 1000LL);
     QCOMPARE(history->events()[0].source.accessLevel, 3);
     QCOMPARE(history->events()[0].source.station, 1);
-    QCOMPARE(history->events()[0].source.port, h.line.devicePath());
+    QCOMPARE(history->events()[0].source.port, port);
     history->setText(QString());
     shot(history, QStringLiteral("history_%1.png").arg(suffix));
     QVERIFY(history->exportCsv(data.path() + QStringLiteral("/h.csv")));

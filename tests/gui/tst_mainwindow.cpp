@@ -1,5 +1,6 @@
 // Main window: access levels, tab handling with the link and the timers, port selector,
-// password changes, clock and exit question. Runs against a simulated controller on a pty.
+// password changes, clock and exit question. Runs against a simulated controller on a line in
+// memory with simulated time; the program's own pages poll once over a pseudo-terminal.
 #include "app/shelltexts.h"
 #include "session/controllersession.h"
 #include "app/passwordstore.h"
@@ -12,6 +13,7 @@
 #include "simcontroller.h"
 #include "simharness.h"
 #include "simline.h"
+#include "simports.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,7 +26,8 @@
 #include <memory>
 
 using namespace krv;
-using krv::test::waitFor;
+using krv::test::SimPorts;
+using krv::test::SimWire;
 
 namespace {
 
@@ -73,14 +76,15 @@ public:
     QString layout;
 };
 
-// A main window on its own folder, with the simulator as port 1 (and optional more ports).
+const QString Port1 = QStringLiteral("/dev/ttySIM0");
+const QString Port2 = QStringLiteral("/dev/ttySIM1");
+
+// A main window on its own folder, with the simulator as port 1 and port 2.
 struct Rig {
     explicit Rig(int level, Language lang = Language::English, const sim::SimOptions &opt = {})
-        : controller(opt), line(&controller)
+        : controller(opt), line(ports.add(Port1, &controller))
     {
-        ok = line.openPty();
-        extra.push_back(std::make_unique<sim::SimLine>(&controller));
-        ok = ok && extra.back()->openPty();
+        ports.add(Port2, &controller);
         setMessagePresenter([this](const MessageRequest &r) {
             messages << r;
             return answer;
@@ -88,10 +92,10 @@ struct Rig {
         Session s;
         s.Access_Level = qint16(level);
         s.UI_Language = lang;
-        w = std::make_unique<FrmMain740C>(s);
+        w = std::make_unique<FrmMain740C>(s, nullptr, ports.env());
         w->setProgramDir(dir.path());
         w->setTerminate([this] { ++terminated; });
-        w->setPortDiscovery([this] { return PortMap::fromDevices({line.devicePath(), extra[0]->devicePath()}); });
+        w->setPortDiscovery([] { return PortMap::fromDevices({Port1, Port2}); });
         monitor = new FakeMonitor;
         editor = new FakeEditor;
         w->setMonitorPage(monitor, monitor);
@@ -107,18 +111,19 @@ struct Rig {
     bool portOpen() const { return w->link()->isOpen(); }
     QString device() const { return w->link()->device(); }
     bool identified() const { return !monitor->idents.isEmpty() && !w->identifying(); }
+    template <typename F>
+    bool waitFor(F done, qint64 ms = 5000) { return ports.run(done, ms); }
 
     QTemporaryDir dir;
+    SimPorts ports;
     sim::SimController controller;
-    sim::SimLine line;
-    std::vector<std::unique_ptr<sim::SimLine>> extra;
+    SimWire &line;
     std::unique_ptr<FrmMain740C> w;
     FakeMonitor *monitor = nullptr;
     FakeEditor *editor = nullptr;
     QList<MessageRequest> messages;
     MsgResult answer = MsgResult::Ok;
     int terminated = 0;
-    bool ok = false;
 };
 
 QString visibleTabs(QTabWidget *t)
@@ -158,14 +163,13 @@ private slots:
 void TstMainWindow::loadOrderAndCaption()
 {
     Rig r(3);
-    QVERIFY(r.ok);
     QCOMPARE(r.w->windowTitle(), QStringLiteral("KRV740DC V3.2"));
     QCOMPARE(r.editor->order,
              (QStringList{"Fill_Combo_Lists", "Init_Form_Layout", "Stand_Value", "StandCurve_Value"}));
     QCOMPARE(r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"))->count(), 2);
-    QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("COM_Device_Label"))->text(), r.line.devicePath());
+    QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("COM_Device_Label"))->text(), Port1);
     QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("FileLoad_Label"))->text(), QStringLiteral("Default"));
-    for (QTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
+    for (ClockTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
         QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
     QCOMPARE(r.w->Sample_Timer()->interval(), 1000);
     QCOMPARE(r.w->Alarms_Timer()->interval(), 500);
@@ -202,7 +206,6 @@ void TstMainWindow::accessLevels()
     QFETCH(QString, accessText);
     QFETCH(bool, portOpen);
     Rig r(level, lang ? Language::Chinese : Language::English);
-    QVERIFY(r.ok);
     QCOMPARE(visibleTabs(r.tabs()), visible);
     QCOMPARE(r.tabs()->currentIndex(), current);
     QCOMPARE(!r.w->findChild<QGroupBox *>(QStringLiteral("Frame2(83)"))->isHidden(), passwordFrame);
@@ -211,11 +214,11 @@ void TstMainWindow::accessLevels()
     QCOMPARE(r.portOpen(), portOpen);
     if (level == 1) {
         // The operator's window opens on the monitoring page, and that page is live.
-        QVERIFY(waitFor([&] { return r.identified(); }));
+        QVERIFY(r.waitFor([&] { return r.identified(); }));
         QCOMPARE(r.monitor->idents, QList<bool>{true});
         QVERIFY(r.w->Sample_Timer()->isActive());
     } else {
-        QTest::qWait(50);
+        r.ports.pass(50);
         QVERIFY(r.monitor->idents.isEmpty());
         QVERIFY(!r.w->Sample_Timer()->isActive());
     }
@@ -227,13 +230,12 @@ void TstMainWindow::accessLevels()
 void TstMainWindow::levelOneOpensOnALivePage()
 {
     Rig r(1);
-    QVERIFY(r.ok);
     QVERIFY(r.portOpen());
     QCOMPARE(r.tabs()->currentIndex(), 2);
-    QVERIFY(waitFor([&] { return r.identified(); }));
+    QVERIFY(r.waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{true});
     QVERIFY(r.w->Sample_Timer()->isActive());
-    QVERIFY(waitFor([&] { return r.monitor->samples > 0; }, 3000));
+    QVERIFY(r.waitFor([&] { return r.monitor->samples > 0; }, 3000));
     QVERIFY(!r.line.requests().isEmpty());
 }
 
@@ -245,18 +247,17 @@ void TstMainWindow::tabHandling()
     opt.autoStart = true;
     opt.version = 19;
     Rig r(5, Language::English, opt);
-    QVERIFY(r.ok);
     QVERIFY(!r.portOpen());
 
     auto *comState = r.w->findChild<QLabel *>(QStringLiteral("ComState_Label"));
     QCOMPARE(comState->text(), QStringLiteral("-"));
     r.tabs()->setCurrentIndex(2);
     QVERIFY(r.portOpen());
-    QCOMPARE(r.device(), r.line.devicePath());
-    QCOMPARE(comState->text(), QStringLiteral("COM1  ") + r.line.devicePath());
+    QCOMPARE(r.device(), Port1);
+    QCOMPARE(comState->text(), QStringLiteral("COM1  ") + Port1);
     QVERIFY(r.w->PCTime_Timer()->isActive());
     QCOMPARE(r.monitor->acIndex, 3);
-    QVERIFY(waitFor([&] { return r.identified(); }));
+    QVERIFY(r.waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{true});
     QCOMPARE(r.w->controller()->moduleTypeName(), QStringLiteral("Auto Start Module"));
     QCOMPARE(r.w->controller()->moduleShortCaption(), QStringLiteral("ASM"));
@@ -274,11 +275,11 @@ void TstMainWindow::tabHandling()
     QCOMPARE(req[0].left(6), QByteArray::fromHex("010300970003"));
     QCOMPARE(req[1].left(6), QByteArray::fromHex("010300320001"));
     QCOMPARE(req[2].left(6), QByteArray::fromHex("01030068001d"));
-    QVERIFY(waitFor([&] { return r.monitor->samples > 0; }, 2500));
+    QVERIFY(r.waitFor([&] { return r.monitor->samples > 0; }, 2500));
 
     r.tabs()->setCurrentIndex(0);
     QVERIFY(!r.portOpen());
-    for (QTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
+    for (ClockTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
         QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
 
     r.tabs()->setCurrentIndex(3);
@@ -299,7 +300,6 @@ void TstMainWindow::tabHandling()
 void TstMainWindow::engineRunCountsAsMonitoring()
 {
     Rig r(3);
-    QVERIFY(r.ok);
     r.tabs()->setCurrentIndex(1);
     QVERIFY(!r.portOpen());
     // The editor switches to "Engine  Run": polling starts, the port follows on re-identification.
@@ -310,7 +310,7 @@ void TstMainWindow::engineRunCountsAsMonitoring()
     r.tabs()->setCurrentIndex(0);
     r.tabs()->setCurrentIndex(1);
     QVERIFY(r.portOpen());
-    QVERIFY(waitFor([&] { return r.identified(); }));
+    QVERIFY(r.waitFor([&] { return r.identified(); }));
     QVERIFY(r.w->Sample_Timer()->isActive());
     // Leaving "Engine  Run" for another sub-tab does not stop the polling.
     r.editor->engineRun = false;
@@ -323,11 +323,10 @@ void TstMainWindow::engineRunCountsAsMonitoring()
 void TstMainWindow::identificationFailureRetries()
 {
     Rig r(3);
-    QVERIFY(r.ok);
     r.w->link()->setTimeouts(150, 100);
     r.line.setSilent(true);
     r.tabs()->setCurrentIndex(2);
-    QVERIFY(waitFor([&] { return r.identified(); }));
+    QVERIFY(r.waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{false});
     QVERIFY(r.w->controller()->linkLost());
     QVERIFY(r.w->Sample_Timer()->isActive());
@@ -337,7 +336,7 @@ void TstMainWindow::identificationFailureRetries()
     // The monitoring page asks for re-identification in its tick, as the polling cycle does.
     r.line.setSilent(false);
     r.w->SSTab1_Click();
-    QVERIFY(waitFor([&] { return r.monitor->idents.size() == 2 && !r.w->identifying(); }));
+    QVERIFY(r.waitFor([&] { return r.monitor->idents.size() == 2 && !r.w->identifying(); }));
     QCOMPARE(r.monitor->idents.last(), true);
     QVERIFY(!r.w->controller()->linkLost());
     QVERIFY(r.w->Alarms_Timer()->isActive());
@@ -359,10 +358,9 @@ void TstMainWindow::portErrorMessage()
     QFETCH(QString, title);
     QFETCH(QString, text);
     Rig r(3, lang ? Language::Chinese : Language::English);
-    QVERIFY(r.ok);
     r.tabs()->setCurrentIndex(3);
     QVERIFY(r.portOpen());
-    r.extra[0]->hangUp();
+    r.ports.remove(Port2);
     auto *combo = r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"));
     combo->setCurrentIndex(1);
     r.w->COM_Combo_Click(combo->currentText());
@@ -376,7 +374,7 @@ void TstMainWindow::portErrorMessage()
     combo->setCurrentIndex(0);
     r.w->COM_Combo_Click(combo->currentText());
     QVERIFY(r.portOpen());
-    QCOMPARE(r.device(), r.line.devicePath());
+    QCOMPARE(r.device(), Port1);
 }
 
 void TstMainWindow::passwordChange_data()
@@ -402,7 +400,6 @@ void TstMainWindow::passwordChange()
     QFETCH(int, line);
     QFETCH(int, messages);
     Rig r(3);
-    QVERIFY(r.ok);
     PasswordStore store(r.dir.path());
     QVERIFY(store.changePassword(1, QStringLiteral("op")));
     QVERIFY(store.changePassword(2, QStringLiteral("tech")));
@@ -428,7 +425,7 @@ void TstMainWindow::passwordChange()
         QVERIFY(dlg->isVisible());
         dlg->cmdCancel_Click();
     }
-    QVERIFY(waitFor([&] { return !r.w->passwordDialog(); }));
+    QVERIFY(r.waitFor([&] { return !r.w->passwordDialog(); }));
     const auto after = store.readLines();
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(after[size_t(i - 1)], i == line ? PasswordStore::scramble(first) : before[size_t(i - 1)]);
@@ -454,7 +451,6 @@ void TstMainWindow::writeRetryQuestion()
     QFETCH(QString, text);
     QFETCH(QString, why);
     Rig r(3, lang ? Language::Chinese : Language::English);
-    QVERIFY(r.ok);
     r.tabs()->setCurrentIndex(3);
     r.line.setSilent(true);
     int answers = 0;
@@ -465,7 +461,7 @@ void TstMainWindow::writeRetryQuestion()
     });
     bool finished = false, ok = true;
     r.w->link()->WriteConfig_Value(0, 6, 192, 5, [&](bool result) { finished = true; ok = result; });
-    QVERIFY(waitFor([&] { return finished; }, 3000));
+    QVERIFY(r.waitFor([&] { return finished; }, 3000));
     QVERIFY(!ok);
     QCOMPARE(r.messages.size(), 2);
     QCOMPARE(r.messages[0].title, title);
@@ -481,11 +477,14 @@ void TstMainWindow::writeRetryQuestion()
 void TstMainWindow::clockTick()
 {
     Rig r(3);
-    QVERIFY(r.ok);
-    const QDateTime before = QDateTime::currentDateTime();
+    const QDate before = QDate::currentDate();
     r.w->PCTime_Timer_Timer();
+    const QDate after = QDate::currentDate();
     QCOMPARE(r.monitor->clocks, 1);
-    QCOMPARE(r.monitor->label("PCDate_Label"), before.date().toString(QStringLiteral("yyyy-MM-dd")));
+    // The date of the tick: the day it was made, even when midnight passed meanwhile.
+    const QString shown = r.monitor->label("PCDate_Label");
+    QVERIFY2(shown == before.toString(QStringLiteral("yyyy-MM-dd")) || shown == after.toString(QStringLiteral("yyyy-MM-dd")),
+             qPrintable(shown));
     QVERIFY(QTime::fromString(r.monitor->label("PCTime_Label"), QStringLiteral("HH:mm:ss")).isValid());
     QCOMPARE(clockTimeText(QDateTime(QDate(2026, 1, 2), QTime(15, 4, 5))), QStringLiteral("15:04:05"));
     QCOMPARE(clockDateText(QDateTime(QDate(2026, 1, 2), QTime(15, 4, 5))), QStringLiteral("2026-01-02"));
@@ -509,9 +508,8 @@ void TstMainWindow::exitQuestion()
     QFETCH(QString, title);
     QFETCH(QString, text);
     Rig r(3, lang ? Language::Chinese : Language::English);
-    QVERIFY(r.ok);
     r.tabs()->setCurrentIndex(2);
-    QVERIFY(waitFor([&] { return r.identified(); }));
+    QVERIFY(r.waitFor([&] { return r.identified(); }));
     r.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(r.w.get()));
     r.answer = confirm ? MsgResult::Ok : MsgResult::Cancel;
@@ -530,6 +528,7 @@ void TstMainWindow::exitQuestion()
 
 // The pages of the program plugged in: entering the monitoring page identifies the controller
 // and the Sample_Timer ticks reach the polling cycle (live block and status coils are read).
+// Over a pseudo-terminal in real time: the window on a real serial device.
 void TstMainWindow::realPagesPoll()
 {
     QTemporaryDir dir;
@@ -558,7 +557,7 @@ void TstMainWindow::realPagesPoll()
                 return true;
         return false;
     };
-    QVERIFY(waitFor([&] { return asked(live) && asked(coils); }, 4000));
+    QVERIFY(krv::test::waitFor([&] { return asked(live) && asked(coils); }, 4000));
     QVERIFY(!w.controller()->linkLost());
     // The identification's version read (19) reached the editor: its shared-input frames are hidden.
     auto *fuelFrame = w.findChild<QWidget *>(QStringLiteral("Frame2(6)"));

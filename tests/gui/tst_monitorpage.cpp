@@ -1,6 +1,7 @@
 // The monitoring page inside the main window against the simulated generator set: identification,
 // live values following a start, an alarm raised in the simulator listed, blinking and cleared,
-// the voltage toggle, and the page's controls in both languages.
+// the voltage toggle, and the page's controls in both languages. The controller is on a line in
+// memory and time is simulated: polls, time-outs, blinking and the set's sequence take no real time.
 #include "app/appcontext.h"
 #include "app/ui/confirm.h"
 #include "session/controllersession.h"
@@ -9,11 +10,13 @@
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "genset.h"
+#include "link/modbuslink.h"
 #include "monitor/ui/indicators.h"
 #include "monitor/ui/monitorpage.h"
 #include "presentation/ui/configeditorpage.h"
 #include "presentation/ui/enginerun.h"
-#include "simharness.h"
+#include "simcontroller.h"
+#include "simports.h"
 
 #include <QDir>
 #include <QLabel>
@@ -28,21 +31,23 @@ using namespace krv::test;
 
 namespace {
 
+const QString Port = QStringLiteral("/dev/ttySIM0");
+
 // The main window on a simulated controller with a generator set behind it.
 struct WindowRig {
     explicit WindowRig(Language lang, const sim::SimOptions &opt = {})
-        : h(opt)
+        : controller(opt), line(ports.add(Port, &controller))
     {
-        h.link.close(); // the window opens the line itself
-        set = new sim::GenSet(h.controller);
+        set = new sim::GenSet(controller);
         sim::GenSet::Timings t;
         t.startDelay = 1; t.preheat = 1; t.fuelOutput = 1; t.cranking = 4; t.safeTime = 1; t.startIdle = 1;
         t.warmUp = 1; t.cooling = 2; t.stopIdle = 1; t.waitStop = 1; t.transferRest = 1; t.crankFiresAfterMs = 1000;
         set->setTimings(t);
+        ports.drive(set);
         session.UI_Language = lang;
         session.Access_Level = 2;
-        window = std::make_unique<FrmMain740C>(session);
-        window->setPortDiscovery([this] { return PortMap::fromDevices({h.line.devicePath()}); });
+        window = std::make_unique<FrmMain740C>(session, nullptr, ports.env());
+        window->setPortDiscovery([] { return PortMap::fromDevices({Port}); });
         installPages(*window);
         window->Form_Load();
         window->resize(1180, 820);
@@ -73,7 +78,12 @@ struct WindowRig {
         QDir().mkpath(dir);
         window->grab().save(dir + QLatin1Char('/') + file);
     }
-    SimHarness h;
+    template <typename F>
+    bool waitFor(F done, qint64 ms) { return ports.run(done, ms); }
+
+    SimPorts ports;
+    sim::SimController controller;
+    SimWire &line;
     sim::GenSet *set; // owned by the controller
     Session session;
     std::unique_ptr<FrmMain740C> window;
@@ -106,26 +116,25 @@ void TstMonitorPage::startRunAlarm()
 {
     QFETCH(bool, chinese);
     WindowRig r(chinese ? Language::Chinese : Language::English);
-    QVERIFY2(r.h.ok, qPrintable(r.h.error));
-    QVERIFY(waitFor([&] { return r.window->Sample_Timer()->isActive() && !r.window->controller()->linkLost(); }, 5000));
+    QVERIFY(r.window->link()->isOpen());
+    QVERIFY(r.waitFor([&] { return r.window->Sample_Timer()->isActive() && !r.window->controller()->linkLost(); }, 5000));
     auto *start = r.find<QPushButton>("Remote_Command(0)");
     QVERIFY(start);
-    QVERIFY(waitFor([&] { return start->isEnabled(); }, 3000));
+    QVERIFY(r.waitFor([&] { return start->isEnabled(); }, 3000));
     QCOMPARE(start->text(), chinese ? QStringLiteral("起动") : QStringLiteral("Start"));
     const QString standby = chinese ? QStringLiteral("发电机待机") : QStringLiteral("Generator Stand-by");
-    QVERIFY(waitFor([&] { return r.text("StateDelay_Label") == standby; }, 3000));
+    QVERIFY(r.waitFor([&] { return r.text("StateDelay_Label") == standby; }, 3000));
     QCOMPARE(r.text("Speed_Label"), QStringLiteral("0"));
     QCOMPARE(r.text("ModInf_Ver_Label"), QStringLiteral("Version 2.0"));
 
     // Start: the set cranks, runs and takes the load.
     QTest::mouseClick(start, Qt::LeftButton);
-    r.set->run(50, 8.0);
     const QString running = chinese ? QStringLiteral("发电机组正常运行") : QStringLiteral("Gens normal runing");
-    QVERIFY(waitFor([&] { return r.text("StateDelay_Label") == running; }, 15000));
-    QVERIFY(waitFor([&] { return r.text("Speed_Label") == QLatin1String("1500"); }, 4000));
+    QVERIFY(r.waitFor([&] { return r.text("StateDelay_Label") == running; }, 15000));
+    QVERIFY(r.waitFor([&] { return r.text("Speed_Label") == QLatin1String("1500"); }, 4000));
     QVERIFY(r.text("GENS_ULN_Label(0)").toInt() > 220);
-    QVERIFY(waitFor([&] { return r.text("Load_Power_Label").toInt() > 50; }, 4000));
-    QVERIFY(waitFor([&] { return r.find<LampShape>("Test_Lamp(3)")->fill() == Fill::Green; }, 3000)); // on load
+    QVERIFY(r.waitFor([&] { return r.text("Load_Power_Label").toInt() > 50; }, 4000));
+    QVERIFY(r.waitFor([&] { return r.find<LampShape>("Test_Lamp(3)")->fill() == Fill::Green; }, 3000)); // on load
     QCOMPARE(r.find<LampShape>("Test_Misc_Lamp(1)")->fill(), Fill::Red); // manual mode
     QCOMPARE(r.text("Run_Label(1)"), QStringLiteral("1"));                // the counter page too
     r.shot(chinese ? QStringLiteral("monitor_running_zh.png") : QStringLiteral("monitor_running_en.png"));
@@ -151,42 +160,41 @@ void TstMonitorPage::startRunAlarm()
     // A warning and a shutdown raised in the simulator.
     r.set->setAlarm(24, true);
     const QString highTemp = chinese ? QStringLiteral("水温高警告报警") : QStringLiteral("High temp");
-    QVERIFY(waitFor([&] { return r.lines("WARN_List") == QStringList{highTemp}; }, 3000));
-    QVERIFY(waitFor([&] { return r.find("WARN_Label(1)")->isVisibleTo(r.window.get()); }, 2000));
+    QVERIFY(r.waitFor([&] { return r.lines("WARN_List") == QStringList{highTemp}; }, 3000));
+    QVERIFY(r.waitFor([&] { return r.find("WARN_Label(1)")->isVisibleTo(r.window.get()); }, 2000));
     QVERIFY(r.find("NORMAL_Label")->isHidden());
     r.set->setAlarm(14, true);
-    QVERIFY(waitFor([&] { return !r.lines("SHUTDOWN_List").isEmpty(); }, 3000));
-    QVERIFY(waitFor([&] { return r.find("SHUTDOWN_Label(1)")->isVisibleTo(r.window.get()); }, 2000));
+    QVERIFY(r.waitFor([&] { return !r.lines("SHUTDOWN_List").isEmpty(); }, 3000));
+    QVERIFY(r.waitFor([&] { return r.find("SHUTDOWN_Label(1)")->isVisibleTo(r.window.get()); }, 2000));
     const QString firstStyle = r.find("SHUTDOWN_Label(1)")->styleSheet();
-    QVERIFY(waitFor([&] { return r.find("SHUTDOWN_Label(1)")->styleSheet() != firstStyle; }, 1500)); // blinking
+    QVERIFY(r.waitFor([&] { return r.find("SHUTDOWN_Label(1)")->styleSheet() != firstStyle; }, 1500)); // blinking
     r.find<QTabWidget>("SSTab9")->setCurrentIndex(1);
     r.shot(chinese ? QStringLiteral("monitor_alarms_zh.png") : QStringLiteral("monitor_alarms_en.png"));
 
     // Cleared in the simulator: gone from the lists and the headings hide.
     r.set->setAlarm(24, false);
     r.set->setAlarm(14, false);
-    QVERIFY(waitFor([&] { return r.lines("WARN_List").isEmpty() && r.lines("SHUTDOWN_List").isEmpty(); }, 3000));
-    QVERIFY(waitFor([&] { return r.find("WARN_Label(1)")->isHidden() && r.find("SHUTDOWN_Label(1)")->isHidden(); },
+    QVERIFY(r.waitFor([&] { return r.lines("WARN_List").isEmpty() && r.lines("SHUTDOWN_List").isEmpty(); }, 3000));
+    QVERIFY(r.waitFor([&] { return r.find("WARN_Label(1)")->isHidden() && r.find("SHUTDOWN_Label(1)")->isHidden(); },
                     2000));
-    QVERIFY(waitFor([&] { return !r.find("NORMAL_Label")->isHidden(); }, 3000));
-    r.set->stopRunning();
+    QVERIFY(r.waitFor([&] { return !r.find("NORMAL_Label")->isHidden(); }, 3000));
 }
 
 void TstMonitorPage::voltageToggleAndHeadingClick()
 {
     WindowRig r(Language::English);
-    QVERIFY(r.h.ok);
-    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200; }, 5000));
+    QVERIFY(r.window->link()->isOpen());
+    QVERIFY(r.waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200; }, 5000));
     auto *toggle = r.find<QPushButton>("Change_LN_Command(0)");
     QVERIFY(toggle && toggle->isEnabled());
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(toggle->text(), QStringLiteral("L-N"));
     QCOMPARE(r.text("Test_LN_Label(0)"), QStringLiteral("L-L"));
-    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 380; }, 3000));
+    QVERIFY(r.waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 380; }, 3000));
     QVERIFY(r.text("GENS_ULN_Label(0)").toInt() < 380);
 
     r.set->setAlarm(24, true);
-    QVERIFY(waitFor([&] { return r.find("WARN_Label(1)")->isVisibleTo(r.window.get()); }, 3000));
+    QVERIFY(r.waitFor([&] { return r.find("WARN_Label(1)")->isVisibleTo(r.window.get()); }, 3000));
     QCOMPARE(r.find<QTabWidget>("SSTab9")->currentIndex(), 0);
     QTest::mouseClick(r.find("WARN_Label(1)"), Qt::LeftButton);
     QCOMPARE(r.find<QTabWidget>("SSTab9")->currentIndex(), 1);
@@ -195,18 +203,18 @@ void TstMonitorPage::voltageToggleAndHeadingClick()
 void TstMonitorPage::lostLinkRecoversThroughTheWindow()
 {
     WindowRig r(Language::English);
-    QVERIFY(r.h.ok);
+    QVERIFY(r.window->link()->isOpen());
     AppContext &ctx = r.window->context();
-    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.controller->linkLost(); }, 5000));
-    r.h.line.setSilent(true);
-    QVERIFY(waitFor([&] { return ctx.controller->linkLost(); }, 6000));
-    QVERIFY(waitFor([&] { return !r.find("Remote_Command(0)")->isEnabled(); }, 6000)); // identification failed
-    r.h.line.setSilent(false);
-    QVERIFY(waitFor([&] { return !ctx.controller->linkLost() && r.find("Remote_Command(0)")->isEnabled(); }, 8000));
+    QVERIFY(r.waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.controller->linkLost(); }, 5000));
+    r.line.setSilent(true);
+    QVERIFY(r.waitFor([&] { return ctx.controller->linkLost(); }, 6000));
+    QVERIFY(r.waitFor([&] { return !r.find("Remote_Command(0)")->isEnabled(); }, 6000)); // identification failed
+    r.line.setSilent(false);
+    QVERIFY(r.waitFor([&] { return !ctx.controller->linkLost() && r.find("Remote_Command(0)")->isEnabled(); }, 8000));
     // Polling goes on: a value changed in the controller reaches the page.
     r.set->pinLive(0);
-    r.h.controller.setLive(0, 241);
-    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)") == QLatin1String("241"); }, 5000));
+    r.controller.setLive(0, 241);
+    QVERIFY(r.waitFor([&] { return r.text("MAINS_ULN_Label(0)") == QLatin1String("241"); }, 5000));
 }
 
 void TstMonitorPage::silentControllerShowsTheBanner_data()
@@ -224,16 +232,16 @@ void TstMonitorPage::silentControllerShowsTheBanner()
     QFETCH(bool, chinese);
     QFETCH(QString, banner);
     WindowRig r(chinese ? Language::Chinese : Language::English);
-    QVERIFY(r.h.ok);
+    QVERIFY(r.window->link()->isOpen());
     AppContext &ctx = r.window->context();
-    QVERIFY(waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.controller->linkLost(); }, 5000));
+    QVERIFY(r.waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.controller->linkLost(); }, 5000));
     auto *bar = r.window->findChild<MonitorPage *>()->findChild<QLabel *>(QStringLiteral("LinkLost_Banner"));
     QVERIFY(bar && !bar->isVisible());
     QVERIFY(r.find("MAINS_ULN_Label(0)")->isEnabled());
 
-    QSignalSpy ticks(r.window->Sample_Timer(), &QTimer::timeout);
-    r.h.line.setSilent(true);
-    QVERIFY(waitFor([&] { return bar->isVisible(); }, 8000));
+    QSignalSpy ticks(r.window->Sample_Timer(), &ClockTimer::timeout);
+    r.line.setSilent(true);
+    QVERIFY(r.waitFor([&] { return bar->isVisible(); }, 8000));
     // Sample ticks seen meanwhile: the one under way when the controller fell silent, and at
     // most two polls after it.
     QVERIFY2(ticks.count() <= 3, qPrintable(QString::number(ticks.count())));
@@ -245,8 +253,8 @@ void TstMonitorPage::silentControllerShowsTheBanner()
         QVERIFY2(isMarkedStale(r.find(stale)), stale);
     r.shot(QStringLiteral("monitor_silent_%1.png").arg(chinese ? QStringLiteral("zh") : QStringLiteral("en")));
 
-    r.h.line.setSilent(false);
-    QVERIFY(waitFor([&] { return !bar->isVisible(); }, 8000));
+    r.line.setSilent(false);
+    QVERIFY(r.waitFor([&] { return !bar->isVisible(); }, 8000));
     for (const char *live : {"MAINS_ULN_Label(0)", "Speed_Label", "Load_I_Label(0)"})
         QVERIFY2(r.find(live)->isEnabled(), live);
     for (const char *live : {"Shape8(14)", "StateDelay_Label", "NORMAL_Label"})
@@ -259,8 +267,8 @@ void TstMonitorPage::autoStartModuleHidesOnlyTheMainsSide()
     sim::SimOptions opt;
     opt.autoStart = true;
     WindowRig r(Language::English, opt);
-    QVERIFY(r.h.ok);
-    QVERIFY(waitFor([&] { return r.text("Bat_Label").toDouble() > 20; }, 5000));
+    QVERIFY(r.window->link()->isOpen());
+    QVERIFY(r.waitFor([&] { return r.text("Bat_Label").toDouble() > 20; }, 5000));
     QCOMPARE(r.window->controller()->moduleTypeName(), QStringLiteral("Auto Start Module"));
     for (const char *shown : {"Bat_Label", "Shape8(11)", "GENS_Freq_Label", "Image2"})
         QVERIFY2(r.find(shown), shown);
@@ -273,7 +281,7 @@ void TstMonitorPage::autoStartModuleHidesOnlyTheMainsSide()
 void TstMonitorPage::everyReadoutHasItsLabel()
 {
     WindowRig r(Language::English);
-    QVERIFY2(r.h.ok, qPrintable(r.h.error));
+    QVERIFY(r.window->link()->isOpen());
     auto *monitor = r.window->findChild<MonitorPage *>();
     auto *editor = r.window->findChild<ConfigEditorPage *>();
     QVERIFY(monitor && editor);

@@ -3,6 +3,7 @@
 // With a VirtualClock, time-outs and delays take no real time: run() advances the clock
 // whenever nothing else is left to do.
 #include "simcontroller.h"
+#include "simtime.h"
 #include "simwire.h"
 #include "link/clock.h"
 #include "link/memorytransport.h"
@@ -28,40 +29,10 @@ struct MemoryHarness {
     template <typename F>
     bool run(F done, qint64 limitMs = 60000)
     {
-        auto *virt = dynamic_cast<VirtualClock *>(clock);
-        const qint64 end = clock->nowUs() + limitMs * 1000;
-        QElapsedTimer real;
-        real.start();
-        while (!done()) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (done())
-                return true;
-            if (virt) {
-                if (!virt->advanceToNext(end - virt->nowUs())) {
-                    QCoreApplication::processEvents(QEventLoop::AllEvents);
-                    if (done())
-                        return true;
-                    if (!virt->advanceToNext(end - virt->nowUs()))
-                        return done();
-                }
-            } else if (clock->nowUs() > end || real.elapsed() > limitMs) {
-                return done();
-            } else {
-                QTest::qWait(1);
-            }
-        }
-        return true;
+        return runOn(clock, done, limitMs);
     }
     // Lets `ms` of time pass (virtual: at once, firing what falls due).
-    void pass(qint64 ms)
-    {
-        const qint64 end = clock->nowUs() + ms * 1000;
-        run([&] { return clock->nowUs() >= end; }, ms);
-        if (auto *virt = dynamic_cast<VirtualClock *>(clock); virt && virt->nowUs() < end)
-            virt->advance(end - virt->nowUs());
-        QCoreApplication::processEvents();
-    }
+    void pass(qint64 ms) { passOn(clock, ms); }
 
     Clock *clock;
     QString error;

@@ -39,13 +39,14 @@ QWidget *placeholder(const QString &name)
 
 } // namespace
 
-FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
+FrmMain740C::FrmMain740C(const Session &session, QWidget *parent, SessionEnv env)
     : QWidget(parent), m_discoverPorts([] { return PortMap::discover(); }),
-      m_terminate([] { QCoreApplication::exit(0); })
+      m_terminate([] { QCoreApplication::exit(0); }), m_sampleTimer(env.clock), m_alarmsTimer(env.clock),
+      m_pcTimeTimer(env.clock), m_adjustTimer(env.clock)
 {
     setObjectName(QStringLiteral("FrmMain740C"));
     m_ctx.session = session;
-    m_ctx.controller = new ControllerSession(&m_ctx.session, this);
+    m_ctx.controller = new ControllerSession(&m_ctx.session, this, std::move(env));
     connect(link(), &ModbusLink::portLost, this, [this] { updateComState(); });
     connect(m_ctx.controller, &ControllerSession::portReopened, this, [this] { updateComState(); });
     link()->setRetryPrompt([this](std::function<void(bool)> answer) {
@@ -81,7 +82,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
     layout->addWidget(m_tabs);
 
     const struct {
-        QTimer *timer;
+        ClockTimer *timer;
         const char *name;
         int ms;
     } timers[] = {{&m_sampleTimer, "Sample_Timer", 1000},
@@ -92,10 +93,10 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent)
         t.timer->setObjectName(QString::fromLatin1(t.name));
         t.timer->setInterval(t.ms);
     }
-    connect(&m_sampleTimer, &QTimer::timeout, this, &FrmMain740C::onSampleTimer);
-    connect(&m_alarmsTimer, &QTimer::timeout, this, [this] { m_monitorHooks->alarmsTick(); });
-    connect(&m_pcTimeTimer, &QTimer::timeout, this, &FrmMain740C::PCTime_Timer_Timer);
-    connect(&m_adjustTimer, &QTimer::timeout, this, [this] { m_adjustHooks->adjustTick(); });
+    connect(&m_sampleTimer, &ClockTimer::timeout, this, &FrmMain740C::onSampleTimer);
+    connect(&m_alarmsTimer, &ClockTimer::timeout, this, [this] { m_monitorHooks->alarmsTick(); });
+    connect(&m_pcTimeTimer, &ClockTimer::timeout, this, &FrmMain740C::PCTime_Timer_Timer);
+    connect(&m_adjustTimer, &ClockTimer::timeout, this, [this] { m_adjustHooks->adjustTick(); });
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (m_loaded)
@@ -116,7 +117,7 @@ FrmMain740C::~FrmMain740C()
     // is called any more.
     ++m_generation;
     m_loaded = false;
-    for (QTimer *t : {&m_sampleTimer, &m_alarmsTimer, &m_pcTimeTimer, &m_adjustTimer})
+    for (ClockTimer *t : {&m_sampleTimer, &m_alarmsTimer, &m_pcTimeTimer, &m_adjustTimer})
         t->stop();
     m_ctx.controller->abandonIdentification();
     link()->dropQueued();

@@ -2,6 +2,8 @@
 // The main window: SSTab1 with its five pages, the serial link, the timers and the tab handling.
 #include "app/appcontext.h"
 #include "app/ui/pagehooks.h"
+#include "link/clocktimer.h"
+#include "session/controllersession.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -24,8 +26,9 @@ class FrmMain740C : public QWidget, public ShellApi
 {
     Q_OBJECT
 public:
-    // `session` comes from the login (language and access level).
-    explicit FrmMain740C(const Session &session, QWidget *parent = nullptr);
+    // `session` comes from the login (language and access level); `env` says where the ports
+    // come from and the time the link and the window's timers run on (the machine's by default).
+    explicit FrmMain740C(const Session &session, QWidget *parent = nullptr, SessionEnv env = {});
     // The window is resizable: this size when the screen has room, never below the minimum
     // (pages that need more scroll) unless the screen is smaller (see placeMainWindow()).
     static constexpr QSize PreferredSize{1000, 720};
@@ -53,10 +56,10 @@ public:
     void Form_Load();
 
     QTabWidget *SSTab1() const { return m_tabs; }
-    QTimer *Sample_Timer() { return &m_sampleTimer; }
-    QTimer *Alarms_Timer() { return &m_alarmsTimer; }
-    QTimer *PCTime_Timer() { return &m_pcTimeTimer; }
-    QTimer *TmrAdjust() { return &m_adjustTimer; }
+    ClockTimer *Sample_Timer() { return &m_sampleTimer; }
+    ClockTimer *Alarms_Timer() { return &m_alarmsTimer; }
+    ClockTimer *PCTime_Timer() { return &m_pcTimeTimer; }
+    ClockTimer *TmrAdjust() { return &m_adjustTimer; }
     ModbusLink *link() const;
     ControllerSession *controller() const { return m_ctx.controller; }
     // True while an identification sequence of the tab handling waits for the link.
@@ -133,10 +136,10 @@ private:
     MonitorHooks m_noMonitor;
     AdjustHooks m_noAdjust;
 
-    QTimer m_sampleTimer;
-    QTimer m_alarmsTimer;
-    QTimer m_pcTimeTimer;
-    QTimer m_adjustTimer;
+    ClockTimer m_sampleTimer;
+    ClockTimer m_alarmsTimer;
+    ClockTimer m_pcTimeTimer;
+    ClockTimer m_adjustTimer;
 
     bool m_loaded = false;
     bool m_identifying = false;

@@ -58,7 +58,7 @@ ConfigManager::ConfigManager(ShellApi &shell, ParameterModel &model, QObject *pa
     });
     // Both dialogs are top-level windows of their own: the main window is disabled while they show.
     m_deliver = new DeliverDialog;
-    m_reminder = new Reminder;
+    m_reminder = new Reminder(m_link->clock());
 
     m_chooseFile = [this](bool save) {
         const QString filter = fileFilter(save, language());

@@ -8,7 +8,7 @@
 
 namespace krv {
 
-Reminder::Reminder(QWidget *parent) : QDialog(parent)
+Reminder::Reminder(Clock *clock, QWidget *parent) : QDialog(parent), m_timer(clock)
 {
     setObjectName(QStringLiteral("Reminder"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -22,7 +22,7 @@ Reminder::Reminder(QWidget *parent) : QDialog(parent)
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setSingleShot(true);
     m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &QDialog::accept);
+    connect(&m_timer, &ClockTimer::timeout, this, &QDialog::accept);
     applyLanguage(Language::English);
 }
 

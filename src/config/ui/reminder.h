@@ -1,9 +1,9 @@
 #pragma once
 // Short hint after a successful configuration write; closes itself after Timer1 (1000 ms).
 #include "domain/language.h"
+#include "link/clocktimer.h"
 
 #include <QDialog>
-#include <QTimer>
 
 class QLabel;
 
@@ -13,12 +13,13 @@ class Reminder : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Reminder(QWidget *parent = nullptr);
+    // Timer1 runs on `clock` (the link's).
+    explicit Reminder(Clock *clock = Clock::system(), QWidget *parent = nullptr);
 
     void applyLanguage(Language lang);
     // Shows the hint modally, centred, without blocking; finished() follows when Timer1 fires.
     void showHint(Language lang);
-    QTimer *Timer1() { return &m_timer; }
+    ClockTimer *Timer1() { return &m_timer; }
     QLabel *Label110() const { return m_label; }
 
 protected:
@@ -26,7 +27,7 @@ protected:
 
 private:
     QLabel *m_label;
-    QTimer m_timer;
+    ClockTimer m_timer;
 };
 
 } // namespace krv
