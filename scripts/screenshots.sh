@@ -21,3 +21,13 @@ for screen in "1024x640 1024 640 1" "1920x1080 1920 1080 1" "1080p-at-1.5 1920 1
         echo "$out/$1_${lang}_*.png"
     done
 done
+# Pictures of the dialogs, the message boxes and every tab of the main window in both languages,
+# and of the steps of the monitoring, live-data and end-to-end tests (they take pictures as they
+# go when KRV740_SHOTS names a folder).
+export KRV740_SHOTS="$out"
+QT_QPA_PLATFORM=offscreen "$build/bin/shots_dialogs"
+QT_QPA_PLATFORM=offscreen "$build/bin/shots_mainwindow"
+for t in tst_monitorpage tst_livedatawindows tst_endtoend; do
+    QT_QPA_PLATFORM=offscreen "$build/bin/$t" >/dev/null
+done
+echo "$out/*.png"

@@ -8,7 +8,8 @@
 #include "config/ui/configmanager.h"
 #include "config/ui/deliverdialog.h"
 #include "config/ui/reminder.h"
-#include "simharness.h"
+#include "simcontroller.h"
+#include "simports.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -23,27 +24,38 @@ using namespace krv::test;
 
 namespace {
 
+const QString Port = QStringLiteral("/dev/ttySIM0");
+
+// A simulated controller on a port in memory; time is simulated.
+struct Harness {
+    explicit Harness(const sim::SimOptions &opt = {}) : controller(opt), line(ports.add(Port, &controller)) {}
+    template <typename F>
+    bool run(F done, qint64 ms) { return ports.run(done, ms); }
+    SimPorts ports;
+    sim::SimController controller;
+    SimWire &line;
+};
+
 struct FakeShell : ShellApi {
-    explicit FakeShell(SimHarness &harness, Language lang) : h(harness)
+    explicit FakeShell(Harness &harness, Language lang) : h(harness)
     {
-        ctx.controller = new ControllerSession(h.link, &ctx.session, &main);
+        ctx.controller = new ControllerSession(&ctx.session, &main, h.ports.env());
         ctx.session.UI_Language = lang;
         ctx.session.Access_Level = 3;
-        h.link.setTimeouts(250, 120);
+        link().setTimeouts(250, 120);
+        ctx.controller->openPort(Port);
     }
+    ModbusLink &link() { return ctx.controller->link(); }
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &main; }
-    bool Open_Selected_Port() override
-    {
-        return portUsable && (h.link.isOpen() || h.link.open(h.line.devicePath()) == ModbusLink::OpenResult::Ok);
-    }
-    void closePort() override { h.link.close(); }
+    bool Open_Selected_Port() override { return portUsable && ctx.controller->ensurePortOpen(Port); }
+    void closePort() override { ctx.controller->closePort(); }
     void SSTab1_Click() override {}
     void SSTab2_Click(int) override {}
     void setFileLoaded(const QString &text) override { fileLoaded << text; }
     void setModuleLabel(const QString &) override {}
 
-    SimHarness &h;
+    Harness &h;
     AppContext ctx;
     QWidget main;
     QStringList fileLoaded;
@@ -87,7 +99,6 @@ private slots:
     void saveNameSuffix_data();
     void saveNameSuffix();
     void openDialogOffersAllFiles();
-    void screenshots();
 
 private:
     QTemporaryDir m_dir;
@@ -124,8 +135,7 @@ void TstConfigManager::readOutcome()
     QFETCH(QString, text);
     QFETCH(QStringList, fileLoaded);
     QFETCH(QString, why);
-    SimHarness h;
-    QVERIFY(h.ok);
+    Harness h;
     h.line.setSilent(silent);
     FakeShell shell(h, lang);
     ParameterModel model(lang);
@@ -134,7 +144,7 @@ void TstConfigManager::readOutcome()
     QSignalSpy done(&manager.reader(), &ConfigReader::finished);
     manager.readFromController();
     manager.readFromController(); // a second click while the read runs does nothing
-    QVERIFY(done.wait(5000));
+    QVERIFY(h.run([&] { return !done.isEmpty(); }, 5000));
     QCOMPARE(done.size(), 1);
     QCOMPARE(msgs.seen.size(), 1);
     const MessageRequest &m = msgs.seen.first();
@@ -145,7 +155,7 @@ void TstConfigManager::readOutcome()
     QCOMPARE(m.parent, &shell.main);
     QCOMPARE(shell.fileLoaded, fileLoaded);
     QVERIFY2(why.isEmpty() ? m.detail.isEmpty() : m.detail.endsWith(why), qPrintable(m.detail));
-    QVERIFY(!h.link.isOpen());
+    QVERIFY(!shell.link().isOpen());
     QCOMPARE(h.line.requests().size(), silent ? 1 : 3);
 }
 
@@ -168,12 +178,11 @@ void TstConfigManager::writeRefused()
     QFETCH(bool, portUsable);
     QFETCH(QString, text);
     QFETCH(QString, title);
-    SimHarness h({1, 20, true}); // the controller is an Auto Start Module
-    QVERIFY(h.ok);
+    Harness h({1, 20, true}); // the controller is an Auto Start Module
     FakeShell shell(h, lang);
     shell.portUsable = portUsable;
     if (!portUsable)
-        h.link.close();
+        shell.closePort();
     ParameterModel model(lang);
     QVERIFY(model.setValue(QStringLiteral("Module_Option(1)"), 1)); // AMF selected
     ConfigManager manager(shell, model);
@@ -181,7 +190,7 @@ void TstConfigManager::writeRefused()
     Messages msgs;
     QSignalSpy ended(&manager, &ConfigManager::writeEnded);
     manager.writeToController();
-    QVERIFY(ended.wait(5000));
+    QVERIFY(h.run([&] { return !ended.isEmpty(); }, 5000));
     QCOMPARE(msgs.seen.size(), 1);
     QCOMPARE(msgs.seen.first().icon, MsgIcon::Warning);
     QCOMPARE(msgs.seen.first().text.section(QLatin1Char('\n'), 0, 0), text); // the text as it was
@@ -217,8 +226,7 @@ void TstConfigManager::writeWithProgress()
     QFETCH(bool, cancelAt20);
     QFETCH(QString, caption);
     QFETCH(QString, hint);
-    SimHarness h;
-    QVERIFY(h.ok);
+    Harness h;
     FakeShell shell(h, lang);
     shell.ctx.session.Access_Level = 5;
     ParameterModel model(lang);
@@ -240,7 +248,7 @@ void TstConfigManager::writeWithProgress()
     connect(manager.reminder(), &QDialog::finished, this, [&] { hintShown = true; });
     QSignalSpy ended(&manager, &ConfigManager::writeEnded);
     manager.writeToController();
-    QVERIFY(ended.wait(15000));
+    QVERIFY(h.run([&] { return !ended.isEmpty(); }, 15000));
     QVERIFY(sawDisabled);
     QCOMPARE(dlg->windowTitle(), caption);
     QVERIFY(!dlg->isVisible());
@@ -285,8 +293,7 @@ void TstConfigManager::fileButtons()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QFETCH(bool, labelled);
-    SimHarness h;
-    QVERIFY(h.ok);
+    Harness h;
     FakeShell shell(h, lang);
     ParameterModel model(lang);
     ConfigManager manager(shell, model);
@@ -307,7 +314,7 @@ void TstConfigManager::fileButtons()
         QCOMPARE(msgs.seen.first().icon, MsgIcon::Information);
         QCOMPARE(configfile::fileRegisters(model), before);
     } else {
-        QCOMPARE(h.link.Rx_Buffer().size(), 385); // the loaded image replaces Rx_Buffer
+        QCOMPARE(shell.link().Rx_Buffer().size(), 385); // the loaded image replaces Rx_Buffer
     }
     manager.saveToDisk();
     QCOMPARE(shell.fileLoaded.last(), QStringLiteral("out.Krv"));
@@ -339,8 +346,7 @@ void TstConfigManager::fileRefusalsAreShown()
     QFETCH(bool, save);
     QFETCH(QString, target);
     QFETCH(QString, says);
-    SimHarness h;
-    QVERIFY(h.ok);
+    Harness h;
     FakeShell shell(h, lang);
     ParameterModel model(lang);
     ConfigManager manager(shell, model);
@@ -386,8 +392,7 @@ void TstConfigManager::saveNameSuffix()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
-    SimHarness h;
-    QVERIFY(h.ok);
+    Harness h;
     FakeShell shell(h, Language::English);
     ParameterModel model;
     ConfigManager manager(shell, model);
@@ -407,52 +412,6 @@ void TstConfigManager::openDialogOffersAllFiles()
     QCOMPARE(ConfigManager::fileFilter(false, Language::English),
              QStringLiteral("Config Files (*.Krv);;All files (*)"));
     QCOMPARE(ConfigManager::fileFilter(false, Language::Chinese), zh("Config Files (*.Krv);;所有文件 (*)"));
-}
-
-// With KRV740_SHOTS set to a folder: pictures of the dialogs and messages in both languages.
-void TstConfigManager::screenshots()
-{
-    const QString dir = qEnvironmentVariable("KRV740_SHOTS");
-    if (dir.isEmpty())
-        QSKIP("KRV740_SHOTS not set");
-    QDir().mkpath(dir);
-    auto save = [&](QWidget *w, const QString &name) {
-        w->show();
-        QTest::qWait(150);
-        QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-        w->hide();
-    };
-    using namespace transfertext;
-    for (Language lang : {Language::English, Language::Chinese}) {
-        const QString suffix = lang == Language::Chinese ? QStringLiteral("_zh") : QStringLiteral("_en");
-        DeliverDialog d;
-        d.start(lang);
-        d.setProgress(45);
-        save(&d, QStringLiteral("deliverdialog") + suffix);
-        Reminder r;
-        r.applyLanguage(lang);
-        save(&r, QStringLiteral("reminder") + suffix);
-        const struct {
-            const char *name;
-            QMessageBox::Icon icon;
-            BiText title, text;
-            QMessageBox::StandardButtons buttons;
-        } boxes[] = {
-            {"read_ok", QMessageBox::NoIcon, ReadSuccessTitle, ReadSuccess, QMessageBox::Ok},
-            {"read_fail", QMessageBox::Warning, ReadFailureTitle, ReadFailure, QMessageBox::Retry | QMessageBox::Cancel},
-            {"com", QMessageBox::Warning, ErrorTitle, ComCantOpen, QMessageBox::Ok},
-            {"mismatch", QMessageBox::Warning, ErrorTitle, ModuleMismatch, QMessageBox::Ok},
-            {"wrongdoc", QMessageBox::Information, ErrorTitle, WrongDocument, QMessageBox::Ok},
-            {"nofit", QMessageBox::Warning, ErrorTitle, ValueDoesNotFit, QMessageBox::Ok},
-        };
-        for (const auto &b : boxes) {
-            QString text = b.text.text(lang);
-            if (text.contains(QLatin1String("%1")))
-                text = text.arg(QStringLiteral("Function of relay output 3"));
-            QMessageBox box(b.icon, b.title.text(lang), text, b.buttons);
-            save(&box, QStringLiteral("msg_") + QLatin1String(b.name) + suffix);
-        }
-    }
 }
 
 QTEST_MAIN(TstConfigManager)

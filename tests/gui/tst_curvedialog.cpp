@@ -47,8 +47,6 @@ private slots:
     void arrowKeysFromAnyControl();
     void enterKeepsWork();
     void okChecksOrder();
-    void screenshots_data();
-    void screenshots();
 };
 
 void TestCurveDialog::dragDotWithMouse()
@@ -267,38 +265,6 @@ void TestCurveDialog::okChecksOrder()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(f.column(CurveInput::Temperature, CurveAxis::X, 1).mid(0, 4), QString("0 21 45 50").split(' '));
     setMessagePresenter({});
-}
-
-void TestCurveDialog::screenshots_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("chinese");
-    for (const char *b : {"OPCurve_Command", "TemFuelCurve_Command", "Analog1_Command"}) {
-        QTest::newRow(QByteArray(b) + "_en") << QString::fromLatin1(b) << false;
-        QTest::newRow(QByteArray(b) + "_zh") << QString::fromLatin1(b) << true;
-    }
-}
-
-// Pictures of the dialogs for review: only when KRV740_SHOTS names a folder.
-void TestCurveDialog::screenshots()
-{
-    const QString dir = qEnvironmentVariable("KRV740_SHOTS");
-    if (dir.isEmpty())
-        QSKIP("KRV740_SHOTS not set");
-    QFETCH(QString, button);
-    QFETCH(bool, chinese);
-    ParameterModel pm(chinese ? Language::Chinese : Language::English);
-    QWidget mainWindow;
-    mainWindow.show();
-    QPointer<CurveDialog> d = openCurveEditorForButton(&mainWindow, pm, button);
-    QVERIFY(d);
-    QVERIFY(QTest::qWaitForWindowExposed(d));
-    QTest::mouseClick(d->findChild<QWidget *>(QStringLiteral("Dot(3)")), Qt::LeftButton);
-    QTest::keyClick(d, Qt::Key_Up);
-    QTest::qWait(50);
-    const QString file = dir + QLatin1Char('/') + d->objectName() + QLatin1Char('_') + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png");
-    QVERIFY(d->grab().save(file));
-    d->reject();
 }
 
 QTEST_MAIN(TestCurveDialog)

@@ -1,4 +1,5 @@
-// The configuration manager's safe write: preview, backup, check, restore offer; the new dialogs.
+// The configuration manager's safe write: preview, backup, check, restore offer. The controller is
+// on a line in memory and time is simulated.
 #include "app/appcontext.h"
 #include "app/ui/messages.h"
 #include "config/backupstore.h"
@@ -12,7 +13,8 @@
 #include "config/ui/configmanager.h"
 #include "config/ui/writepreviewdialog.h"
 #include "session/controllersession.h"
-#include "simharness.h"
+#include "simcontroller.h"
+#include "simports.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,39 +29,46 @@ using namespace krv::test;
 
 namespace {
 
+const QString Port = QStringLiteral("/dev/ttySIM0");
+
+// A simulated controller on a port in memory.
+struct Harness {
+    Harness() : line(ports.add(Port, &controller)) {}
+    SimPorts ports;
+    sim::SimController controller;
+    SimWire &line;
+};
+
 struct FakeShell : ShellApi {
-    explicit FakeShell(SimHarness &harness, Language lang) : h(harness)
+    explicit FakeShell(Harness &harness, Language lang) : h(harness)
     {
-        ctx.controller = new ControllerSession(h.link, &ctx.session, &main);
+        ctx.controller = new ControllerSession(&ctx.session, &main, h.ports.env());
         ctx.session.UI_Language = lang;
         ctx.session.Access_Level = 3;
-        h.link.setTimeouts(250, 120);
+        ctx.controller->link().setTimeouts(250, 120);
     }
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &main; }
-    bool Open_Selected_Port() override
-    {
-        return h.link.isOpen() || h.link.open(h.line.devicePath()) == ModbusLink::OpenResult::Ok;
-    }
-    void closePort() override { h.link.close(); }
+    bool Open_Selected_Port() override { return ctx.controller->ensurePortOpen(Port); }
+    void closePort() override { ctx.controller->closePort(); }
     void SSTab1_Click() override {}
     void SSTab2_Click(int) override {}
     void setFileLoaded(const QString &) override {}
     void setModuleLabel(const QString &) override {}
-    SimHarness &h;
+    Harness &h;
     AppContext ctx;
     QWidget main;
 };
 
 // The controller holds exactly what the editor would write.
-void align(SimHarness &h, const ParameterModel &model)
+void align(Harness &h, const ParameterModel &model)
 {
     const QVector<int> regs = editorRegisters(model);
     for (int k = 0; k < cfg::RegisterCount; ++k)
         h.controller.setConfig(k, quint16(regs.at(k)));
 }
 
-QVector<int> controllerRegisters(const SimHarness &h)
+QVector<int> controllerRegisters(const Harness &h)
 {
     QVector<int> out;
     for (int k = 0; k < cfg::RegisterCount; ++k)
@@ -77,7 +86,6 @@ private slots:
     void oneThresholdPreviewedWrittenVerified_data();
     void oneThresholdPreviewedWrittenVerified();
     void cancelledWriteOffersRestore();
-    void screenshots();
 
 private:
     QTemporaryDir m_dir;
@@ -93,8 +101,7 @@ void TstSafeWriteGui::oneThresholdPreviewedWrittenVerified_data()
 void TstSafeWriteGui::oneThresholdPreviewedWrittenVerified()
 {
     QFETCH(Language, lang);
-    SimHarness h;
-    QVERIFY(h.ok);
+    Harness h;
     FakeShell shell(h, lang);
     ParameterModel model(lang);
     QVERIFY(model.setValue(QStringLiteral("Module_Option(1)"), 1));
@@ -117,7 +124,7 @@ void TstSafeWriteGui::oneThresholdPreviewedWrittenVerified()
     });
     QSignalSpy done(&manager, &ConfigManager::safeWriteEnded);
     manager.writeToController();
-    QVERIFY(done.wait(15000));
+    QVERIFY(h.ports.run([&] { return !done.isEmpty(); }, 15000));
 
     QCOMPARE(seen.rows.size(), 1);
     QCOMPARE(seen.rows.at(0).k, 23);
@@ -140,8 +147,7 @@ void TstSafeWriteGui::oneThresholdPreviewedWrittenVerified()
 
 void TstSafeWriteGui::cancelledWriteOffersRestore()
 {
-    SimHarness h;
-    QVERIFY(h.ok);
+    Harness h;
     FakeShell shell(h, Language::English);
     ParameterModel model(Language::English);
     QVERIFY(model.setValue(QStringLiteral("Module_Option(1)"), 1));
@@ -161,15 +167,15 @@ void TstSafeWriteGui::cancelledWriteOffersRestore()
     auto restoreBoxes = qScopeGuard([] { setMessagePresenter({}); });
     setWritePreviewPresenter([](const WritePreviewRequest &) { return SafeWrite::Choice::ChangedOnly; });
     bool cancelled = false;
-    connect(&h.line, &sim::SimLine::frameLogged, this, [&](const sim::LoggedFrame &lf) {
-        if (!cancelled && lf.received && quint8(lf.bytes.at(1)) == 6 && quint8(lf.bytes.at(3)) == 40) {
+    h.line.setRequestHook([&](const QByteArray &request) {
+        if (!cancelled && quint8(request.at(1)) == 6 && quint8(request.at(3)) == 40) {
             cancelled = true;
             manager.writer().cancel();
         }
     });
     QSignalSpy done(&manager, &ConfigManager::safeWriteEnded);
     manager.writeToController();
-    QVERIFY(done.wait(15000));
+    QVERIFY(h.ports.run([&] { return !done.isEmpty(); }, 15000));
     const SafeWriteOutcome stopped = done.first().first().value<SafeWriteOutcome>();
     QCOMPARE(stopped.result, ConfigWriter::Result::Cancelled);
     QCOMPARE(stopped.sent.size(), 41); // registers 0..40
@@ -178,63 +184,12 @@ void TstSafeWriteGui::cancelledWriteOffersRestore()
     QVERIFY(boxes.first().text.contains(registerCaption(2, Language::English)));
     QVERIFY(boxes.first().text.contains(safewritetext::OfferRestore.text(Language::English)));
     // The restore runs on: the controller holds its own configuration again.
-    QVERIFY(waitFor([&] { return done.size() == 2; }, 15000));
+    QVERIFY(h.ports.run([&] { return done.size() == 2; }, 15000));
     const SafeWriteOutcome restored = done.at(1).first().value<SafeWriteOutcome>();
     QVERIFY(restored.verified());
     QCOMPARE(restored.sent.size(), 41);
     QCOMPARE(controllerRegisters(h), before);
     QCOMPARE(boxes.last().text, safewritetext::Restored.text(Language::English));
-}
-
-void TstSafeWriteGui::screenshots()
-{
-    const QString dir = qEnvironmentVariable("KRV740_SHOTS");
-    if (dir.isEmpty())
-        QSKIP("KRV740_SHOTS not set");
-    QDir().mkpath(dir);
-    auto save = [&](QWidget *w, const QString &name) {
-        w->show();
-        QTest::qWait(150);
-        QVERIFY(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-        w->hide();
-    };
-    for (Language lang : {Language::English, Language::Chinese}) {
-        const QString suffix = lang == Language::Chinese ? QStringLiteral("_zh") : QStringLiteral("_en");
-        ParameterModel model(lang);
-        const QVector<int> defaults = editorRegisters(model);
-        QVector<int> changed = defaults;
-        changed[23] += 4;
-        changed[7] += 10;
-        changed[52] = 3;
-        WritePreviewRequest r;
-        r.lang = lang;
-        for (const CompareRow &row : compareConfigurations(defaults, changed, 20, lang))
-            if (row.differs)
-                r.rows << row;
-        WritePreviewDialog preview(r);
-        save(&preview, QStringLiteral("writepreview") + suffix);
-
-        const QString folder = m_dir.filePath(QStringLiteral("shots") + suffix);
-        BackupStore store(folder);
-        store.save(makeImage(defaults), 1, QDateTime(QDate(2026, 12, 13), QTime(1, 37, 5)));
-        QVector<int> asm_ = defaults;
-        asm_[99] = 21;
-        store.save(makeImage(asm_), 7, QDateTime(QDate(2026, 12, 13), QTime(2, 5, 41)));
-        BackupsDialog backups(folder, lang);
-        save(&backups, QStringLiteral("backups") + suffix);
-
-        CompareDialog compare(lang);
-        compare.otherCombo()->setCurrentIndex(2);
-        compare.setConfigurations(changed, defaults, 20, safewritetext::CompareDefaults.text(lang));
-        save(&compare, QStringLiteral("compare") + suffix);
-
-        SimHarness h;
-        FakeShell shell(h, lang);
-        ConfigManager manager(shell, model);
-        manager.lastWriteLabel()->setText(safewritetext::ChangedWritten.text(lang).arg(1) + QLatin1Char('\n')
-                                          + safewritetext::Verified.text(lang).arg(1));
-        save(manager.toolsFrame(), QStringLiteral("writetools") + suffix);
-    }
 }
 
 QTEST_MAIN(TstSafeWriteGui)

@@ -1,6 +1,7 @@
-// Pictures of the login dialog and of every tab of the main window in both languages.
-// Only when KRV740_SHOTS names a folder (run under a real X server for true fonts):
-//   KRV740_SHOTS=shots xvfb-run -a -s "-screen 0 1400x1000x24" build/bin/tst_mainwindow_shots
+// Pictures of the login dialog and of every tab of the main window in both languages, for review.
+// Not part of the test suite: KRV740_SHOTS names the folder of the pictures (scripts/screenshots.sh;
+// under a real X server for true fonts):
+//   KRV740_SHOTS=shots xvfb-run -a -s "-screen 0 1400x1000x24" build/bin/shots_mainwindow
 #include "app/ui/frmaccess.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/frmpassword.h"
@@ -28,9 +29,8 @@ private slots:
 void TstShots::shots()
 {
     const QString out = qEnvironmentVariable("KRV740_SHOTS");
-    if (out.isEmpty())
-        QSKIP("KRV740_SHOTS not set");
-    QDir().mkpath(out);
+    QVERIFY2(!out.isEmpty(), "KRV740_SHOTS names the folder of the pictures");
+    QVERIFY(QDir().mkpath(out));
     installCaptionFonts(); // as Main does
     QTemporaryDir dir;
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
@@ -75,4 +75,4 @@ void TstShots::shots()
 }
 
 QTEST_MAIN(TstShots)
-#include "tst_mainwindow_shots.moc"
+#include "shots_mainwindow.moc"
