@@ -69,6 +69,13 @@ class TstScreenFit : public QObject
 private slots:
     void fitsScreen_data();
     void fitsScreen();
+};
+
+// A child run's part: the window on the screen this process was started with.
+class ScreenFitChild : public QObject
+{
+    Q_OBJECT
+private slots:
     void childCheck();
 };
 
@@ -114,14 +121,12 @@ void TstScreenFit::fitsScreen()
     QVERIFY(child.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("PASS   : TstScreenFit::childCheck()")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("PASS   : ScreenFitChild::childCheck()")), qPrintable(out));
 }
 
-void TstScreenFit::childCheck()
+void ScreenFitChild::childCheck()
 {
     const QString lang = qEnvironmentVariable(ChildVar);
-    if (lang.isEmpty())
-        QSKIP("run by fitsScreen with a screen of its own");
     installCaptionFonts();
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
     QTemporaryDir dir;
@@ -208,5 +213,17 @@ void TstScreenFit::childCheck()
     setMessagePresenter({});
 }
 
-QTEST_MAIN(TstScreenFit)
+// A child started by fitsScreen runs the check on its screen; otherwise the tests run.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (!qEnvironmentVariableIsEmpty(ChildVar)) {
+        ScreenFitChild child;
+        return QTest::qExec(&child, argc, argv);
+    }
+    TstScreenFit tests;
+    return QTest::qExec(&tests, argc, argv);
+}
 #include "tst_screenfit.moc"

@@ -7,6 +7,7 @@
 #include "app/ui/frmaccess.h"
 #include "app/ui/messages.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -35,7 +36,14 @@ private slots:
     void dataFolders();
     void programLogsIn_data();
     void programLogsIn();
-    void loginChild(); // the copy's part, run only by programLogsIn
+};
+
+// The copy's part, run only in the copy that programLogsIn starts.
+class UserFilesChild : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loginChild();
 };
 
 void TstUserFiles::choice_data()
@@ -44,7 +52,9 @@ void TstUserFiles::choice_data()
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("beside");     // program folder chosen
     QTest::newRow("writable folder") << "prog" << false << true;
-    QTest::newRow("read-only folder") << "prog" << true << false;
+    // Root writes into read-only folders: programLogsIn covers this as nobody.
+    if (::geteuid() != 0)
+        QTest::newRow("read-only folder") << "prog" << true << false;
     QTest::newRow("folder missing") << "gone" << false << false;
     QTest::newRow("a file, not a folder") << "file" << false << false;
     QTest::newRow("no program folder") << "" << false << false;
@@ -55,8 +65,6 @@ void TstUserFiles::choice()
     QFETCH(QString, program);
     QFETCH(bool, readOnly);
     QFETCH(bool, beside);
-    if (readOnly && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders; programLogsIn covers this as nobody");
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("prog")));
     QFile file(dir.filePath(QStringLiteral("file")));
@@ -140,7 +148,7 @@ void TstUserFiles::programLogsIn()
     QVERIFY(p.waitForFinished(60000));
     const QByteArray output = p.readAll();
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TstUserFiles::loginChild()"), output.constData());
+    QVERIFY2(output.contains("PASS   : UserFilesChild::loginChild()"), output.constData());
 
     const QString config = home + QStringLiteral("/.config/KRV/krv740");
     const QString expected = readOnly ? config : prog;
@@ -154,10 +162,8 @@ void TstUserFiles::programLogsIn()
 
 // In the copy: log in with an empty password, as on a first start, through the login dialog
 // with its default folder.
-void TstUserFiles::loginChild()
+void UserFilesChild::loginChild()
 {
-    if (qEnvironmentVariableIsEmpty(kChildVariable))
-        QSKIP("runs in a copy of this program started by programLogsIn");
     setMessagePresenter([](const MessageRequest &r) {
         qWarning("message: %s", qPrintable(r.text));
         return MsgResult::Ok;
@@ -174,5 +180,17 @@ void TstUserFiles::loginChild()
     setMessagePresenter({});
 }
 
-QTEST_MAIN(TstUserFiles)
+// The copy started by programLogsIn runs the child's part; otherwise the tests run.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (!qEnvironmentVariableIsEmpty(kChildVariable)) {
+        UserFilesChild child;
+        return QTest::qExec(&child, argc, argv);
+    }
+    TstUserFiles tests;
+    return QTest::qExec(&tests, argc, argv);
+}
 #include "tst_userfiles.moc"
