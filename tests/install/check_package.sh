@@ -31,11 +31,20 @@ libs=$(for p in "$out"/root/usr/bin/*; do
     needed=$(readelf -d "$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     ldd "$p" | awk -v needed=" $(echo $needed) " '/=> \// { if (index(needed, " " $1 " ")) print $3 }'
 done | sort -u)
+# One question to dpkg for all of them: each dpkg -S reads the whole package database.
+# A library is looked for under its name, the file it links to, and its name without /usr.
+for lib in $libs; do
+    printf '%s\n%s\n%s\n' "$lib" "$(readlink -f "$lib")" "${lib#/usr}"
+done | sort -u >"$out/paths"
+dpkg -S $(cat "$out/paths") >"$out/owners" 2>/dev/null || true
 missing=""
 for lib in $libs; do
-    real=$(readlink -f "$lib")
-    owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$real" 2>/dev/null || dpkg -S "${lib#/usr}" 2>/dev/null || true)
-    pkg=$(echo "$owner" | head -n1 | cut -d: -f1)
+    owner=""
+    for path in "$lib" "$(readlink -f "$lib")" "${lib#/usr}"; do
+        owner=$(awk -v p=": $path" 'length($0) >= length(p) && substr($0, length($0) - length(p) + 1) == p' "$out/owners" | head -n1)
+        [ -z "$owner" ] || break
+    done
+    pkg=$(echo "$owner" | cut -d: -f1)
     [ -n "$pkg" ] || { echo "FAIL: no package owns $lib"; exit 1; }
     case ", $depends," in
         *", $pkg "* | *", $pkg,"* | *"| $pkg "* | *"| $pkg,"*) ;;
