@@ -9,7 +9,8 @@
 #include "calibration/ui/adjustupdown.h"
 #include "genset.h"
 #include "presentation/ui/formslanguage.h"
-#include "simharness.h"
+#include "memharness.h"
+#include "simports.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -40,8 +41,10 @@ public:
     void setModuleLabel(const QString &) override {}
 };
 
+// A simulated controller on a line in memory; time is simulated.
 struct PageFixture {
-    SimHarness h;
+    VirtualClock clock;
+    MemoryHarness h{{}, &clock};
     FakeShell shell;
     std::unique_ptr<AdjustPage> page;
     QList<MessageRequest> messages;
@@ -68,7 +71,7 @@ struct PageFixture {
     {
         QSignalSpy done(&page->cycle(), &AdjustCycle::cycleFinished);
         page->adjustTick();
-        return waitFor([&] { return done.count() > 0; }) && done.first().first().toBool();
+        return h.run([&] { return done.count() > 0; }, 5000) && done.first().first().toBool();
     }
 };
 
@@ -219,7 +222,7 @@ void TstAdjustPage::calibrateThroughTheButtons()
     // A zero reading: the warning box, nothing written.
     QTest::mouseClick(f.find<QPushButton>(name("Command2", 6)), Qt::LeftButton);
     QVERIFY(f.tick());
-    QVERIFY(waitFor([&] { return !f.messages.isEmpty(); }));
+    QVERIFY(f.h.run([&] { return !f.messages.isEmpty(); }, 5000));
     QCOMPARE(f.messages.size(), 1);
     QCOMPARE(f.messages[0].icon, MsgIcon::Warning);
     QCOMPARE(f.messages[0].title, QStringLiteral("Warn"));
@@ -230,17 +233,18 @@ void TstAdjustPage::calibrateThroughTheButtons()
 
 void TstAdjustPage::calibrateInsideTheMainWindow()
 {
-    SimHarness h;
-    QVERIFY2(h.ok, qPrintable(h.error));
-    h.link.close(); // the window opens the line itself
-    sim::GenSet genset(h.controller);
+    const QString port = QStringLiteral("/dev/ttySIM0");
+    SimPorts ports;
+    sim::SimController controller;
+    ports.add(port, &controller);
+    sim::GenSet genset(controller);
     genset.step(100);
-    QObject::connect(&h.controller, &sim::SimController::configWritten, &genset, [&] { genset.publish(); });
+    QObject::connect(&controller, &sim::SimController::configWritten, &genset, [&] { genset.publish(); });
     Session session;
     session.UI_Language = Language::English;
     session.Access_Level = 5;
-    FrmMain740C window(session);
-    window.setPortDiscovery([&] { return PortMap::fromDevices({h.line.devicePath()}); });
+    FrmMain740C window(session, nullptr, ports.env());
+    window.setPortDiscovery([&] { return PortMap::fromDevices({port}); });
     auto *page = new AdjustPage(window); // as installPages() does; the other pages are left out
     window.setAdjustPage(page, page);
     window.Form_Load();
@@ -250,11 +254,11 @@ void TstAdjustPage::calibrateInsideTheMainWindow()
     auto *target = window.findChild<QLineEdit *>(QStringLiteral("TxtAdjDis(0)"));
     auto *set = window.findChild<QPushButton *>(QStringLiteral("Command2(0)"));
     QVERIFY(reading && target && set);
-    QVERIFY(waitFor([&] { return reading->text() == QLatin1String("229"); }, 3000));
+    QVERIFY(ports.run([&] { return reading->text() == QLatin1String("229"); }, 3000));
     target->setText(QStringLiteral("239"));
     QTest::mouseClick(set, Qt::LeftButton);
-    QVERIFY(waitFor([&] { return reading->text() == QLatin1String("239"); }, 3000));
-    QCOMPARE(h.controller.config(84), quint16(1043));
+    QVERIFY(ports.run([&] { return reading->text() == QLatin1String("239"); }, 3000));
+    QCOMPARE(controller.config(84), quint16(1043));
     const QString shots = qEnvironmentVariable("KRV740_SHOTS");
     if (!shots.isEmpty()) {
         window.resize(1100, 700);

@@ -1,9 +1,10 @@
 // Through the real main window: read the simulated controller, change a threshold, write it
-// back, read again and see the change.
+// back, read again and see the change. The controller is on a line in memory, time is simulated.
 #include "app/ui/frmmain740c.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
-#include "simharness.h"
+#include "simcontroller.h"
+#include "simports.h"
 
 #include <QAbstractSlider>
 #include <QLabel>
@@ -23,9 +24,11 @@ private slots:
 
 void TstConfigManagerWindow::readChangeWriteRead()
 {
+    const QString port = QStringLiteral("/dev/ttySIM0");
+    SimPorts ports;
     sim::SimController controller;
-    sim::SimLine line(&controller);
-    QVERIFY(line.openPty());
+    ports.add(port, &controller);
+    auto waitFor = [&](auto done, qint64 ms) { return ports.run(done, ms); };
     QList<MessageRequest> messages;
     setMessagePresenter([&](const MessageRequest &r) {
         messages << r;
@@ -38,9 +41,9 @@ void TstConfigManagerWindow::readChangeWriteRead()
     Session s;
     s.Access_Level = 3;
     s.UI_Language = Language::English;
-    FrmMain740C w(s);
+    FrmMain740C w(s, nullptr, ports.env());
     w.setProgramDir(dir.path());
-    w.setPortDiscovery([&] { return PortMap::fromDevices({line.devicePath()}); });
+    w.setPortDiscovery([&] { return PortMap::fromDevices({port}); });
     installPages(w);
     w.Form_Load();
     w.SSTab1()->setCurrentIndex(0);
