@@ -1,11 +1,11 @@
-// The polling cycle against the simulated controller on a pseudo-terminal: order of the
+// The polling cycle against the simulated controller on a line in memory, on simulated time: order of the
 // transactions, lost link and re-identification, the version gate, pending commands and
 // counter writes; and the pure rules of the command buttons and counter boxes.
 #include "link/frame.h"
 #include "monitor/pollingcycle.h"
 #include "session/controllersession.h"
 #include "presentation/vocabulary.h"
-#include "simharness.h"
+#include "memharness.h"
 
 #include <QtTest>
 
@@ -28,9 +28,9 @@ QByteArray captionRead() { return rd(3, 52 + 52, 29); }
 QByteArray coilWrite(int coil) { return writeRequest(1, 5, qint16(coil), 255); }
 QByteArray counterWrite(int reg, int value) { return writeRequest(0, 6, qint16(reg), quint16(value)); }
 
-// A cycle on an open link to an in-process simulator.
+// A cycle on an open link to an in-process simulator; time is simulated.
 struct Rig {
-    explicit Rig(const sim::SimOptions &opt = {}) : h(opt), session(h.link), cycle(session.polling())
+    explicit Rig(const sim::SimOptions &opt = {}) : h(opt, &clock), session(h.link), cycle(session.polling())
     {
         session.values().UI_Language = Language::English;
         QObject::connect(&cycle, &PollingCycle::display, [this](const DisplayUpdate &u) { shown.merge(u); });
@@ -45,10 +45,11 @@ struct Rig {
         h.line.clearLog();
         QSignalSpy done(&cycle, &PollingCycle::cycleFinished);
         cycle.tick();
-        return done.wait(ms);
+        return h.run([&] { return !done.isEmpty(); }, ms);
     }
     Frames requests() const { return h.line.requests(); }
-    SimHarness h;
+    VirtualClock clock;
+    MemoryHarness h;
     ControllerSession session;
     PollingCycle &cycle;
     DisplayUpdate shown; // everything the cycle displayed so far, later changes winning
@@ -136,8 +137,8 @@ void TstPollingCycle::tickWhileWaitingIsSkipped()
     r.cycle.Remote_Command_Click(0); // pressed while the cycle runs: left for the next tick
     r.cycle.tick();
     QCOMPARE(r.cycle.skippedTicks(), 1);
-    QVERIFY(done.wait(5000));
-    QTest::qWait(400);
+    QVERIFY(r.h.run([&] { return !done.isEmpty(); }, 5000));
+    r.h.pass(400); // the skipped tick made no cycle of its own
     QCOMPARE(done.count(), 1);
     QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));
     QCOMPARE(r.cycle.Remote_Cmd_Pending(), 1);
@@ -153,10 +154,9 @@ void TstPollingCycle::silentControllerIsReidentified()
 
     // The tick that meets a silent controller waits for both reads to time out.
     r.h.line.setSilent(true);
-    QElapsedTimer t;
-    t.start();
+    const qint64 before = r.clock.nowUs();
     QVERIFY(r.tick());
-    QVERIFY(t.elapsed() >= 2 * 300 - 20);
+    QVERIFY(r.clock.nowUs() - before >= 2 * 300 * 1000); // both time-outs ran out
     QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));
     QVERIFY(r.session.linkLost());
 
@@ -288,7 +288,7 @@ void TstPollingCycle::cancelledCounterWriteStops()
     r.h.link.setRetryPrompt([&](std::function<void(bool)> answer) {
         ++prompts;
         r.h.line.setSilent(false);
-        QTimer::singleShot(10, [answer, retry] { answer(retry); });
+        QTimer::singleShot(0, [answer, retry] { answer(retry); }); // answered from the event loop
     });
     r.cycle.setCounterInputs(CounterInputs{"", "", "123456", ""});
     r.cycle.setCounterRequest(CounterRequest::Starts);

@@ -1,11 +1,13 @@
 // Writes with a snapshot, changed registers only and a check: plans, backups, stops and restores.
+// The controller is on a line in memory and time is simulated.
 #include "config/backupstore.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 #include "config/registerreadback.h"
 #include "config/safewrite.h"
 #include "config/writeplan.h"
-#include "simharness.h"
+#include "simcontroller.h"
+#include "simports.h"
 
 #include <QtTest>
 
@@ -39,6 +41,22 @@ QVector<int> baseRegisters(int moduleCode)
     return regs;
 }
 
+const QString Port = QStringLiteral("/dev/ttySIM0");
+
+// A simulated controller on a port in memory and a link opened on it.
+struct MemLine {
+    explicit MemLine(const sim::SimOptions &opt) : controller(opt), line(ports.add(Port, &controller)), link(nullptr, &ports.clock())
+    {
+        ok = open();
+    }
+    bool open() { return link.isOpen() || link.open(ports.env().openTransport(Port)) == ModbusLink::OpenResult::Ok; }
+    SimPorts ports;
+    sim::SimController controller;
+    SimWire &line;
+    ModbusLink link;
+    bool ok = false;
+};
+
 struct Rig {
     explicit Rig(const sim::SimOptions &opt = {}) : h(opt)
     {
@@ -47,9 +65,7 @@ struct Rig {
         env.model = &model;
         env.session = &session;
         env.stationAddr = [] { return quint8(1); };
-        env.openPort = [this] {
-            return h.link.isOpen() || h.link.open(h.line.devicePath()) == ModbusLink::OpenResult::Ok;
-        };
+        env.openPort = [this] { return h.open(); };
         session.Access_Level = 3;
     }
     // The controller's configuration as the editor would write it, apart from `changes`.
@@ -65,17 +81,17 @@ struct Rig {
             out << h.controller.config(k);
         return out;
     }
-    SimHarness h;
+    MemLine h;
     ParameterModel model;
     Session session;
     TransferEnv env;
 };
 
-SafeWriteOutcome runSafe(SafeWrite &safe)
+SafeWriteOutcome runSafe(SafeWrite &safe, Rig &r)
 {
     QSignalSpy done(&safe, &SafeWrite::finished);
     safe.writer().setPauseMs(0);
-    if (!safe.start() || !done.wait(20000))
+    if (!safe.start() || !r.h.ports.run([&] { return !done.isEmpty(); }, 20000))
         return {};
     return safe.outcome();
 }
@@ -208,7 +224,7 @@ void TstSafeWrite::snapshotIsTheControllersImage()
     safe.setVerify(false);
     safe.setChoice(SafeWrite::Choice::Cancel);
     const QVector<int> before = r.controllerRegisters();
-    const SafeWriteOutcome o = runSafe(safe);
+    const SafeWriteOutcome o = runSafe(safe, r);
     QCOMPARE(o.stage, SafeWriteOutcome::Stage::Decision);
     QVERIFY(!o.backupPath.isEmpty());
     QVERIFY(o.backupPath.startsWith(folder));
@@ -244,7 +260,7 @@ void TstSafeWrite::changedOnlyWritesOneRegisterAndVerifies()
         answer(SafeWrite::Choice::ChangedOnly);
     });
     r.h.line.clearLog();
-    const SafeWriteOutcome o = runSafe(safe);
+    const SafeWriteOutcome o = runSafe(safe, r);
     QCOMPARE(previewed, QVector<int>{23});
     QVERIFY(o.written());
     QCOMPARE(o.fallback, WriteFallback::None);
@@ -274,7 +290,7 @@ void TstSafeWrite::verifyNamesWhatDiffers()
     SafeWrite safe(r.env);
     safe.setBackup(false);
     safe.setChoice(SafeWrite::Choice::All);
-    const SafeWriteOutcome o = runSafe(safe);
+    const SafeWriteOutcome o = runSafe(safe, r);
     QVERIFY(o.written());
     QVERIFY(o.verifyRan && o.verifyReadOk);
     QCOMPARE(o.mismatches, QVector<int>{24});
@@ -309,8 +325,8 @@ void TstSafeWrite::stoppedWriteReportsAndRestores()
     safe.setChoice(SafeWrite::Choice::ChangedOnly);
     r.h.link.setRetryPrompt([](std::function<void(bool)> answer) { answer(false); });
     bool stopped = false;
-    connect(&r.h.line, &sim::SimLine::frameLogged, this, [&](const sim::LoggedFrame &lf) {
-        if (stopped || !lf.received || quint8(lf.bytes.at(1)) != 6 || quint8(lf.bytes.at(3)) != 40)
+    r.h.line.setRequestHook([&](const QByteArray &request) {
+        if (stopped || quint8(request.at(1)) != 6 || quint8(request.at(3)) != 40)
             return;
         stopped = true;
         if (how == QLatin1String("cancel"))
@@ -318,7 +334,7 @@ void TstSafeWrite::stoppedWriteReportsAndRestores()
         else
             r.h.line.setSilent(true);
     });
-    const SafeWriteOutcome o = runSafe(safe);
+    const SafeWriteOutcome o = runSafe(safe, r);
     QCOMPARE(o.stage, SafeWriteOutcome::Stage::Write);
     QCOMPARE(o.result, result);
     QVERIFY(o.partial());
@@ -337,7 +353,7 @@ void TstSafeWrite::stoppedWriteReportsAndRestores()
     restore.setValueSource([backup](int k) -> std::optional<int> { return imageRegister(backup, k); });
     restore.setKnownController(imageAfter(o.snapshot, o.sent, o.stoppedAt, o.stoppedValue), o.snapshotVersion);
     restore.setChoice(SafeWrite::Choice::ChangedOnly);
-    const SafeWriteOutcome back = runSafe(restore);
+    const SafeWriteOutcome back = runSafe(restore, r);
     QVERIFY(back.written());
     QVERIFY(back.verified());
     QCOMPARE(writtenRegisters(back), ranges(QStringLiteral("0-40")));
