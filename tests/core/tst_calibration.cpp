@@ -1,12 +1,13 @@
 // Calibration of the measuring channels: coefficient arithmetic, and the 500 ms cycle against a
-// simulated controller, checked on the frames the controller received.
+// simulated controller on a line in memory and simulated time, checked on the frames the
+// controller received.
 #include "calibration/adjustcycle.h"
 #include "calibration/adjusttable.h"
 #include "config/krvfile.h"
 #include "link/crc.h"
 #include "genset.h"
 #include "simcalibration.h"
-#include "simharness.h"
+#include "memharness.h"
 
 #include <QtTest>
 
@@ -19,7 +20,8 @@ namespace {
 using Write = QPair<int, int>; // register, 16-bit word
 
 struct Fixture {
-    SimHarness h;
+    VirtualClock clock;
+    MemoryHarness h{{}, &clock};
     AdjustCycle cycle{&h.link};
     QStringList messages; // "title|text"
 
@@ -36,7 +38,7 @@ struct Fixture {
         QSignalSpy done(&cycle, &AdjustCycle::cycleFinished);
         if (!cycle.tick())
             return false;
-        if (!waitFor([&] { return done.count() > 0; }, 5000))
+        if (!h.run([&] { return done.count() > 0; }, 5000))
             return false;
         return done.first().first().toBool();
     }
@@ -348,9 +350,9 @@ void TstCalibration::ticksDuringACycleAreSkipped()
     QSignalSpy done(&f.cycle, &AdjustCycle::cycleFinished);
     f.cycle.timer().setInterval(20);
     f.cycle.timer().start();
-    QVERIFY(waitFor([&] { return done.count() >= 2; }));
+    QVERIFY(f.h.run([&] { return done.count() >= 2; }, 5000));
     f.cycle.timer().stop();
-    QVERIFY(waitFor([&] { return !f.cycle.running(); }));
+    QVERIFY(f.h.run([&] { return !f.cycle.running(); }, 5000));
     QVERIFY(f.cycle.skippedTicks() > 0);
     // Every cycle's two reads went out back to back, never interleaved with another cycle's.
     const QList<QByteArray> req = f.h.line.requests();
