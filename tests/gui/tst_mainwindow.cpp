@@ -237,6 +237,10 @@ void TstMainWindow::levelOneOpensOnALivePage()
     QVERIFY(r.w->Sample_Timer()->isActive());
     QVERIFY(r.waitFor([&] { return r.monitor->samples > 0; }, 3000));
     QVERIFY(!r.line.requests().isEmpty());
+    // The polling goes on: a sample every second (Sample_Timer repeats).
+    const int first = r.monitor->samples;
+    r.ports.pass(3000);
+    QCOMPARE(r.monitor->samples, first + 3);
 }
 
 // Tab 0 closes the port, tab 2 reopens it and identifies the controller, tab 3 keeps it open
