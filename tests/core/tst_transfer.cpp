@@ -1,9 +1,11 @@
-// Configuration read and write against the simulated controller, checked on the frames it logged.
+// Configuration read and write against the simulated controller on an in-memory line in
+// simulated time, checked on the frames it logged.
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 #include "config/transfer.h"
 #include "link/frame.h"
-#include "simharness.h"
+#include "link/memorytransport.h"
+#include "memharness.h"
 
 #include <QtTest>
 
@@ -16,7 +18,7 @@ struct Frame {
     int station, func, start, count;
 };
 
-QList<Frame> requests(const sim::SimLine &line, int func = -1)
+QList<Frame> requests(const SimWire &line, int func = -1)
 {
     QList<Frame> out;
     for (const QByteArray &r : line.requests()) {
@@ -43,19 +45,27 @@ QVector<int> ranges(const QString &spec)
 
 // A simulated controller, a link on it and the pieces a transfer works on.
 struct Rig {
-    explicit Rig(const sim::SimOptions &opt = {}) : h(opt)
+    explicit Rig(const sim::SimOptions &opt = {}) : h(opt, &clock)
     {
         h.link.setTimeouts(250, 120);
         env.link = &h.link;
         env.model = &model;
         env.session = &session;
         env.stationAddr = [] { return quint8(1); };
+        // The port opened again: a fresh in-memory device on the same line.
         env.openPort = [this] {
-            return h.link.isOpen() || h.link.open(h.line.devicePath()) == ModbusLink::OpenResult::Ok;
+            if (h.link.isOpen())
+                return true;
+            auto t = std::make_unique<MemoryTransport>(&clock);
+            h.line.attach(t.get());
+            return h.link.open(std::move(t)) == ModbusLink::OpenResult::Ok;
         };
         session.Access_Level = 3;
     }
-    SimHarness h;
+    // Runs the simulated time until `spy` has seen its signal.
+    bool finish(const QSignalSpy &spy) { return h.run([&] { return spy.count() > 0; }); }
+    VirtualClock clock;
+    MemoryHarness h;
     ParameterModel model;
     Session session;
     TransferEnv env;
@@ -117,7 +127,7 @@ void TstTransfer::readByVersion()
     ConfigReader reader(r.env);
     QSignalSpy done(&reader, &ConfigReader::finished);
     QVERIFY(reader.Read_Command_Click());
-    QVERIFY(done.wait(5000));
+    QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).toBool(), true);
 
     const auto f = requests(r.h.line);
@@ -155,8 +165,8 @@ void TstTransfer::readRetryRepeatsAllThree()
     Rig r;
     QVERIFY(r.h.ok);
     bool injected = false;
-    connect(&r.h.line, &sim::SimLine::frameLogged, this, [&](const sim::LoggedFrame &lf) {
-        if (lf.received && !injected && quint8(lf.bytes.at(3)) == 152) {
+    r.h.line.setRequestHook([&](const QByteArray &request) {
+        if (!injected && quint8(request.at(3)) == 152) {
             injected = true;
             r.h.line.injectOnce(sim::Fault::NoAnswer);
         }
@@ -169,7 +179,7 @@ void TstTransfer::readRetryRepeatsAllThree()
     });
     QSignalSpy done(&reader, &ConfigReader::finished);
     QVERIFY(reader.Read_Command_Click());
-    QVERIFY(done.wait(5000));
+    QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).toBool(), true);
     QCOMPARE(failures, QList<ConfigReader::Step>{ConfigReader::Step::SecondPart});
     QCOMPARE(reader.attempts(), 2);
@@ -206,7 +216,7 @@ void TstTransfer::readEndClosesPort()
     });
     QSignalSpy done(&reader, &ConfigReader::finished);
     QVERIFY(reader.Read_Command_Click());
-    QVERIFY(done.wait(5000));
+    QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).toBool(), !silent);
     QCOMPARE(prompts, silent ? 1 : 0);
     QCOMPARE(noticed, !silent);
@@ -226,13 +236,13 @@ void TstTransfer::secondTransferRefused()
     QVERIFY(reader.Read_Command_Click());
     QVERIFY(!writer.WriteConfig_All());
     QVERIFY(!reader.Read_Command_Click());
-    QVERIFY(done.wait(5000));
+    QVERIFY(r.finish(done));
     QCOMPARE(requests(r.h.line).size(), 3);
     r.env.openPort();
     writer.setPauseMs(0);
     QSignalSpy wdone(&writer, &ConfigWriter::finished);
     QVERIFY(writer.WriteConfig_All());
-    QVERIFY(wdone.wait(10000));
+    QVERIFY(r.finish(wdone));
 }
 
 void TstTransfer::writeSequence_data()
@@ -279,7 +289,7 @@ void TstTransfer::writeSequence()
     connect(&writer, &ConfigWriter::writingStarted, this, [&] { started = true; });
     QSignalSpy done(&writer, &ConfigWriter::finished);
     QVERIFY(writer.WriteConfig_All());
-    QVERIFY(done.wait(20000));
+    QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).value<ConfigWriter::Result>(), ConfigWriter::Result::Completed);
     QVERIFY(started);
 
@@ -343,7 +353,7 @@ void TstTransfer::moduleTypeCheck()
     QSignalSpy started(&writer, &ConfigWriter::writingStarted);
     QSignalSpy done(&writer, &ConfigWriter::finished);
     QVERIFY(writer.WriteConfig_All());
-    QVERIFY(done.wait(20000));
+    QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).value<ConfigWriter::Result>(), result);
     QVERIFY(!r.h.link.isOpen()); // a refused write releases the port too
     const auto writes = requests(r.h.line, Func::WriteRegister);
@@ -392,8 +402,8 @@ void TstTransfer::writeStops()
         ++prompts;
         answer(how == QLatin1String("retry"));
     });
-    connect(&r.h.line, &sim::SimLine::frameLogged, this, [&](const sim::LoggedFrame &lf) {
-        if (!lf.received || quint8(lf.bytes.at(1)) != 6 || quint8(lf.bytes.at(3)) != 40)
+    r.h.line.setRequestHook([&](const QByteArray &request) {
+        if (quint8(request.at(1)) != 6 || quint8(request.at(3)) != 40)
             return;
         if (how == QLatin1String("cancel"))
             writer.cancel();
@@ -404,7 +414,7 @@ void TstTransfer::writeStops()
     connect(&writer, &ConfigWriter::progressChanged, this, [&](int p) { percents << p; });
     QSignalSpy done(&writer, &ConfigWriter::finished);
     QVERIFY(writer.WriteConfig_All());
-    QVERIFY(done.wait(20000));
+    QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).value<ConfigWriter::Result>(), result);
     const auto writes = requests(r.h.line, Func::WriteRegister);
     QVERIFY(!writes.isEmpty());
