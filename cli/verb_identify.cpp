@@ -27,14 +27,17 @@ int identify(Context &ctx)
     loop.exec();
     if (!r.identified) {
         if (link.lastResult().error == LinkError::BadCrc)
-            ctx.err << "krv740ctl: the controller's answer has a bad CRC\n";
+            ctx.err << "krv740ctl: " << pick(ctx.lang, "the controller's answer has a bad CRC", "控制器的应答 CRC 错误") << "\n";
         else
-            ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << link.device() << "\n";
+            ctx.err << "krv740ctl: "
+                    << pick(ctx.lang, "no answer from station %1 on %2", "站号 %1 在 %2 上无应答").arg(ctx.station).arg(link.device())
+                    << "\n";
         ctx.linkFailure(link);
         return 1;
     }
     if (!r.versionRead) {
-        ctx.err << "krv740ctl: the controller did not answer the version read\n";
+        ctx.err << "krv740ctl: " << pick(ctx.lang, "the controller did not answer the version read", "控制器未应答版本读取")
+                << "\n";
         ctx.linkFailure(link);
         return 1;
     }

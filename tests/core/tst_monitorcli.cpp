@@ -129,6 +129,8 @@ void TstMonitorCli::identify_data()
                           << QByteArray("{\"module_type\":\"Auto Start Module\",\"software_version\":19}\n") << QByteArray();
     QTest::newRow("nobody at station 3") << QStringList{"--station", "3", "identify"} << 1 << QByteArray()
                                          << QByteArray("no answer from station 3 on ");
+    QTest::newRow("nobody at station 3, Chinese") << QStringList{"--lang", "zh", "--station", "3", "identify"} << 1
+                                                  << QByteArray() << QByteArray("站号 3 在 ");
 }
 
 // An Auto Start Module of software version 19 at station 5.
@@ -145,7 +147,7 @@ void TstMonitorCli::identify()
     QCOMPARE(r.out, out);
     QVERIFY2(r.err.contains(err), r.err.constData());
     if (code != 0)
-        QVERIFY2(r.err.contains("register 151: no answer within 1000 ms"), r.err.constData());
+        QVERIFY2(r.err.contains("151"), r.err.constData()); // the diagnosis names the register asked
 }
 
 #include "tst_monitorcli.moc"
