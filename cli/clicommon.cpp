@@ -1,5 +1,7 @@
 #include "clicommon.h"
 #include "app/apppaths.h"
+#include "config/configfile.h"
+#include "config/registermap.h"
 #include "config/parametertext.h"
 #include "version/buildinfo.h"
 #include "history/eventrecorder.h"
@@ -212,6 +214,20 @@ bool Context::readConfigText(const QString &path, QByteArray *text)
         fileError(path, r);
         return false;
     }
+    return true;
+}
+
+bool Context::readConfigRegisters(const QString &path, QVector<int> *registers)
+{
+    QByteArray text;
+    if (!readConfigText(path, &text))
+        return false;
+    const configfile::LoadResult file = configfile::parse(text, cfg::CurveVersion);
+    if (file.status != configfile::LoadStatus::Loaded) {
+        err << "krv740ctl: " << pick(lang, "%1 is not a configuration file", "%1 不是配置文件").arg(path) << "\n";
+        return false;
+    }
+    *registers = imageRegisters(file.image);
     return true;
 }
 

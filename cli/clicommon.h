@@ -49,6 +49,9 @@ struct Context {
     // Reads a configuration file (a regular file of at most 64 KB); prints a clear error
     // and returns false when it cannot.
     bool readConfigText(const QString &path, QByteArray *text);
+    // Reads a configuration file as a reference: its 190 registers, as a controller of the
+    // current version would hold them; prints a clear error and returns false when it cannot.
+    bool readConfigRegisters(const QString &path, QVector<int> *registers);
     // Prints why a file could not be read or written.
     void fileError(const QString &path, const safefile::Result &r);
     // One JSON document on one line of standard output.

@@ -29,14 +29,9 @@ int compareVerb(Context &ctx)
         return 2;
     }
     const QString path = ctx.args.at(0);
-    QByteArray text;
-    if (!ctx.readConfigText(path, &text))
+    QVector<int> reference;
+    if (!ctx.readConfigRegisters(path, &reference))
         return 2;
-    const configfile::LoadResult file = configfile::parse(text, cfg::CurveVersion);
-    if (file.status != configfile::LoadStatus::Loaded) {
-        ctx.err << "krv740ctl: " << path << " is not a configuration file\n";
-        return 2;
-    }
 
     auto controller = ctx.openSession();
     if (!controller)
@@ -64,7 +59,7 @@ int compareVerb(Context &ctx)
         ctx.linkFailure(*link);
         return 2;
     }
-    const QVector<CompareRow> rows = compareConfigurations(imageRegisters(reader.image()), imageRegisters(file.image),
+    const QVector<CompareRow> rows = compareConfigurations(imageRegisters(reader.image()), reference,
                                                            reader.version(), ctx.lang);
     int differ = 0;
     QVector<CompareRow> shown;

@@ -24,18 +24,12 @@ int compareFleetVerb(Context &ctx)
         return 2;
     }
     const QString refPath = ctx.args.at(0);
-    QByteArray text;
-    if (!ctx.readConfigText(refPath, &text))
+    QVector<int> reference;
+    if (!ctx.readConfigRegisters(refPath, &reference))
         return 2;
-    const configfile::LoadResult ref = configfile::parse(text, cfg::CurveVersion);
-    if (ref.status != configfile::LoadStatus::Loaded) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "%1 is not a configuration file", "%1 不是配置文件").arg(refPath) << "\n";
-        return 2;
-    }
     Inventory inv;
     if (!loadInventory(ctx, &inv))
         return 2;
-    const QVector<int> reference = imageRegisters(ref.image);
     const QString refName = QFileInfo(refPath).fileName();
     std::map<int, QVector<CompareRow>> differing; // by inventory line
     QElapsedTimer clock;

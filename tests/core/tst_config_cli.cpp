@@ -31,6 +31,22 @@ static int runCtl(const QStringList &args, QByteArray *out)
     return p.exitCode();
 }
 
+// Writes the factory defaults to `path` with krv740ctl, then puts the given five-digit fields
+// (register, text) in place of theirs.
+static bool defaultsWithFields(const QString &path, std::initializer_list<std::pair<int, const char *>> fields)
+{
+    QByteArray out;
+    if (runCtl({QStringLiteral("defaults"), QStringLiteral("-o"), path}, &out) != 0)
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray text = f.readAll();
+    for (const auto &[k, five] : fields)
+        text.replace(10 + 5 * k, 5, five);
+    return f.seek(0) && f.write(text) == text.size();
+}
+
 void TestConfigCli::defaultsThenShow()
 {
     QTemporaryDir dir;
@@ -93,16 +109,8 @@ void TestConfigCli::showMarksValuesOutsideTheirRange()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("odd.Krv"));
+    QVERIFY(defaultsWithFields(path, {{46, "07000"}, {23, "00700"}}));
     QByteArray out;
-    QCOMPARE(runCtl({QStringLiteral("defaults"), QStringLiteral("-o"), path}, &out), 0);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QByteArray text = f.readAll();
-    text.replace(10 + 5 * 46, 5, "07000");
-    text.replace(10 + 5 * 23, 5, "00700");
-    QVERIFY(f.seek(0));
-    f.write(text);
-    f.close();
 
     QCOMPARE(runCtl({QStringLiteral("--json"), QStringLiteral("show"), path}, &out), 0);
     QSet<int> flagged;
@@ -155,26 +163,10 @@ void TestConfigCli::showEveryKind()
     QFETCH(QString, value);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kinds.Krv"));
+    QVERIFY(defaultsWithFields(path, {{21, "00007"}, {46, "00600"}, {52, "00009"}, {57, "00000"}, {70, "00001"},
+                                      {74, "00004"}, {79, "00770"}, {99, "00020"}, {101, "23110"}, {104, "32769"},
+                                      {134, "00150"}}));
     QByteArray out;
-    QCOMPARE(runCtl({QStringLiteral("defaults"), QStringLiteral("-o"), path}, &out), 0);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QByteArray text = f.readAll();
-    const auto put = [&](int k, const char *five) { text.replace(10 + 5 * k, 5, five); };
-    put(21, "00007");
-    put(46, "00600");
-    put(52, "00009");
-    put(57, "00000");
-    put(70, "00001");
-    put(74, "00004");
-    put(79, "00770");
-    put(99, "00020");
-    put(101, "23110");
-    put(104, "32769");
-    put(134, "00150");
-    f.seek(0);
-    f.write(text);
-    f.close();
 
     QCOMPARE(runCtl({QStringLiteral("--lang"), lang, QStringLiteral("--json"), QStringLiteral("show"), path}, &out), 0);
     const QJsonArray rows = QJsonDocument::fromJson(out).array();
