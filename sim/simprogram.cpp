@@ -6,6 +6,7 @@ namespace krv::sim {
 
 SimProgram::SimProgram(const QString &program, const QStringList &args)
 {
+    m_readsCommands = !args.contains(QStringLiteral("--no-stdin"));
     m_proc.setProgram(program);
     m_proc.setArguments(args);
     m_proc.start();
@@ -30,7 +31,11 @@ SimProgram::~SimProgram()
 {
     if (m_proc.state() == QProcess::NotRunning)
         return;
-    m_proc.write("quit\n");
+    // A simulator that reads no commands is told to end by a signal instead of "quit".
+    if (m_readsCommands)
+        m_proc.write("quit\n");
+    else
+        m_proc.terminate();
     if (!m_proc.waitForFinished(2000)) {
         m_proc.kill();
         m_proc.waitForFinished(2000);

@@ -23,6 +23,7 @@ private:
     QProcess m_proc;
     QString m_device;
     QString m_tcp;
+    bool m_readsCommands = true; // false with --no-stdin: "quit" would go unread
 };
 
 } // namespace krv::sim

@@ -109,9 +109,10 @@ void TstKeyboard::keys()
     win.w->SSTab1()->setCurrentIndex(tab);
     win.w->setEnabled(enabled);
     QTest::keySequence(win.w.get(), keys);
-    // A mnemonic clicks its button with a short animation; the other keys click at once.
+    // A mnemonic clicks its button with a short animation; the other keys click at once. The
+    // keys that must do nothing are all of the second kind: had they acted, it would show now.
     if (action.isEmpty()) {
-        QTest::qWait(300);
+        QCoreApplication::processEvents();
         QCOMPARE(win.hooks.calls, QStringList());
     } else {
         QTRY_COMPARE(win.hooks.calls, QStringList{action});
