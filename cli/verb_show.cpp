@@ -1,4 +1,5 @@
 #include "clicommon.h"
+#include "config/controltable.h"
 #include "config/changetracker.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"

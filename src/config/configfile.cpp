@@ -1,4 +1,5 @@
 #include "config/configfile.h"
+#include "config/controltable.h"
 #include "config/krvfile.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"

@@ -1,4 +1,5 @@
 #include "config/parametermodel.h"
+#include "config/controltable.h"
 #include "domain/controlname.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "config/parametertext.h"
+#include "config/controltable.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
 #include "config/registercaptions.h"

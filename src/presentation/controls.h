@@ -1,5 +1,6 @@
 #pragma once
-// Metadata of every editor control of the configuration pages: one table read by code.
+// Metadata of an editor control of the configuration pages (the table itself is derived from
+// the parameter definitions: config/controltable.h).
 // Widgets take range, steps, value label, unit and list vocabulary from here; the rules
 // that tie controls together live in ParameterModel (config/parametermodel.h).
 #include "domain/numbers.h"
@@ -45,11 +46,6 @@ struct ControlInfo {
     int optionGroup;       // options only: 1 power-on mode, 2 module type
     QString caption;       // English caption of the parameter, as the register map names it
 };
-
-// The whole table, in page order.
-const QVector<ControlInfo> &controlTable();
-// nullptr when the name is unknown. Also finds a spinner by its up-down's name.
-const ControlInfo *findControl(const QString &name);
 
 // Value label text for a raw value. `fullLoad` is the number in Gen_FullLoad_Text (over-current),
 // `sensorKind` the configurable sensor's kind (threshold).

@@ -1,6 +1,7 @@
 // Configuration image: decoding into the editor controls, encoding back, factory defaults,
 // module-type layouts.
 #include "config/parametermodel.h"
+#include "config/controltable.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,7 @@
 // The number parsers and the conversions behind them: typed numbers, strict decimals,
 // rounding, curve cells, file fields, value labels and calibration coefficients.
 #include "fuzzinput.h"
+#include "config/controltable.h"
 
 #include "calibration/adjusttable.h"
 #include "config/krvfile.h"

@@ -1,6 +1,7 @@
 // Parameter definitions: every editor control, register, caption label and layout cell is
 // reached from exactly one definition, and the tables built from them agree.
 #include "config/changetracker.h"
+#include "config/controltable.h"
 #include "config/parametermodel.h"
 #include "config/parameterdefs.h"
 #include "config/registercaptions.h"

@@ -1,4 +1,5 @@
 #include "presentation/ui/configeditorpage.h"
+#include "config/controltable.h"
 #include "app/appcontext.h"
 #include "config/changetracker.h"
 #include "config/parameterdefs.h"
