@@ -9,8 +9,10 @@
 #include "link/portmap.h"
 #include "link/tcptransport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <tuple>
@@ -52,6 +54,38 @@ void Context::linkFailure(const ModbusLink &link)
         err << "krv740ctl: " << why << "\n";
 }
 
+SessionEnv Context::sessionEnv() const
+{
+    SessionEnv e = env.session;
+    const SessionEnv::TransportFactory open = e.openTransport;
+    Clock *const c = e.clock;
+    const NetworkTiming t = timing;
+    e.openTransport = [open, c, t](const QString &port) {
+        std::unique_ptr<Transport> transport = open ? open(port) : openTransport(port, c);
+        if (auto *tcp = qobject_cast<TcpTransport *>(transport.get()))
+            tcp->setTiming(t);
+        return transport;
+    };
+    return e;
+}
+
+bool Context::waitUntil(const std::function<bool()> &done)
+{
+    if (env.wait)
+        return env.wait(done);
+    if (done())
+        return true;
+    // The event loop, left once an event has made `done` true: checked each time the loop is
+    // about to wait for the next event.
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    loop.exec();
+    return true;
+}
+
 std::unique_ptr<ControllerSession> Context::openSession()
 {
     if (port.isEmpty()) {
@@ -63,7 +97,7 @@ std::unique_ptr<ControllerSession> Context::openSession()
         err << "krv740ctl: there is no port " << port << " on this machine\n";
         return nullptr;
     }
-    auto session = std::make_unique<ControllerSession>();
+    auto session = std::make_unique<ControllerSession>(nullptr, nullptr, sessionEnv());
     session->stationAddress().set(station);
     session->values().UI_Language = lang;
     if (trace) {
@@ -255,11 +289,8 @@ void Context::recordHistory(EventKind kind, const QString &text, const QString &
         err << "krv740ctl: not recorded in the history: " << rec.errorString() << "\n";
 }
 
-int runCli(const QStringList &arguments)
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, const CliEnv &env)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-
     // First pass with every verb's options, only to find the verb among the arguments.
     QList<QCommandLineOption> all;
     for (const auto &[name, v] : verbs())
@@ -289,7 +320,7 @@ int runCli(const QStringList &arguments)
         return 2;
     }
 
-    Context ctx{{}, {}, 1, Language::English, false, false, out, err, &p};
+    Context ctx{{}, {}, 1, Language::English, false, false, out, err, &p, env};
     bool ok = false;
     if (p.isSet(QStringLiteral("port")))
         ctx.port = p.value(QStringLiteral("port"));
@@ -298,7 +329,7 @@ int runCli(const QStringList &arguments)
         err << "krv740ctl: --station needs a number from 1 to 254\n";
         return 2;
     }
-    NetworkTiming timing = NetworkTiming::defaults();
+    NetworkTiming &timing = ctx.timing;
     for (const auto &[name, field, low] : {std::tuple{QStringLiteral("net-allowance"), &NetworkTiming::replyAllowanceMs, 0},
                                            std::tuple{QStringLiteral("connect-timeout"), &NetworkTiming::connectTimeoutMs, 1}}) {
         if (!p.isSet(name))
@@ -310,7 +341,6 @@ int runCli(const QStringList &arguments)
         }
         timing.*field = v;
     }
-    NetworkTiming::setDefaults(timing);
     if (p.isSet(QStringLiteral("lang"))) {
         const QString v = p.value(QStringLiteral("lang"));
         if (v != QLatin1String("en") && v != QLatin1String("zh")) {

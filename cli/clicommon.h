@@ -8,6 +8,7 @@
 #include "history/historyevent.h"
 #include "link/modbuslink.h"
 #include "domain/language.h"
+#include "link/tcptransport.h"
 #include "session/controllersession.h"
 
 #include <QCommandLineOption>
@@ -27,6 +28,17 @@ struct CompareRow;
 
 namespace krv::cli {
 
+// Where a run of the command line finds its controllers and how it waits for them. The program
+// runs on the machine's ports and the event loop; a test hands in simulated ports on a clock of
+// its own and a wait that advances that clock.
+struct CliEnv {
+    // The ports and the clock of every session and link the verbs open.
+    SessionEnv session;
+    // Runs events until `done` is true; false when it gave up first. Empty: the event loop,
+    // blocking until the next event arrives.
+    std::function<bool(const std::function<bool()> &done)> wait;
+};
+
 struct Context {
     QStringList args;      // positional arguments after the verb
     QString port;          // --port as given (device path or COMn)
@@ -37,6 +49,15 @@ struct Context {
     QTextStream &out;
     QTextStream &err;
     const QCommandLineParser *parser = nullptr; // the parsed command line
+    CliEnv env;
+    NetworkTiming timing = NetworkTiming::defaults(); // --net-allowance, --connect-timeout
+
+    // The ports and clock for a session or a link of this run, network ports with its timing.
+    SessionEnv sessionEnv() const;
+    Clock *clock() const { return env.session.clock; }
+    // The one wait of a verb: runs the events (the transactions under way, their time-outs)
+    // until `done` is true.
+    bool waitUntil(const std::function<bool()> &done);
 
     // A controller session on the port, for the station given; prints a clear error and
     // returns null when the port cannot be opened.
@@ -81,7 +102,8 @@ struct Registrar {
 // Options every verb accepts (--port, --station, ...), without --help and --version.
 QList<QCommandLineOption> globalOptions();
 
-int runCli(const QStringList &arguments);
+// Runs one command line (the program's name first) and returns the exit status.
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, const CliEnv &env = {});
 
 // Resolves COMn to a device through the port map; other texts are device paths.
 QString resolvePort(const QString &port);

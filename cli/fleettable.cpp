@@ -2,7 +2,6 @@
 #include "config/parametermodel.h"
 #include "config/transfer.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <algorithm>
 
@@ -40,7 +39,7 @@ bool loadInventory(Context &ctx, Inventory *inv)
 
 std::vector<FleetRow> runFleet(Context &ctx, const Inventory &inv, const FleetHandler &handler)
 {
-    FleetReader reader(inv.sites, ctx.lang);
+    FleetReader reader(inv.sites, ctx.lang, ctx.sessionEnv());
     reader.setPortResolver(resolvePort);
     std::vector<FleetRow> rows(inv.sites.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -49,10 +48,10 @@ std::vector<FleetRow> runFleet(Context &ctx, const Inventory &inv, const FleetHa
         rows[i].ok = true;
         handler(r, model, rows[i]);
     });
-    QEventLoop loop;
-    QObject::connect(&reader, &FleetReader::finished, &loop, &QEventLoop::quit);
+    bool finished = false;
+    QObject::connect(&reader, &FleetReader::finished, [&] { finished = true; });
     reader.start();
-    loop.exec();
+    ctx.waitUntil([&] { return finished; });
 
     const QString failed = pick(ctx.lang, "FAILED: ", "失败：");
     for (std::size_t i = 0; i < rows.size(); ++i) {

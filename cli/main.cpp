@@ -25,5 +25,7 @@ int main(int argc, char **argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("krv740ctl"));
-    return runCli(QCoreApplication::arguments());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runCli(QCoreApplication::arguments(), out, err);
 }

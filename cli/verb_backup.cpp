@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace krv::cli {
@@ -33,8 +32,7 @@ int backupVerb(Context &ctx)
         return 2;
     }
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 startUs = ctx.clock()->nowUs();
     const auto rows = runFleet(ctx, inv, [&](const ConfigReader &, const ParameterModel &model, FleetRow &row) {
         const QString file = row.site.name + QLatin1Char('_') + date + QStringLiteral(".Krv");
         const QString path = QDir(dir).filePath(file);
@@ -57,7 +55,7 @@ int backupVerb(Context &ctx)
         row.extra.remove(QStringLiteral("file"));
     });
     const int failed = printFleet(ctx, rows, {"%1 of %2 controllers saved, %3 failed (%4 s)", "%2 个控制器中 %1 个已保存，%3 个失败（%4 秒）"},
-                                  clock.elapsed());
+                                  (ctx.clock()->nowUs() - startUs) / 1000);
     return failed ? 1 : 0;
 }
 

@@ -1,5 +1,4 @@
 #include "clicommon.h"
-#include "link/blocking.h"
 #include "link/frame.h"
 #include "monitor/remotecommands.h"
 
@@ -17,7 +16,14 @@ int command(Context &ctx)
     auto session = ctx.openSession();
     if (!session)
         return 1;
-    const bool ok = writeBlocking(session->link(), quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue);
+    bool finished = false;
+    bool ok = false;
+    session->link().WriteConfig_Value(quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue,
+                                      [&](const LinkResult &r) {
+                                          ok = bool(r);
+                                          finished = true;
+                                      });
+    ctx.waitUntil([&] { return finished; });
     ctx.recordHistory(EventKind::Command, QString::fromLatin1(cmd.verb), ok ? QStringLiteral("ok") : QStringLiteral("failed"),
                       session->link().device());
     if (!ok) {

@@ -9,7 +9,6 @@
 #include "link/modbuslink.h"
 #include "session/controllersession.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
 
@@ -43,17 +42,17 @@ int compareVerb(Context &ctx)
     env.link = link;
     env.session = &session; // no model: the editor of this run is not involved
     env.stationAddr = [&ctx] { return quint8(ctx.station); };
-    env.openPort = [&] { return link->isOpen() || link->open(device) == ModbusLink::OpenResult::Ok; };
+    env.openPort = [&] { return link->isOpen() || controller->openPort(device) == OpenStatus::Ok; };
     ConfigReader reader(env);
     reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ReadAttempts); });
-    QEventLoop loop;
+    bool finished = false;
     bool ok = false;
-    QObject::connect(&reader, &ConfigReader::finished, &loop, [&](bool r) {
+    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
         ok = r;
-        loop.quit();
+        finished = true;
     });
     reader.Read_Command_Click();
-    loop.exec();
+    ctx.waitUntil([&] { return finished; });
     if (!ok) {
         ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device << "\n";
         ctx.linkFailure(*link);

@@ -7,7 +7,6 @@
 #include "config/transfer.h"
 #include "fleettable.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <map>
@@ -32,8 +31,7 @@ int compareFleetVerb(Context &ctx)
         return 2;
     const QString refName = QFileInfo(refPath).fileName();
     std::map<int, QVector<CompareRow>> differing; // by inventory line
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 startUs = ctx.clock()->nowUs();
     const auto rows = runFleet(ctx, inv, [&](const ConfigReader &reader, const ParameterModel &, FleetRow &row) {
         const QVector<CompareRow> compared =
             compareConfigurations(imageRegisters(reader.image()), reference, reader.version(), ctx.lang);
@@ -60,7 +58,7 @@ int compareFleetVerb(Context &ctx)
     });
     const int failed = printFleet(ctx, rows,
                                   {"%1 of %2 controllers compared, %3 failed (%4 s)", "%2 个控制器中 %1 个已比较，%3 个失败（%4 秒）"},
-                                  clock.elapsed());
+                                  (ctx.clock()->nowUs() - startUs) / 1000);
     bool anyDiffers = false;
     for (const FleetRow &row : rows) {
         const auto it = differing.find(row.site.line);

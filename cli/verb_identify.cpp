@@ -2,7 +2,6 @@
 #include "domain/controllerstate.h"
 #include "link/crc.h"
 
-#include <QEventLoop>
 
 namespace krv::cli {
 
@@ -16,15 +15,15 @@ int identify(Context &ctx)
     if (!session)
         return 1;
     ModbusLink &link = session->link();
-    QEventLoop loop;
+    bool finished = false;
     Identification r;
     session->identify(
         [&](const Identification &result) {
             r = result;
-            loop.quit();
+            finished = true;
         },
         false);
-    loop.exec();
+    ctx.waitUntil([&] { return finished; });
     if (!r.identified) {
         if (link.lastResult().error == LinkError::BadCrc)
             ctx.err << "krv740ctl: " << pick(ctx.lang, "the controller's answer has a bad CRC", "控制器的应答 CRC 错误") << "\n";

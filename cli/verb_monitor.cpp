@@ -5,7 +5,6 @@
 #include "monitor/pollingcycle.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,7 +75,7 @@ int monitor(Context &ctx)
         ctx.out.flush();
     }
 
-    QEventLoop loop;
+    bool finished = false;
     LiveReadings shown; // what the last cycles showed
     bool liveOk = false;
     bool statusOk = false;
@@ -105,7 +104,7 @@ int monitor(Context &ctx)
             ctx.out.flush();
             liveOk = statusOk = false;
             if (count > 0 && printed >= count)
-                loop.quit();
+                finished = true;
             return;
         }
         const QString state = shown.text(Readout::StateLine);
@@ -150,7 +149,7 @@ int monitor(Context &ctx)
         ctx.out.flush();
         liveOk = statusOk = false;
         if (count > 0 && printed >= count)
-            loop.quit();
+            finished = true;
     });
 
     session->identifyForPolling([&](const Identification &r) {
@@ -160,7 +159,7 @@ int monitor(Context &ctx)
         cycle.Sample_Timer().start();
         cycle.tick();
     });
-    loop.exec();
+    ctx.waitUntil([&] { return finished; });
     cycle.Sample_Timer().stop();
     // The controller did not answer the last cycle: that is an error for scripts.
     return session->linkLost() ? 1 : 0;

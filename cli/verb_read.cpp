@@ -5,7 +5,6 @@
 #include "config/transfer.h"
 #include "link/controller.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 
 namespace krv::cli {
@@ -46,7 +45,7 @@ int readVerb(Context &ctx)
     env.model = &model;
     env.session = &session;
     env.stationAddr = [&ctx] { return quint8(ctx.station); };
-    env.openPort = [&] { return link->isOpen() || link->open(device) == ModbusLink::OpenResult::Ok; };
+    env.openPort = [&] { return link->isOpen() || controller->openPort(device) == OpenStatus::Ok; };
 
     ConfigReader reader(env);
     reader.setFailurePrompt([&](std::function<void(bool)> answer) {
@@ -56,14 +55,14 @@ int readVerb(Context &ctx)
         ctx.err.flush();
         answer(retry);
     });
-    QEventLoop loop;
+    bool finished = false;
     bool ok = false;
-    QObject::connect(&reader, &ConfigReader::finished, &loop, [&](bool r) {
+    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
         ok = r;
-        loop.quit();
+        finished = true;
     });
     reader.Read_Command_Click();
-    loop.exec();
+    ctx.waitUntil([&] { return finished; });
     if (!ok) {
         ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device
                 << ": no valid answer to " << stepName(reader.failedStep()) << "\n";

@@ -1,8 +1,6 @@
 #include "clicommon.h"
 #include "session/stationscanner.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonArray>
 
 namespace krv::cli {
@@ -39,8 +37,8 @@ int scan(Context &ctx)
     if (!session)
         return 1;
     StationScanner scanner(&session->link());
-    QEventLoop loop;
-    QObject::connect(&scanner, &StationScanner::finished, &loop, &QEventLoop::quit);
+    bool finished = false;
+    QObject::connect(&scanner, &StationScanner::finished, [&] { finished = true; });
     if (!ctx.json) {
         QObject::connect(&scanner, &StationScanner::stationFound, [&ctx](const FoundStation &s) {
             ctx.out << s.station << "\t" << moduleTypeName(s.type) << "\t"
@@ -49,11 +47,10 @@ int scan(Context &ctx)
         });
         ctx.out << "station\tmodule_type\tsoftware_version\n";
     }
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 startUs = session->clock()->nowUs();
     scanner.start(from, to, timeout);
-    loop.exec();
-    const qint64 ms = clock.elapsed();
+    ctx.waitUntil([&] { return finished; });
+    const qint64 ms = (session->clock()->nowUs() - startUs) / 1000;
     if (!scanner.failure().ok()) {
         ctx.err << "krv740ctl: scan stopped: " << scanner.failure().diagnosis(ctx.lang == Language::Chinese) << "\n";
         return 1;

@@ -12,7 +12,6 @@
 #include "config/safewrite.h"
 #include "writeoptions.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
@@ -106,7 +105,7 @@ int runWrite(Context &ctx, bool raw)
     env.model = &model;
     env.session = &session;
     env.stationAddr = [&ctx] { return quint8(ctx.station); };
-    env.openPort = [&] { return link->isOpen() || link->open(device) == ModbusLink::OpenResult::Ok; };
+    env.openPort = [&] { return link->isOpen() || controller->openPort(device) == OpenStatus::Ok; };
 
     SafeWrite safe(env);
     safe.setBackup(!noBackup);
@@ -160,13 +159,13 @@ int runWrite(Context &ctx, bool raw)
         drawn = p;
         drawProgress(ctx.err, p, p == 100 ? -1 : lastK);
     });
-    QEventLoop loop;
-    QObject::connect(&safe, &SafeWrite::finished, &loop, [&] { loop.quit(); });
+    bool finished = false;
+    QObject::connect(&safe, &SafeWrite::finished, [&] { finished = true; });
     if (!safe.start()) {
         ctx.err << "krv740ctl: the link is busy\n";
         return 1;
     }
-    loop.exec();
+    ctx.waitUntil([&] { return finished; });
     if (drawing)
         ctx.err << "\n";
     const SafeWriteOutcome &o = safe.outcome();

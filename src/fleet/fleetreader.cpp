@@ -4,19 +4,19 @@
 #include "domain/session.h"
 #include "link/modbuslink.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <map>
 
 namespace krv {
 
-// The sites of one port, read in turn over one link that stays open from the first station to
-// the last (a network port keeps its one connection).
+// The sites of one port, read in turn over the link of one controller session that stays open
+// from the first station to the last (a network port keeps its one connection).
 class FleetReader::Line : public QObject
 {
 public:
     Line(FleetReader *fleet, QString device, std::vector<std::size_t> sites)
-        : m_fleet(fleet), m_device(std::move(device)), m_sites(std::move(sites))
+        : m_fleet(fleet), m_device(std::move(device)), m_sites(std::move(sites)),
+          m_portSession(nullptr, nullptr, fleet->m_env), m_link(m_portSession.link())
     {
     }
 
@@ -26,7 +26,7 @@ public:
             return failAll(pick(m_fleet->m_lang, "there is no port %1 on this machine", "本机没有端口 %1")
                                .arg(m_fleet->m_sites[m_sites.front()].port));
         QString why;
-        if (m_link.open(m_device, &why) != ModbusLink::OpenResult::Ok) {
+        if (m_portSession.openPort(m_device, &why) != OpenStatus::Ok) {
             const QString d = m_link.openResult().diagnosis(chinese());
             return failAll(d.isEmpty() ? why : d);
         }
@@ -50,7 +50,7 @@ private:
     void next()
     {
         if (m_next >= m_sites.size()) {
-            m_link.close();
+            m_portSession.closePort();
             m_fleet->lineDone();
             return;
         }
@@ -65,13 +65,13 @@ private:
         env.model = m_model.get();
         env.session = m_session.get();
         env.stationAddr = [station] { return quint8(station); };
-        env.openPort = [this] { return m_link.isOpen() || m_link.open(m_device) == ModbusLink::OpenResult::Ok; };
+        env.openPort = [this] { return m_link.isOpen() || m_portSession.openPort(m_device) == OpenStatus::Ok; };
         env.closePort = [] {}; // the next station of this port follows on the same link
         m_reader = std::make_unique<ConfigReader>(env);
         ConfigReader *reader = m_reader.get();
         reader->setFailurePrompt([reader](std::function<void(bool)> answer) { answer(reader->attempts() < ReadAttempts); });
         connect(reader, &ConfigReader::finished, this, [this, index](bool ok) { siteFinished(index, ok); });
-        m_clock.start();
+        m_startUs = m_portSession.clock()->nowUs();
         if (!reader->Read_Command_Click()) // cannot happen: this line's link runs nothing else
             QTimer::singleShot(0, this, [this, index] { siteFinished(index, false); });
     }
@@ -79,7 +79,7 @@ private:
     void siteFinished(std::size_t index, bool ok)
     {
         SiteRead &r = m_fleet->m_results[index];
-        r.ms = m_clock.elapsed();
+        r.ms = (m_portSession.clock()->nowUs() - m_startUs) / 1000;
         r.read = ok;
         if (ok) {
             r.moduleType = m_model->moduleTypeName();
@@ -100,7 +100,7 @@ private:
                 const QString why = r.failure;
                 QTimer::singleShot(0, this, [this, why] {
                     m_reader.reset();
-                    m_link.close();
+                    m_portSession.closePort();
                     m_sites.erase(m_sites.begin(), m_sites.begin() + qsizetype(m_next));
                     m_next = 0;
                     failAll(why);
@@ -120,15 +120,16 @@ private:
     QString m_device;
     std::vector<std::size_t> m_sites;
     std::size_t m_next = 0;
-    ModbusLink m_link;
+    ControllerSession m_portSession; // owns the line's link
+    ModbusLink &m_link;
     std::unique_ptr<ParameterModel> m_model;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ConfigReader> m_reader;
-    QElapsedTimer m_clock;
+    qint64 m_startUs = 0; // the site under way started, on the session's clock
 };
 
-FleetReader::FleetReader(std::vector<Site> sites, Language lang, QObject *parent)
-    : QObject(parent), m_sites(std::move(sites)), m_lang(lang)
+FleetReader::FleetReader(std::vector<Site> sites, Language lang, SessionEnv env, QObject *parent)
+    : QObject(parent), m_sites(std::move(sites)), m_lang(lang), m_env(std::move(env))
 {
 }
 

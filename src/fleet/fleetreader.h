@@ -7,6 +7,7 @@
 // a station that does not answer only itself.
 #include "domain/language.h"
 #include "fleet/inventory.h"
+#include "session/controllersession.h"
 
 #include <QObject>
 #include <QString>
@@ -41,7 +42,9 @@ public:
     // Turns a port as written (COMn) into a device; empty when there is none.
     using PortResolver = std::function<QString(const QString &port)>;
 
-    FleetReader(std::vector<Site> sites, Language lang, QObject *parent = nullptr);
+    // Every port is opened, and every site timed, through `env` (the machine's ports and clock
+    // by default).
+    FleetReader(std::vector<Site> sites, Language lang, SessionEnv env = {}, QObject *parent = nullptr);
     ~FleetReader() override;
 
     void setSiteHandler(SiteHandler h) { m_handler = std::move(h); }
@@ -68,6 +71,7 @@ private:
     std::vector<Site> m_sites;
     std::vector<SiteRead> m_results;
     Language m_lang;
+    SessionEnv m_env;
     SiteHandler m_handler;
     PortResolver m_resolver;
     std::vector<std::unique_ptr<Line>> m_lines;

@@ -50,7 +50,7 @@ ModbusLink::~ModbusLink()
 
 ModbusLink::OpenResult ModbusLink::open(const QString &port, QString *error)
 {
-    return open(openTransport(port), error);
+    return open(openTransport(port, m_clock), error);
 }
 
 ModbusLink::OpenResult ModbusLink::open(std::unique_ptr<Transport> transport, QString *error)

@@ -36,11 +36,11 @@ void NetworkTiming::setDefaults(const NetworkTiming &t)
     defaultTiming() = t;
 }
 
-TcpTransport::TcpTransport(const QString &host, quint16 port, QObject *parent)
-    : Transport(parent), m_socket(new QTcpSocket(this)), m_host(host), m_port(port), m_timing(NetworkTiming::defaults())
+TcpTransport::TcpTransport(const QString &host, quint16 port, QObject *parent, Clock *clock)
+    : Transport(parent), m_socket(new QTcpSocket(this)), m_connectTimer(clock->createTimer(this)), m_host(host), m_port(port),
+      m_timing(NetworkTiming::defaults())
 {
-    m_connectTimer.setSingleShot(true);
-    connect(&m_connectTimer, &QTimer::timeout, this, &TcpTransport::onConnectTimeout);
+    connect(m_connectTimer, &LinkTimer::timeout, this, &TcpTransport::onConnectTimeout);
     connect(m_socket, &QTcpSocket::connected, this, &TcpTransport::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &TcpTransport::onReadyRead);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpTransport::onSocketError);
@@ -90,13 +90,13 @@ OpenStatus TcpTransport::open(QString *)
     m_connected = false;
     m_open = true;
     m_socket->connectToHost(m_host, m_port);
-    m_connectTimer.start(m_timing.connectTimeoutMs);
+    m_connectTimer->start(qint64(m_timing.connectTimeoutMs) * 1000);
     return OpenStatus::Ok;
 }
 
 void TcpTransport::close()
 {
-    m_connectTimer.stop();
+    m_connectTimer->stop();
     m_open = false;
     m_connected = false;
     m_socket->abort();
@@ -131,7 +131,7 @@ void TcpTransport::clearInput()
 
 void TcpTransport::onConnected()
 {
-    m_connectTimer.stop();
+    m_connectTimer->stop();
     m_connected = true;
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     emit ready();

@@ -5,9 +5,9 @@
 // open() starts connecting and returns at once; the transport is ready once connected.
 // A connection that does not come up within the connect time-out, or is refused, fails
 // with connectFailed(); a connection that drops later is lost().
+#include "link/clock.h"
 #include "link/transport.h"
 
-#include <QTimer>
 
 class QTcpSocket;
 
@@ -27,8 +27,8 @@ class TcpTransport : public Transport
 {
     Q_OBJECT
 public:
-    // `host` and `port` as in tcp://HOST:PORT.
-    TcpTransport(const QString &host, quint16 port, QObject *parent = nullptr);
+    // `host` and `port` as in tcp://HOST:PORT; the connect time-out runs on `clock`.
+    TcpTransport(const QString &host, quint16 port, QObject *parent = nullptr, Clock *clock = Clock::system());
     ~TcpTransport() override;
 
     // "tcp://HOST:PORT" split into its parts; false when the text is not of that form
@@ -59,7 +59,7 @@ private:
     QString peerText() const;
 
     QTcpSocket *m_socket;
-    QTimer m_connectTimer;
+    LinkTimer *m_connectTimer;
     QString m_host;
     quint16 m_port;
     NetworkTiming m_timing;

@@ -4,14 +4,14 @@
 
 namespace krv {
 
-std::unique_ptr<Transport> openTransport(const QString &port)
+std::unique_ptr<Transport> openTransport(const QString &port, Clock *clock)
 {
     if (TcpTransport::isNetworkPort(port)) {
         QString host;
         quint16 tcpPort = 0;
         if (!TcpTransport::parse(port, &host, &tcpPort))
             return nullptr;
-        return std::make_unique<TcpTransport>(host, tcpPort);
+        return std::make_unique<TcpTransport>(host, tcpPort, nullptr, clock);
     }
     return std::make_unique<SerialTransport>(port);
 }

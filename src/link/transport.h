@@ -1,6 +1,8 @@
 #pragma once
 // The byte pipe under the Modbus link. The link writes whole request frames and collects
 // whatever arrives; a transport says when bytes arrived and when it went away.
+#include "link/clock.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -65,7 +67,8 @@ signals:
 
 // A transport for what the user typed as a port: tcp://HOST:PORT (a serial device server), or
 // a device path (serial port, pseudo-terminal).
-// The one place that picks a transport by the port's form.
-std::unique_ptr<Transport> openTransport(const QString &port);
+// The one place that picks a transport by the port's form. Waits of the transport's own (a
+// network connection's time-out) run on `clock`.
+std::unique_ptr<Transport> openTransport(const QString &port, Clock *clock = Clock::system());
 
 } // namespace krv

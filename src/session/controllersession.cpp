@@ -90,7 +90,7 @@ bool ControllerSession::ensurePortOpen(const QString &device)
 
 std::unique_ptr<Transport> ControllerSession::transportFor(const QString &device) const
 {
-    return m_env.openTransport ? m_env.openTransport(device) : openTransport(device);
+    return m_env.openTransport ? m_env.openTransport(device) : openTransport(device, m_env.clock);
 }
 
 OpenStatus ControllerSession::probePort(const QString &device) const

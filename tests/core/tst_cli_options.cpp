@@ -1,5 +1,8 @@
 // krv740ctl's command line: where options may stand, their spellings, and the answers to
-// mistakes, --help and --version. Runs the offline verbs only.
+// mistakes, --help and --version. Runs the offline verbs only, inside the test process; the
+// programs themselves answer --version and --help.
+#include "cliinprocess.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,33 +14,10 @@ private slots:
     void forms_data();
     void forms();
     void verbHelpListsItsOwnOptions();
+    void networkTimingIsOneRunsOwn();
     void versionOfEveryProgram_data();
     void versionOfEveryProgram();
 };
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &args, const QString &folder = {})
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(20000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
 
 void TestCliOptions::forms_data()
 {
@@ -89,7 +69,8 @@ void TestCliOptions::forms()
     QTemporaryDir dir;
     for (QString &a : args)
         a.replace(QLatin1Char('@'), QStringLiteral("out.Krv"));
-    const Run r = run(QStringLiteral(KRV740_CTL_BINARY), args, dir.path());
+    krv::test::SimPorts ports;
+    const krv::test::Run r = krv::test::ctlOnIn(dir.path(), ports, args);
     QCOMPARE(r.code, code);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList{written});
     QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
@@ -99,18 +80,52 @@ void TestCliOptions::forms()
 
 void TestCliOptions::verbHelpListsItsOwnOptions()
 {
-    const Run all = run(QStringLiteral(KRV740_CTL_BINARY), {QStringLiteral("--help")});
+    krv::test::SimPorts ports;
+    const krv::test::Run all = krv::test::ctlOn(ports, {QStringLiteral("--help")});
     QCOMPARE(all.code, 0);
     for (const char *verb : {"identify", "monitor", "command", "read", "write", "diff", "defaults", "show"})
         QVERIFY2(all.out.contains(QLatin1String("\n  ") + QLatin1String(verb)), verb);
     QVERIFY(all.out.contains(QStringLiteral("--version")));
 
-    const Run monitor = run(QStringLiteral(KRV740_CTL_BINARY), {QStringLiteral("monitor"), QStringLiteral("--help")});
+    const krv::test::Run monitor = krv::test::ctlOn(ports, {QStringLiteral("monitor"), QStringLiteral("--help")});
     QCOMPARE(monitor.code, 0);
     QVERIFY(monitor.out.contains(QStringLiteral("--count N")));
     QVERIFY(monitor.out.contains(QStringLiteral("--interval MS")));
     QVERIFY(monitor.out.contains(QStringLiteral("--port")));
     QVERIFY(!monitor.out.contains(QStringLiteral("--level")));
+}
+
+// --net-allowance and --connect-timeout reach the network port of their run, and the next run
+// without them has the defaults again.
+void TestCliOptions::networkTimingIsOneRunsOwn()
+{
+    krv::VirtualClock clock;
+    QPointer<krv::TcpTransport> opened;
+    krv::SessionEnv env;
+    env.clock = &clock;
+    env.openTransport = [&](const QString &) {
+        auto t = std::make_unique<krv::TcpTransport>(QStringLiteral("127.0.0.1"), quint16(1), nullptr, &clock);
+        opened = t.get();
+        return t;
+    };
+    const QStringList identify{QStringLiteral("--port"), QStringLiteral("tcp://127.0.0.1:1"), QStringLiteral("identify")};
+    QList<QPair<int, int>> seen; // connect time-out, reply allowance of the port of each run
+    krv::cli::CliEnv cli;
+    cli.session = env;
+    cli.wait = [&](const std::function<bool()> &done) {
+        if (opened)
+            seen << qMakePair(opened->timing().connectTimeoutMs, opened->timing().replyAllowanceMs);
+        return krv::test::runOn(&clock, done);
+    };
+    for (const QStringList &args : {QStringList{QStringLiteral("--connect-timeout"), QStringLiteral("900"),
+                                                QStringLiteral("--net-allowance"), QStringLiteral("70")} + identify,
+                                    identify}) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        QCOMPARE(krv::cli::runCli(QStringList{QStringLiteral("krv740ctl")} + args, o, e, cli), 1);
+    }
+    const krv::NetworkTiming defaults;
+    QCOMPARE(seen, (QList<QPair<int, int>>{{900, 70}, {defaults.connectTimeoutMs, defaults.replyAllowanceMs}}));
 }
 
 void TestCliOptions::versionOfEveryProgram_data()

@@ -1,10 +1,10 @@
-// krv740ctl defaults and show.
+// krv740ctl defaults and show, run inside the test process.
+#include "cliinprocess.h"
 #include "config/registermap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,12 +23,10 @@ private slots:
 
 static int runCtl(const QStringList &args, QByteArray *out)
 {
-    QProcess p;
-    p.start(QStringLiteral(KRV740_CTL_BINARY), args);
-    if (!p.waitForFinished(20000))
-        return -1;
-    *out = p.readAllStandardOutput();
-    return p.exitCode();
+    krv::test::SimPorts ports; // no controller: these verbs work on files
+    const krv::test::Run r = krv::test::ctlOn(ports, args);
+    *out = r.out.toUtf8();
+    return r.code;
 }
 
 // Writes the factory defaults to `path` with krv740ctl, then puts the given five-digit fields

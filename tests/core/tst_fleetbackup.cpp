@@ -1,17 +1,15 @@
-// Backing up and comparing every controller of an inventory with krv740ctl: two simulator
-// programs (two stations on a pseudo-terminal, one on TCP), a station that does not answer
-// between the two living ones of the same line, a network port where nothing listens, and a
-// line of the inventory that names no controller. The inventory's rules are checked on the
-// parser directly.
-#include "ctlrun.h"
+// Backing up and comparing every controller of an inventory with krv740ctl, in simulated time:
+// simulated controllers in memory (two stations on a serial line, one behind a network port),
+// a station that does not answer between the two living ones of the same line, a network port
+// where nothing listens, and a line of the inventory that names no controller. The inventory's
+// rules are checked on the parser directly.
+#include "cliinprocess.h"
 #include "fleet/inventory.h"
-#include "simharness.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QtTest>
 
 using namespace krv;
@@ -34,8 +32,22 @@ class TstFleetBackup : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<SimProcess> m_pty; // stations 1 (AMF) and 2 (auto start) on one line
-    std::unique_ptr<SimProcess> m_tcp; // station 5, software version 21, TCP only
+    static sim::SimOptions station(int address, bool autoStart = false, int version = 20)
+    {
+        sim::SimOptions o;
+        o.station = quint8(address);
+        o.autoStart = autoStart;
+        o.version = version;
+        return o;
+    }
+    const QString m_line = QStringLiteral("/dev/ttyV0");           // stations 1 (AMF) and 2 (auto start)
+    const QString m_network = QStringLiteral("tcp://127.0.0.1:4001"); // station 5, software version 21
+    const QString m_dead = QStringLiteral("tcp://127.0.0.1:4002");    // nothing listens
+    ProgramController m_north1{station(1)};
+    ProgramController m_north2{station(2, true)};
+    ProgramController m_east{station(5, false, 21)};
+    SimPorts m_ports;
+    Run ctl(const QStringList &args) { return ctlWith(refusing(m_ports.env(), m_dead), m_ports.clock(), args); }
     QTemporaryDir m_dir;
     QString m_inventory;
     QString m_out;
@@ -46,31 +58,18 @@ private:
 private slots:
     void initTestCase()
     {
-        m_pty = std::make_unique<SimProcess>(
-            QStringList{QStringLiteral("--stations"), QStringLiteral("1,2:asm"), QStringLiteral("--no-advertise")});
-        m_tcp = std::make_unique<SimProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--no-pty"),
-                                                         QStringLiteral("--stations"), QStringLiteral("5:amf:21"),
-                                                         QStringLiteral("--no-stdin")});
-        QVERIFY(m_pty->ok());
-        QVERIFY(m_tcp->ok());
-        quint16 deadPort = 0;
-        {
-            QTcpServer probe; // a free port, closed again: nothing listens there
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            deadPort = probe.serverPort();
-        }
+        m_ports.add(m_line, &m_north1.controller).addController(&m_north2.controller);
+        m_ports.add(m_network, &m_east.controller);
         m_inventory = m_dir.filePath(QStringLiteral("sites.csv"));
         writeFile(m_inventory, QStringLiteral("name,port,station\n"
                                               "north-1,%1,1\n"
                                               "ghost,%1,9\n"
                                               "north-2,%1,2\n"
-                                              "dead,tcp://127.0.0.1:%2,1\n"
-                                              "dead-2,tcp://127.0.0.1:%2,2\n"
+                                              "dead,%2,1\n"
+                                              "dead-2,%2,2\n"
                                               "east,%3,5\n"
                                               "../west,%3,5\n")
-                                   .arg(m_pty->device())
-                                   .arg(deadPort)
-                                   .arg(m_tcp->device())
+                                   .arg(m_line, m_dead, m_network)
                                    .toUtf8());
         m_out = m_dir.filePath(QStringLiteral("backups"));
         m_date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -106,7 +105,7 @@ private slots:
     void savedFileEqualsAPlainRead()
     {
         const QString plain = m_dir.filePath(QStringLiteral("plain.Krv"));
-        const Run r = ctl({QStringLiteral("--port"), m_pty->device(), QStringLiteral("--station"), QStringLiteral("2"),
+        const Run r = ctl({QStringLiteral("--port"), m_line, QStringLiteral("--station"), QStringLiteral("2"),
                            QStringLiteral("read"), QStringLiteral("-o"), plain});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY(!readAll(plain).isEmpty());
@@ -116,11 +115,9 @@ private slots:
     // A parameter changed on one controller is listed for it (and only it) against its backup.
     void compareFleetListsAChangedParameter()
     {
-        m_pty->command(QStringLiteral("config 3 77")); // station 1, register 3
-        QVERIFY(m_pty->process().waitForReadyRead(2000));
-        QVERIFY(m_pty->process().readAllStandardOutput().contains("ok"));
+        m_north1.controller.setConfig(3, 77); // station 1, register 3
         const QString inventory = m_dir.filePath(QStringLiteral("north.csv"));
-        writeFile(inventory, QStringLiteral("name,port,station\nnorth-1,%1,1\nnorth-2,%1,2\n").arg(m_pty->device()).toUtf8());
+        writeFile(inventory, QStringLiteral("name,port,station\nnorth-1,%1,1\nnorth-2,%1,2\n").arg(m_line).toUtf8());
 
         const Run r = ctl({QStringLiteral("compare-fleet"), QStringLiteral("--inventory"), inventory,
                            backupOf(QStringLiteral("north-1")), QStringLiteral("--json")});

@@ -1,9 +1,9 @@
 // krv740ctl and the live data over time: monitor --csv, the --trace lines, commands kept in
-// the history and the history verb, against the krv740-sim program. Each test has its own
-// data folder (XDG_DATA_HOME).
+// the history and the history verb, against a simulated controller in memory and simulated
+// time. Each test has its own data folder (XDG_DATA_HOME).
 #include "app/apppaths.h"
+#include "cliinprocess.h"
 #include "history/csvrecorder.h"
-#include "simharness.h"
 
 #include <QtTest>
 
@@ -11,29 +11,16 @@ using namespace krv;
 using namespace krv::test;
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-Run ctl(const QString &dataHome, const QStringList &args)
+
+const QString Port = QStringLiteral("/dev/ttyV0");
+
+// A run of the command line with `dataHome` as the user's data folder.
+Run ctl(SimPorts &ports, const QString &dataHome, const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KRV740_CTL_BINARY), args);
-    Run r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    return ctlOn(ports, args);
 }
+
 } // namespace
 
 class TstHistoryCli : public QObject
@@ -49,10 +36,12 @@ private slots:
 void TstHistoryCli::monitorCsv()
 {
     QTemporaryDir data;
-    SimProcess sim({"--no-advertise", "--speed", "0", "--alarm", "24"});
-    QVERIFY(sim.ok());
+    ProgramController sim;
+    QVERIFY(sim.set->setAlarm(24, true));
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
     const QString file = data.path() + QStringLiteral("/run.csv");
-    Run r = ctl(data.path(), {"--port", sim.device(), "monitor", "--csv", "-o", file, "--count", "3", "--interval", "200"});
+    Run r = ctl(ports, data.path(), {"--port", Port, "monitor", "--csv", "-o", file, "--count", "3", "--interval", "200"});
     QCOMPARE(r.code, 0);
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -67,7 +56,7 @@ void TstHistoryCli::monitorCsv()
     QCOMPARE(int(lines[3].count(QLatin1Char(','))), columns);
 
     // To standard output: the same lines.
-    r = ctl(data.path(), {"--port", sim.device(), "monitor", "--csv", "--count", "1", "--interval", "200"});
+    r = ctl(ports, data.path(), {"--port", Port, "monitor", "--csv", "--count", "1", "--interval", "200"});
     QCOMPARE(r.code, 0);
     const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(out.size(), 2);
@@ -77,9 +66,10 @@ void TstHistoryCli::monitorCsv()
 void TstHistoryCli::traceLinesForFaults()
 {
     QTemporaryDir data;
-    SimProcess sim({"--no-advertise", "--speed", "0", "--fault", "badcrc", "--fault-every", "2"});
-    QVERIFY(sim.ok());
-    const Run r = ctl(data.path(), {"--trace", "--port", sim.device(), "monitor", "--count", "2", "--interval", "200"});
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller).setFaultEvery(krv::sim::Fault::BadCrc, 2);
+    const Run r = ctl(ports, data.path(), {"--trace", "--port", Port, "monitor", "--count", "2", "--interval", "200"});
     // Every other answer is spoilt: the exit status says whether the last poll lost the link.
     const QStringList cycles = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^cycle ")));
     QVERIFY2(cycles.size() == 2, qPrintable(r.out));
@@ -96,26 +86,27 @@ void TstHistoryCli::traceLinesForFaults()
 void TstHistoryCli::commandsAreKeptInHistory()
 {
     QTemporaryDir data;
-    SimProcess sim({"--no-advertise", "--speed", "0"});
-    QVERIFY(sim.ok());
-    QCOMPARE(ctl(data.path(), {"--port", sim.device(), "--station", "1", "command", "stop"}).code, 0);
-    QCOMPARE(ctl(data.path(), {"--port", sim.device(), "command", "auto"}).code, 0);
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    QCOMPARE(ctl(ports, data.path(), {"--port", Port, "--station", "1", "command", "stop"}).code, 0);
+    QCOMPARE(ctl(ports, data.path(), {"--port", Port, "command", "auto"}).code, 0);
     // In the data folder of the user the program ran as (the same rule read here).
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QVERIFY(QFileInfo::exists(AppPaths::historyDatabase()));
 
-    Run r = ctl(data.path(), {"history", "--kind", "command", "--csv"});
+    Run r = ctl(ports, data.path(), {"history", "--kind", "command", "--csv"});
     QCOMPARE(r.code, 0);
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines[1].endsWith(QStringLiteral(",command,stop,ok,,1,%1,,krv740ctl").arg(sim.device())), qPrintable(lines[1]));
+    QVERIFY2(lines[1].endsWith(QStringLiteral(",command,stop,ok,,1,%1,,krv740ctl").arg(Port)), qPrintable(lines[1]));
     QVERIFY(lines[2].contains(QStringLiteral(",command,auto,ok,")));
 
     // --since after the commands finds nothing; the plain listing names the kind.
-    r = ctl(data.path(), {"history", "--since", QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+    r = ctl(ports, data.path(), {"history", "--since", QDate::currentDate().addDays(1).toString(Qt::ISODate)});
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.isEmpty());
-    r = ctl(data.path(), {"--lang", "zh", "history", "--since", QDate::currentDate().toString(Qt::ISODate)});
+    r = ctl(ports, data.path(), {"--lang", "zh", "history", "--since", QDate::currentDate().toString(Qt::ISODate)});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out.count(QStringLiteral("遥控命令")), 2);
 }
@@ -123,6 +114,7 @@ void TstHistoryCli::commandsAreKeptInHistory()
 void TstHistoryCli::historyRejectsBadOptions()
 {
     QTemporaryDir data;
+    SimPorts ports;
     const struct {
         QStringList args;
         const char *message;
@@ -132,7 +124,7 @@ void TstHistoryCli::historyRejectsBadOptions()
         {{"monitor", "-o", "x.csv"}, "-o FILE goes with --csv"},
     };
     for (const auto &c : cases) {
-        const Run r = ctl(data.path(), c.args);
+        const Run r = ctl(ports, data.path(), c.args);
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(QLatin1String(c.message)), qPrintable(r.err));
     }

@@ -1,34 +1,30 @@
-// krv740ctl monitor and command against the krv740-sim program.
-#include "simharness.h"
+// krv740ctl monitor and command against a simulated controller in memory, in simulated time.
+#include "cliinprocess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
+using namespace krv;
 using namespace krv::test;
 
 namespace {
-struct Run {
+
+const QString Port = QStringLiteral("/dev/ttyV0");
+
+// A run with what it printed as bytes.
+struct ByteRun {
     int code = -1;
     QByteArray out;
     QByteArray err;
 };
-Run ctl(const QStringList &args)
+ByteRun ctl(SimPorts &ports, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KRV740_CTL_BINARY), args);
-    Run r;
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    const Run r = ctlOn(ports, args);
+    return {r.code, r.out.toUtf8(), r.err.toUtf8()};
 }
+
 } // namespace
 
 class TstMonitorCli : public QObject
@@ -41,6 +37,7 @@ private slots:
     void silentControllerIsAnError();
     void identify_data();
     void identify();
+    void scanListsTheAnsweringStations();
 };
 
 void TstMonitorCli::monitorPrintsCycles_data()
@@ -57,9 +54,11 @@ void TstMonitorCli::monitorPrintsCycles()
     QFETCH(QString, lang);
     QFETCH(QString, warning);
     QFETCH(QString, state);
-    SimProcess sim({"--no-advertise", "--speed", "0", "--alarm", "24"});
-    QVERIFY(sim.ok());
-    const Run r = ctl({"--port", sim.device(), "--lang", lang, "--json", "monitor", "--count", "2", "--interval", "200"});
+    ProgramController sim;
+    QVERIFY(sim.set->setAlarm(24, true));
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    const ByteRun r = ctl(ports, {"--port", Port, "--lang", lang, "--json", "monitor", "--count", "2", "--interval", "200"});
     QCOMPARE(r.code, 0);
     const QList<QByteArray> lines = r.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
@@ -75,14 +74,13 @@ void TstMonitorCli::monitorPrintsCycles()
 
 void TstMonitorCli::commandReachesTheSet()
 {
-    SimProcess sim({"--no-advertise", "--speed", "0"});
-    QVERIFY(sim.ok());
-    QCOMPARE(ctl({"--port", sim.device(), "command", "test"}).code, 0);
-    QCOMPARE(ctl({"--port", sim.device(), "command", "launch"}).code, 2);
-    sim.process().readAllStandardOutput();
-    sim.command(QStringLiteral("set"));
-    QByteArray out;
-    QVERIFY(waitFor([&] { out += sim.process().readAllStandardOutput(); return out.contains("energy"); }));
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    QCOMPARE(ctl(ports, {"--port", Port, "command", "test"}).code, 0);
+    QCOMPARE(ctl(ports, {"--port", Port, "command", "launch"}).code, 2);
+    const QByteArray out = sim.set->runCommand({QStringLiteral("set")}).toUtf8();
+    QVERIFY2(out.contains("energy"), out.constData());
     QVERIFY2(out.contains("mode: test"), out.constData());
     QVERIFY(out.contains("controller: 0")); // the start delay has begun
 }
@@ -91,27 +89,24 @@ void TstMonitorCli::commandReachesTheSet()
 // the cause in each cycle.
 void TstMonitorCli::silentControllerIsAnError()
 {
-    SimProcess sim({"--no-advertise", "--speed", "0"});
-    QVERIFY(sim.ok());
-    sim.process().readAllStandardOutput();
-    sim.command(QStringLiteral("silent on"));
-    QByteArray said;
-    QVERIFY(waitFor([&] { said += sim.process().readAllStandardOutput(); return said.contains("ok"); }));
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller).setSilent(true);
 
-    const Run monitor = ctl({"--port", sim.device(), "--json", "monitor", "--count", "1", "--interval", "200"});
+    const ByteRun monitor = ctl(ports, {"--port", Port, "--json", "monitor", "--count", "1", "--interval", "200"});
     QCOMPARE(monitor.code, 1);
     const QJsonObject o = QJsonDocument::fromJson(monitor.out.trimmed().split('\n').last()).object();
     QCOMPARE(o.value("link_lost").toBool(), true);
     QCOMPARE(o.value("link_error").toObject().value("kind").toString(), QStringLiteral("time-out"));
-    QVERIFY2(o.value("link_error").toObject().value("diagnosis").toString().contains(sim.device()),
+    QVERIFY2(o.value("link_error").toObject().value("diagnosis").toString().contains(Port),
              monitor.out.constData());
 
-    const Run identify = ctl({"--port", sim.device(), "identify"});
+    const ByteRun identify = ctl(ports, {"--port", Port, "identify"});
     QCOMPARE(identify.code, 1);
     QVERIFY2(identify.err.contains("function 3 at register"), identify.err.constData());
     QVERIFY2(identify.err.contains("no answer within 1000 ms"), identify.err.constData());
 
-    const Run command = ctl({"--port", sim.device(), "--lang", "zh", "command", "stop"});
+    const ByteRun command = ctl(ports, {"--port", Port, "--lang", "zh", "command", "stop"});
     QCOMPARE(command.code, 1);
     QVERIFY2(command.err.contains("毫秒内无应答"), command.err.constData());
 }
@@ -140,14 +135,45 @@ void TstMonitorCli::identify()
     QFETCH(int, code);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
-    SimProcess sim({"--no-advertise", "--module", "asm", "--software-version", "19", "--station", "5"});
-    QVERIFY(sim.ok());
-    const Run r = ctl(QStringList{"--port", sim.device()} + args);
+    sim::SimOptions opt;
+    opt.autoStart = true;
+    opt.version = 19;
+    opt.station = 5;
+    ProgramController sim(opt);
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    const ByteRun r = ctl(ports, QStringList{"--port", Port} + args);
     QCOMPARE(r.code, code);
     QCOMPARE(r.out, out);
     QVERIFY2(r.err.contains(err), r.err.constData());
     if (code != 0)
         QVERIFY2(r.err.contains("151"), r.err.constData()); // the diagnosis names the register asked
+}
+
+// Stations 2 and 5 of 1..8 answer; the time the scan took is the line's: at least the
+// time-out of each of the six silent stations.
+void TstMonitorCli::scanListsTheAnsweringStations()
+{
+    sim::SimOptions two;
+    two.station = 2;
+    sim::SimOptions five;
+    five.station = 5;
+    five.autoStart = true;
+    five.version = 21;
+    ProgramController a(two), b(five);
+    SimPorts ports;
+    ports.add(Port, &a.controller).addController(&b.controller);
+
+    const ByteRun text = ctl(ports, {"--port", Port, "scan", "--to", "8"});
+    QCOMPARE(text.code, 0);
+    QCOMPARE(text.out, QByteArray("station\tmodule_type\tsoftware_version\n2\tAMF Module\t20\n5\tAuto Start Module\t21\n"));
+    QVERIFY2(text.err.contains("2 of 8 stations answered ("), text.err.constData());
+
+    const ByteRun json = ctl(ports, {"--port", Port, "--json", "scan", "--to", "8", "--timeout", "100"});
+    QCOMPARE(json.code, 0);
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    QCOMPARE(o.value("stations").toArray().size(), 2);
+    QVERIFY2(o.value("elapsed_ms").toInt() >= 6 * 100, json.out.constData());
 }
 
 #include "tst_monitorcli.moc"

@@ -1,13 +1,16 @@
-// krv740ctl compare, write with backup and check, restore, report against the simulator program.
+// krv740ctl compare, write with backup and check, restore against a simulated controller in
+// memory and simulated time; report (a drawing program) as the program itself.
+#include "cliinprocess.h"
 #include "config/krvfile.h"
-#include "ctlrun.h"
-#include "simharness.h"
 
 #include <QtTest>
 
+using namespace krv;
 using namespace krv::test;
 
 namespace {
+
+const QString Port = QStringLiteral("/dev/ttyV0");
 
 // The text of register k's field replaced by `value`.
 QByteArray withField(QByteArray text, int k, int value)
@@ -61,11 +64,14 @@ void TstSafeWriteCli::compareExitCodes()
     QFETCH(QString, says);
     // The controller starts from a file, register for register.
     const QString a = m_dir.filePath(QStringLiteral("cmp-a.Krv"));
-    Run r = ctl({QStringLiteral("defaults"), QStringLiteral("-o"), a});
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    Run r = ctlOn(ports, {QStringLiteral("defaults"), QStringLiteral("-o"), a});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    SimProcess sim({QStringLiteral("--no-advertise"), QStringLiteral("--config"), a});
-    QVERIFY(sim.ok());
-    const QStringList port{QStringLiteral("--port"), sim.device()};
+    QVERIFY(sim.controller.loadConfigText(readAll(a)));
+    sim.controller.setVersion(krv::sim::SimOptions().version);
+    const QStringList port{QStringLiteral("--port"), Port};
     const QString f = m_dir.filePath(QStringLiteral("cmp-f.Krv"));
     QFile::remove(f);
     const QByteArray text = readAll(a);
@@ -75,9 +81,8 @@ void TstSafeWriteCli::compareExitCodes()
         writeFile(f, withField(text, 23, krv::krvfile::field(text, 23).value_or(0) + 1));
     else if (fileKind == QLatin1String("wrongtag"))
         writeFile(f, "KRV999");
-    if (silent)
-        sim.command(QStringLiteral("silent on"));
-    r = ctl(port + QStringList{QStringLiteral("compare"), f});
+    ports.line(Port).setSilent(silent);
+    r = ctlOn(ports, port + QStringList{QStringLiteral("compare"), f});
     QCOMPARE(r.code, code);
     QVERIFY2((r.out + r.err).contains(says), qPrintable(r.out + r.err));
     if (fileKind == QLatin1String("changed"))
@@ -86,21 +91,22 @@ void TstSafeWriteCli::compareExitCodes()
 
 void TstSafeWriteCli::changedOnlyWriteIsBackedUpAndVerified()
 {
-    SimProcess sim({QStringLiteral("--no-advertise")});
-    QVERIFY(sim.ok());
-    const QStringList port{QStringLiteral("--port"), sim.device()};
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    const QStringList port{QStringLiteral("--port"), Port};
     const QString a = m_dir.filePath(QStringLiteral("co-a.Krv"));
-    Run r = ctl(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), a});
+    Run r = ctlOn(ports, port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), a});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     // The editor's own form of the controller's configuration first, then one threshold.
-    r = ctl(port + QStringList{QStringLiteral("write"), a, QStringLiteral("--no-backup")});
+    r = ctlOn(ports, port + QStringList{QStringLiteral("write"), a, QStringLiteral("--no-backup")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QByteArray text = readAll(a);
     const QString c = m_dir.filePath(QStringLiteral("co-c.Krv"));
     writeFile(c, withField(text, 23, krv::krvfile::field(text, 23).value_or(0) + 1));
     const int before = QDir(backups()).entryList({QStringLiteral("*.Krv")}).size();
 
-    r = ctl(port + QStringList{QStringLiteral("write"), c, QStringLiteral("--changed-only"), QStringLiteral("--verify")});
+    r = ctlOn(ports, port + QStringList{QStringLiteral("write"), c, QStringLiteral("--changed-only"), QStringLiteral("--verify")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("1 registers differ")), qPrintable(r.err));
     QVERIFY2(r.out.contains(QStringLiteral("wrote 1 configuration registers")), qPrintable(r.out));
@@ -108,7 +114,7 @@ void TstSafeWriteCli::changedOnlyWriteIsBackedUpAndVerified()
     const QStringList after = QDir(backups()).entryList({QStringLiteral("*.Krv")});
     QCOMPARE(after.size(), before + 1);
     // The backup holds what the controller held before: now it differs in that threshold only.
-    r = ctl(port + QStringList{QStringLiteral("compare"), QDir(backups()).filePath(after.last())});
+    r = ctlOn(ports, port + QStringList{QStringLiteral("compare"), QDir(backups()).filePath(after.last())});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.out.contains(QStringLiteral("Generator Over Volts")) && r.out.contains(QStringLiteral("1 of ")),
              qPrintable(r.out));
@@ -116,11 +122,13 @@ void TstSafeWriteCli::changedOnlyWriteIsBackedUpAndVerified()
 
 void TstSafeWriteCli::stoppedWriteNamesBackupAndRestores()
 {
-    SimProcess sim({QStringLiteral("--no-advertise"), QStringLiteral("--delay"), QStringLiteral("8")});
-    QVERIFY(sim.ok());
-    const QStringList port{QStringLiteral("--port"), sim.device()};
+    ProgramController sim;
+    SimPorts ports;
+    SimWire &line = ports.add(Port, &sim.controller);
+    line.setResponseDelayMs(8);
+    const QStringList port{QStringLiteral("--port"), Port};
     const QString a = m_dir.filePath(QStringLiteral("st-a.Krv"));
-    Run r = ctl(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), a});
+    Run r = ctlOn(ports, port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), a});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QByteArray text = readAll(a);
     for (int k : {2, 3, 23, 24, 40, 41})
@@ -128,23 +136,21 @@ void TstSafeWriteCli::stoppedWriteNamesBackupAndRestores()
     const QString c = m_dir.filePath(QStringLiteral("st-c.Krv"));
     writeFile(c, text);
 
-    // The controller goes silent once the write is a third through.
-    QProcess p;
-    p.start(QStringLiteral(KRV740_CTL_BINARY), port + QStringList{QStringLiteral("write"), c});
-    QByteArray err;
+    // The controller goes silent once the write is a third through (its 60th register).
+    int writes = 0;
     bool silenced = false;
-    QVERIFY(waitFor([&] {
-        err += p.readAllStandardError();
-        if (!silenced && err.contains(" 30%")) {
-            sim.command(QStringLiteral("silent on"));
+    line.setRequestHook([&](const QByteArray &request) {
+        if (request.size() > 1 && quint8(request.at(1)) == 6 && ++writes == 60) {
+            line.setSilent(true);
             silenced = true;
         }
-        return p.state() == QProcess::NotRunning;
-    }, 60000));
-    err += p.readAllStandardError();
-    QVERIFY2(silenced, err.constData());
-    QCOMPARE(p.exitCode(), 1);
-    const QString e = QString::fromUtf8(err);
+    });
+    r = ctlOn(ports, port + QStringList{QStringLiteral("write"), c});
+    line.setRequestHook({});
+    QVERIFY2(silenced, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral(" 30%")), qPrintable(r.err));
+    QCOMPARE(r.code, 1);
+    const QString e = r.err;
     QVERIFY2(e.contains(QStringLiteral("the write stopped after")), qPrintable(e));
     QVERIFY2(e.contains(QStringLiteral("Mains Under Volts")), qPrintable(e));
     const int at = int(e.indexOf(QStringLiteral("to restore it: ")));
@@ -154,10 +160,10 @@ void TstSafeWriteCli::stoppedWriteNamesBackupAndRestores()
     const QString backup = restore.value(restore.indexOf(QStringLiteral("restore")) + 1);
     QVERIFY(QFile::exists(backup));
 
-    sim.command(QStringLiteral("silent off"));
-    r = ctl(restore.mid(1) + QStringList{QStringLiteral("--changed-only"), QStringLiteral("--verify"), QStringLiteral("--no-backup")});
+    line.setSilent(false);
+    r = ctlOn(ports, restore.mid(1) + QStringList{QStringLiteral("--changed-only"), QStringLiteral("--verify"), QStringLiteral("--no-backup")});
     QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
-    r = ctl(port + QStringList{QStringLiteral("compare"), backup});
+    r = ctlOn(ports, port + QStringList{QStringLiteral("compare"), backup});
     QVERIFY2(r.code == 0, qPrintable(r.out));
 }
 
