@@ -1,12 +1,12 @@
 #pragma once
-// What a decoding step wants to change on the window, keyed by the controls' object names
-// ("GENS_ULN_Label(0)", "Test_Lamp(1)", ...). A page applies it generically; the rules that
-// produced it live here in core, never in a widget.
-#include "domain/controlname.h"
+// What a display rule wants changed on the pages, keyed by display item (displayitem.h). Each
+// page applies the items of its own name table; the rules that produced an update live here in
+// core, never in a widget.
+#include "monitor/displayitem.h"
 
 #include <QMap>
 #include <QString>
-#include <QStringList>
+#include <initializer_list>
 
 namespace krv {
 
@@ -21,18 +21,15 @@ struct HeadingStyle {
 };
 
 struct DisplayUpdate {
-    QMap<QString, QString> texts;        // caption / text of a label, frame or button
-    QMap<QString, bool> visible;         // shown (true) or hidden
-    QMap<QString, bool> enabled;         // enabled (true) or disabled
-    QMap<QString, Fill> fills;           // lamp and indicator colours
-    QMap<QString, int> indexes;          // list index of a drop-down list
-    QMap<QString, QStringList> lists;    // whole contents of a list box
-    QMap<QString, HeadingStyle> styles;  // heading colours
+    QMap<DisplayItem, QString> texts;        // caption / text of a label, frame or button
+    QMap<DisplayItem, bool> visible;         // shown (true) or hidden
+    QMap<DisplayItem, bool> enabled;         // enabled (true) or disabled
+    QMap<DisplayItem, int> indexes;          // list index of a drop-down list
+    QMap<DisplayItem, HeadingStyle> styles;  // heading colours
 
     bool isEmpty() const
     {
-        return texts.isEmpty() && visible.isEmpty() && enabled.isEmpty() && fills.isEmpty()
-               && indexes.isEmpty() && lists.isEmpty() && styles.isEmpty();
+        return texts.isEmpty() && visible.isEmpty() && enabled.isEmpty() && indexes.isEmpty() && styles.isEmpty();
     }
     // Later changes win.
     void merge(const DisplayUpdate &o)
@@ -40,16 +37,14 @@ struct DisplayUpdate {
         for (auto it = o.texts.begin(); it != o.texts.end(); ++it) texts[it.key()] = it.value();
         for (auto it = o.visible.begin(); it != o.visible.end(); ++it) visible[it.key()] = it.value();
         for (auto it = o.enabled.begin(); it != o.enabled.end(); ++it) enabled[it.key()] = it.value();
-        for (auto it = o.fills.begin(); it != o.fills.end(); ++it) fills[it.key()] = it.value();
         for (auto it = o.indexes.begin(); it != o.indexes.end(); ++it) indexes[it.key()] = it.value();
-        for (auto it = o.lists.begin(); it != o.lists.end(); ++it) lists[it.key()] = it.value();
         for (auto it = o.styles.begin(); it != o.styles.end(); ++it) styles[it.key()] = it.value();
     }
-    void show(const QString &name, bool on) { visible[name] = on; }
-    void showAll(std::initializer_list<const char *> names, bool on)
+    void show(DisplayItem item, bool on) { visible[item] = on; }
+    void showAll(std::initializer_list<DisplayItem> items, bool on)
     {
-        for (const char *n : names)
-            visible[QString::fromLatin1(n)] = on;
+        for (DisplayItem i : items)
+            visible[i] = on;
     }
 };
 

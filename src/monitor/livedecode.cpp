@@ -147,11 +147,13 @@ void VoltageViews::toggle(int i)
 
 DisplayUpdate VoltageViews::captions() const
 {
+    constexpr DisplayItem buttons[2] = {DisplayItem::MainsViewButton, DisplayItem::GensViewButton};
+    constexpr DisplayItem labels[2] = {DisplayItem::MainsViewLabel, DisplayItem::GensViewLabel};
     DisplayUpdate u;
     for (int i = 0; i < 2; ++i) {
-        u.texts[item("Change_LN_Command", i)] = m_button[i];
-        u.texts[item("Test_LN_Label", i)] = m_label[i];
-        u.enabled[item("Change_LN_Command", i)] = m_enabled;
+        u.texts[buttons[i]] = m_button[i];
+        u.texts[labels[i]] = m_label[i];
+        u.enabled[buttons[i]] = m_enabled;
     }
     return u;
 }

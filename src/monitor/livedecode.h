@@ -17,7 +17,7 @@ inline const QString &noReadingMarker()
 }
 
 // The L-N / L-L views of the mains (0) and generator (1) voltages: the toggle buttons
-// `Change_LN_Command(i)` carry the name of the other view, `Test_LN_Label(i)` names the current one.
+// buttons carry the name of the other view, the view labels name the current one.
 class VoltageViews
 {
 public:
@@ -28,7 +28,7 @@ public:
     QString labelCaption(int i) const { return m_label[i]; }
     // True when view i shows the phase-to-phase registers.
     bool showsLineToLine(int i) const { return m_button[i] != QLatin1String("L-L"); }
-    // `Change_LN_Command` click.
+    // A click on toggle button i.
     void toggle(int i);
     void setButtonCaption(int i, const QString &c) { m_button[i] = c; }
     void setLabelCaption(int i, const QString &c) { m_label[i] = c; }
@@ -45,7 +45,7 @@ private:
 
 struct LiveContext {
     Language lang = Language::English;
-    int sensorTypeIndex = 0; // list index of `Comb_Sensor_Type` (unit of the configurable sensor)
+    int sensorTypeIndex = 0; // list index of the configurable sensor's input type (its unit)
 };
 
 // `Set_Display_Value`: texts of the read-outs, run time, counters, version and the state line
@@ -65,7 +65,7 @@ struct StateLineParts {
 };
 StateLineParts stateLineParts(const QByteArray &rx, Language lang);
 
-// Unit caption of the configurable sensor for a `Comb_Sensor_Type` index.
+// Unit caption of the configurable sensor for an index of its input-type list.
 QString sensorUnit(int sensorTypeIndex);
 
 } // namespace krv

@@ -249,13 +249,13 @@ void PollingCycle::applyIdentification(const Identification &r)
 
 DisplayUpdate PollingCycle::versionGate(int version)
 {
+    using D = DisplayItem;
     DisplayUpdate u;
     const bool show = version >= 20;
-    u.visible[QStringLiteral("Frame2(6)")] = show;
-    u.visible[QStringLiteral("Frame2(4)")] = show;
+    u.showAll({D::FuelInputFrame, D::SensorInputFrame}, show);
     if (!show) {
-        u.indexes[QStringLiteral("Comb_Fule_Type")] = 0;
-        u.indexes[QStringLiteral("Comb_Sensor_Type")] = 0;
+        u.indexes[D::FuelInputTypeList] = 0;
+        u.indexes[D::SensorInputTypeList] = 0;
     }
     return u;
 }
@@ -263,12 +263,13 @@ DisplayUpdate PollingCycle::versionGate(int version)
 DisplayUpdate PollingCycle::sensorDisplayRules(int version, quint8 sensorInputType, quint8 fuelInputType,
                                                Language lang)
 {
+    using D = DisplayItem;
     DisplayUpdate u;
-    static const std::initializer_list<const char *> sensorReading = {"Label15", "Sr_Label", "Shape8(0)",
-                                                                      "Test_Lamp_Label(21)"};
+    static const std::initializer_list<DisplayItem> sensorReading = {D::SensorCaption, D::SensorValue,
+                                                                     D::SensorFrame, D::SensorUnit};
     // Fuel level: shown only with a fuel-level sender on input 3, whatever the version (a
     // controller below 20 has none, and must not show a fuel reading of another input).
-    u.showAll({"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)"}, fuelInputType == 3);
+    u.showAll({D::FuelLevelCaption, D::FuelLevelValue, D::FuelLevelFrame, D::FuelLevelUnit}, fuelInputType == 3);
     if (version < 20) {
         u.showAll(sensorReading, false);
         return u;
@@ -285,12 +286,12 @@ DisplayUpdate PollingCycle::sensorDisplayRules(int version, quint8 sensorInputTy
     if (sensorInputType >= 1 && sensorInputType <= 3) {
         const SensorCaption &k = kinds[sensorInputType - 1];
         u.showAll(sensorReading, true);
-        u.texts[QStringLiteral("Label15")] = k.caption.text(lang);
-        u.texts[QStringLiteral("Hard_Threshold_Label(6)")] = k.threshold.text(lang);
+        u.texts[D::SensorCaption] = k.caption.text(lang);
+        u.texts[D::SensorThresholdCaption] = k.threshold.text(lang);
     } else {
+        // The threshold keeps its row in the editor: no rule would ever show it again.
         u.showAll(sensorReading, false);
-        u.texts[QStringLiteral("Hard_Threshold_Label(6)")] = pick(lang, "Congfig Sensor", "可编程传感器阈值");
-        u.visible[QStringLiteral("Frame2(14)")] = false;
+        u.texts[D::SensorThresholdCaption] = pick(lang, "Congfig Sensor", "可编程传感器阈值");
     }
     return u;
 }
@@ -299,25 +300,27 @@ DisplayUpdate PollingCycle::identificationControls(bool identified)
 {
     DisplayUpdate u;
     if (identified)
-        u.enabled[QStringLiteral("Frame4")] = true;
-    for (int i = 0; i < 2; ++i)
-        u.enabled[item("Change_LN_Command", i)] = identified;
+        u.enabled[DisplayItem::CommandFrame] = true;
+    u.enabled[DisplayItem::MainsViewButton] = identified;
+    u.enabled[DisplayItem::GensViewButton] = identified;
     for (int i = 0; i < RemoteCommandCount; ++i)
-        u.enabled[item("Remote_Command", i)] = identified;
+        u.enabled[remoteCommandButton(i)] = identified;
     return u;
 }
 
 namespace {
+using D = DisplayItem;
+
 // Value, frame and unit of the voltage read-outs of the second and third phases.
 struct PhaseGroup {
-    const char *value;
-    const char *frame;
-    const char *unit;
+    DisplayItem value;
+    DisplayItem frame;
+    DisplayItem unit;
 };
-constexpr PhaseGroup G2{"GENS_ULN_Label(1)", "Shape8(5)", "Test_Lamp_Label(5)"};
-constexpr PhaseGroup G3{"GENS_ULN_Label(2)", "Shape8(6)", "Test_Lamp_Label(6)"};
-constexpr PhaseGroup M2{"MAINS_ULN_Label(1)", "Shape8(9)", "Test_Lamp_Label(19)"};
-constexpr PhaseGroup M3{"MAINS_ULN_Label(2)", "Shape8(10)", "Test_Lamp_Label(18)"};
+constexpr PhaseGroup G2{D::GensPhase2Value, D::GensPhase2Frame, D::GensPhase2Unit};
+constexpr PhaseGroup G3{D::GensPhase3Value, D::GensPhase3Frame, D::GensPhase3Unit};
+constexpr PhaseGroup M2{D::MainsPhase2Value, D::MainsPhase2Frame, D::MainsPhase2Unit};
+constexpr PhaseGroup M3{D::MainsPhase3Value, D::MainsPhase3Frame, D::MainsPhase3Unit};
 
 void showGroup(DisplayUpdate &u, const PhaseGroup &g, bool on)
 {
@@ -337,10 +340,12 @@ void setViews(VoltageViews &views, const char *button, const char *label, bool e
 DisplayUpdate PollingCycle::captionDisplay(const DisplayCaptions &c, ModuleType module, VoltageViews &views)
 {
     DisplayUpdate u;
-    for (int i = 0; i < 5; ++i)
-        u.texts[item("Out_Label", i)] = c.outLabels[i];
+    // outLabels[0] is output 5, outLabels[i] output i.
+    u.texts[outputCaption(5)] = c.outLabels[0];
     for (int i = 1; i <= 4; ++i)
-        u.texts[item("Input_Label", i)] = c.inputLabels[i];
+        u.texts[outputCaption(i)] = c.outLabels[i];
+    for (int i = 1; i <= 4; ++i)
+        u.texts[inputCaption(i)] = c.inputLabels[i];
 
     const bool amf = module != ModuleType::AutoStart;
     switch (c.acSystem) {
@@ -348,21 +353,21 @@ DisplayUpdate PollingCycle::captionDisplay(const DisplayCaptions &c, ModuleType 
         if (amf) {
             showGroup(u, M2, true);
             showGroup(u, M3, true);
-            u.showAll({G2.value, G3.value, "Change_LN_Command(0)"}, true);
+            u.showAll({G2.value, G3.value, D::MainsViewButton}, true);
         }
-        u.show(QStringLiteral("GENS_ULN_Label(0)"), true);
+        u.show(D::GensPhase1Value, true);
         showGroup(u, G2, true);
         showGroup(u, G3, true);
-        u.show(QStringLiteral("Change_LN_Command(1)"), true);
+        u.show(D::GensViewButton, true);
         break;
     case 1: { // 2 phase,3 wire
-        const bool ln = views.labelCaption(0) == QLatin1String("L-N");
+        const bool ln = views.labelCaption(VoltageViews::Mains) == QLatin1String("L-N");
         if (!amf) {
             u.showAll({G2.frame, G2.unit}, ln);
         } else {
             u.showAll({G2.frame, G2.unit, M2.frame, M2.unit}, ln);
             if (ln)
-                u.show(QStringLiteral("Change_LN_Command(0)"), true);
+                u.show(D::MainsViewButton, true);
             u.showAll({M2.value, G2.value}, ln);
         }
         showGroup(u, G3, false);
@@ -383,7 +388,7 @@ DisplayUpdate PollingCycle::captionDisplay(const DisplayCaptions &c, ModuleType 
             showGroup(u, M3, true);
             u.showAll({G2.value, G3.value}, true);
         }
-        u.show(QStringLiteral("GENS_ULN_Label(0)"), true);
+        u.show(D::GensPhase1Value, true);
         showGroup(u, G2, true);
         showGroup(u, G3, true);
         setViews(views, "L-L", "L-L", false);
@@ -400,12 +405,8 @@ DisplayUpdate PollingCycle::acSystemRule(int acSystemIndex, ModuleType module, V
     DisplayUpdate u;
     if (acSystemIndex == 3) {
         if (module != ModuleType::AutoStart)
-            u.showAll({"GENS_ULN_Label(1)", "GENS_ULN_Label(2)", "MAINS_ULN_Label(1)", "MAINS_ULN_Label(2)",
-                       "Shape8(9)", "Shape8(10)", "Test_Lamp_Label(18)", "Test_Lamp_Label(19)"},
-                      true);
-        u.showAll({"GENS_ULN_Label(0)", "GENS_ULN_Label(1)", "GENS_ULN_Label(2)", "Shape8(5)", "Shape8(6)",
-                   "Test_Lamp_Label(5)", "Test_Lamp_Label(6)"},
-                  true);
+            u.showAll({G2.value, G3.value, M2.value, M3.value, M2.frame, M3.frame, M3.unit, M2.unit}, true);
+        u.showAll({D::GensPhase1Value, G2.value, G3.value, G2.frame, G3.frame, G2.unit, G3.unit}, true);
         setViews(views, "L-L", "L-L", false);
     } else {
         views.setButtonsEnabled(true);

@@ -66,7 +66,8 @@ public:
         m_counterSource = [in] { return in; };
     }
 
-    // List indexes of `Comb_Fule_Type` and `Comb_Sensor_Type` as the editors show them.
+    // List indexes of the input-type lists of input 3 (fuel level) and of the configurable
+    // sensor, as the editor shows them.
     void setTypeListIndexes(int fuelTypeIndex, int sensorTypeIndex);
     int fuelTypeIndex() const { return m_fuelTypeIndex; }
     int sensorTypeIndex() const { return m_sensorTypeIndex; }
@@ -92,6 +93,11 @@ public:
     // the fuel and sensor input types).
     void applyIdentification(const Identification &result);
 
+    // Shows a display update of the rules below on the pages (through display()): the
+    // monitoring page's steps of the tab handling show theirs this way, so that every page
+    // showing one of its items gets it.
+    void show(const DisplayUpdate &update) { emit display(update); }
+
     // Pure rules, also used by the configuration transfers.
     static DisplayUpdate versionGate(int version);
     static DisplayUpdate sensorDisplayRules(int version, quint8 sensorInputType, quint8 fuelInputType,
@@ -105,8 +111,8 @@ public:
     static DisplayUpdate acSystemRule(int acSystemIndex, ModuleType module, VoltageViews &views);
 
 signals:
-    // What the cycle changes in the layout of the window, by object name (lamps, visibility,
-    // captions, lists...).
+    // What changes in the layout of the pages, by display item (visibility, captions, list
+    // indexes, heading colours): the cycle's rules and those shown with show().
     void display(const krv::DisplayUpdate &update);
     // The read-outs of a good live read.
     void liveDecoded(const krv::LiveReadings &readings);

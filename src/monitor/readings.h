@@ -31,7 +31,8 @@ const std::array<ReadingInfo, ReadingCount> &readingTable();
 // Index of a reading by key, -1 when unknown.
 int readingIndex(const QString &key);
 BiText groupName(ReadingGroup g);
-// Unit of reading i; the configurable sensor's unit follows the `Comb_Sensor_Type` index.
+// Unit of reading i; the configurable sensor's unit follows the index of its input-type
+// list.
 QString readingUnit(int i, int sensorTypeIndex = 0);
 
 // No value (no reading marker, or the read failed).

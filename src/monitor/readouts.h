@@ -5,6 +5,8 @@
 // Adding a read-out: one enumerator here (before SensorUnit when it is a value of the
 // controller), its row in the read-out table (livedecode.cpp), and a row in the name table of
 // the page that shows it.
+// What a display rule shows, hides, enables or captions is keyed the same way, by display item:
+// one enumerator in displayitem.h and one row in the display name table of the page showing it.
 #include "monitor/readings.h"
 
 #include <QString>

@@ -129,21 +129,6 @@ constexpr int FirstInputCoil = 49; // digital inputs 1..4: coils 49..52
 
 } // namespace
 
-QString listName(StateList l)
-{
-    switch (l) {
-    case StateList::Mains:
-        return QStringLiteral("MAINS_State_List");
-    case StateList::Gens:
-        return QStringLiteral("GENS_State_List");
-    case StateList::Warn:
-        return QStringLiteral("WARN_List");
-    case StateList::Shutdown:
-        return QStringLiteral("SHUTDOWN_List");
-    }
-    return {};
-}
-
 QString StatusText::text(Language lang, quint8 sensorInputType) const
 {
     if (!bySensorType || sensorInputType == 1)
@@ -224,25 +209,26 @@ StatusReading StatusDisplay::Display_Status(const QByteArray &rx, const Context 
 
 DisplayUpdate StatusDisplay::Alarms_Timer(ModuleType module)
 {
+    using D = DisplayItem;
     DisplayUpdate u;
     const bool gens = !list(StateList::Gens).isEmpty();
-    u.showAll({"GENS_State_List", "GENS_State_Label"}, gens);
+    u.showAll({D::GensStateList, D::GensStateHeading}, gens);
 
     if (list(StateList::Mains).isEmpty())
-        u.showAll({"MAINS_State_List", "MAINS_State_Label"}, false);
+        u.showAll({D::MainsStateList, D::MainsStateHeading}, false);
     else if (module != ModuleType::AutoStart)
-        u.showAll({"MAINS_State_List", "MAINS_State_Label"}, true);
+        u.showAll({D::MainsStateList, D::MainsStateHeading}, true);
 
     const bool warn = !list(StateList::Warn).isEmpty();
-    u.showAll({"WARN_List", "WARN_Label(0)", "WARN_Label(1)"}, warn);
+    u.showAll({D::WarningList, D::WarningHeading, D::WarningStripHeading}, warn);
     const bool shut = !list(StateList::Shutdown).isEmpty();
-    u.showAll({"SHUTDOWN_List", "SHUTDOWN_Label(0)", "SHUTDOWN_Label(1)"}, shut);
+    u.showAll({D::ShutdownList, D::ShutdownHeading, D::ShutdownStripHeading}, shut);
 
     const bool wasSet = m_blink;
     m_blink = !m_blink;
     const HeadingStyle style = wasSet ? HeadingStyle{Fill::White, Fill::Red} : HeadingStyle{Fill::Red, Fill::White};
-    u.styles[QStringLiteral("SHUTDOWN_Label(0)")] = style;
-    u.styles[QStringLiteral("SHUTDOWN_Label(1)")] = style;
+    u.styles[D::ShutdownHeading] = style;
+    u.styles[D::ShutdownStripHeading] = style;
     return u;
 }
 

@@ -38,9 +38,6 @@ struct StatusReading {
     std::array<QStringList, StateListCount> lists; // StateList order
 };
 
-// Object names of the list boxes.
-QString listName(StateList l);
-
 // Text of a status list entry in both languages; rows whose text depends on the
 // configurable sensor's type have three variants (type 1, type 2, any other).
 struct StatusText {
@@ -57,8 +54,8 @@ public:
     struct Context {
         Language lang = Language::English;
         quint8 sensorInputType = 0; // Sensor_Input_Type
-        int fuelTypeIndex = 0;      // list index of Comb_Fule_Type
-        int sensorTypeIndex = 0;    // list index of Comb_Sensor_Type
+        int fuelTypeIndex = 0;      // list index of input 3's input type
+        int sensorTypeIndex = 0;    // list index of the configurable sensor's input type
     };
 
     // `Display_Status` for a 15-byte coil response laid out as in Rx_Buffer (S0 at byte 3).

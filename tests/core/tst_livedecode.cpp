@@ -194,44 +194,50 @@ void TstLiveDecode::undefinedStatesLeaveTheLine()
 
 void TstLiveDecode::toggleCaptions()
 {
+    using D = DisplayItem;
     VoltageViews v;
-    QCOMPARE(v.captions().texts.value(QStringLiteral("Change_LN_Command(0)")), QStringLiteral("L-L"));
-    QCOMPARE(v.captions().texts.value(QStringLiteral("Test_LN_Label(0)")), QStringLiteral("L-N"));
+    QCOMPARE(v.captions().texts.value(D::MainsViewButton), QStringLiteral("L-L"));
+    QCOMPARE(v.captions().texts.value(D::MainsViewLabel), QStringLiteral("L-N"));
     v.toggle(VoltageViews::Mains);
     const DisplayUpdate u = v.captions();
-    QCOMPARE(u.texts.value(QStringLiteral("Change_LN_Command(0)")), QStringLiteral("L-N"));
-    QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(0)")), QStringLiteral("L-L"));
-    QCOMPARE(u.texts.value(QStringLiteral("Change_LN_Command(1)")), QStringLiteral("L-L"));
-    QCOMPARE(u.texts.value(QStringLiteral("Test_LN_Label(1)")), QStringLiteral("L-N"));
+    QCOMPARE(u.texts.value(D::MainsViewButton), QStringLiteral("L-N"));
+    QCOMPARE(u.texts.value(D::MainsViewLabel), QStringLiteral("L-L"));
+    QCOMPARE(u.texts.value(D::GensViewButton), QStringLiteral("L-L"));
+    QCOMPARE(u.texts.value(D::GensViewLabel), QStringLiteral("L-N"));
 }
 
 namespace {
 // "G2" stands for the value, frame and unit of generator phase 2 (likewise G3, M2, M3); "G2.v"
-// for the value alone, "G2.fu" for the frame and the unit. Other words are control names.
-QStringList expandPhases(const QString &words)
+// for the value alone, "G2.fu" for the frame and the unit. "G1" is generator phase 1's value,
+// "MainsToggle" and "GensToggle" the L-N / L-L toggle buttons. Items in their order, as numbers.
+QList<int> expandPhases(const QString &words)
 {
-    static const QMap<QString, QStringList> groups = {
-        {QStringLiteral("G2"), {QStringLiteral("GENS_ULN_Label(1)"), QStringLiteral("Shape8(5)"), QStringLiteral("Test_Lamp_Label(5)")}},
-        {QStringLiteral("G3"), {QStringLiteral("GENS_ULN_Label(2)"), QStringLiteral("Shape8(6)"), QStringLiteral("Test_Lamp_Label(6)")}},
-        {QStringLiteral("M2"), {QStringLiteral("MAINS_ULN_Label(1)"), QStringLiteral("Shape8(9)"), QStringLiteral("Test_Lamp_Label(19)")}},
-        {QStringLiteral("M3"), {QStringLiteral("MAINS_ULN_Label(2)"), QStringLiteral("Shape8(10)"), QStringLiteral("Test_Lamp_Label(18)")}}};
-    QStringList out;
+    using D = DisplayItem;
+    static const QMap<QString, QList<D>> groups = {
+        {QStringLiteral("G2"), {D::GensPhase2Value, D::GensPhase2Frame, D::GensPhase2Unit}},
+        {QStringLiteral("G3"), {D::GensPhase3Value, D::GensPhase3Frame, D::GensPhase3Unit}},
+        {QStringLiteral("M2"), {D::MainsPhase2Value, D::MainsPhase2Frame, D::MainsPhase2Unit}},
+        {QStringLiteral("M3"), {D::MainsPhase3Value, D::MainsPhase3Frame, D::MainsPhase3Unit}}};
+    static const QMap<QString, D> single = {{QStringLiteral("G1"), D::GensPhase1Value},
+                                            {QStringLiteral("MainsToggle"), D::MainsViewButton},
+                                            {QStringLiteral("GensToggle"), D::GensViewButton}};
+    QList<int> out;
     for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString g = w.section(QLatin1Char('.'), 0, 0);
         const QString part = w.section(QLatin1Char('.'), 1);
         if (!groups.contains(g)) {
-            out << w;
+            out << int(single.value(w));
             continue;
         }
-        const QStringList &names = groups[g];
+        const QList<D> &items = groups[g];
         if (part.isEmpty() || part.contains(QLatin1Char('v')))
-            out << names[0];
+            out << int(items[0]);
         if (part.isEmpty() || part.contains(QLatin1Char('f')))
-            out << names[1];
+            out << int(items[1]);
         if (part.isEmpty() || part.contains(QLatin1Char('u')))
-            out << names[2];
+            out << int(items[2]);
     }
-    out.sort();
+    std::sort(out.begin(), out.end());
     return out;
 }
 } // namespace
@@ -241,28 +247,28 @@ void TstLiveDecode::wiringDisplay_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("amf");
-    QTest::addColumn<QString>("mainsLabel"); // Test_LN_Label(0) before
+    QTest::addColumn<QString>("mainsLabel"); // the mains view label before
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("hidden");
     QTest::addColumn<QString>("toggles"); // "enabled", "disabled" or "untouched"
     QTest::addColumn<QString>("captions"); // buttons then labels, or "" when untouched
 
     QTest::newRow("3 phase 4 wire, ASM") << 0 << false << "L-N"
-        << "GENS_ULN_Label(0) G2 G3 Change_LN_Command(1)" << "" << "untouched" << "";
+        << "G1 G2 G3 GensToggle" << "" << "untouched" << "";
     QTest::newRow("3 phase 4 wire, AMF") << 0 << true << "L-N"
-        << "GENS_ULN_Label(0) G2 G3 M2 M3 Change_LN_Command(0) Change_LN_Command(1)" << "" << "untouched" << "";
+        << "G1 G2 G3 M2 M3 MainsToggle GensToggle" << "" << "untouched" << "";
     QTest::newRow("2 phase 3 wire, ASM, L-N") << 1 << false << "L-N" << "G2.fu" << "G3 M3" << "enabled" << "";
     QTest::newRow("2 phase 3 wire, ASM, L-L") << 1 << false << "L-L" << "" << "G2.fu G3 M3" << "enabled" << "";
     QTest::newRow("2 phase 3 wire, AMF, L-N") << 1 << true << "L-N"
-        << "G2 M2 Change_LN_Command(0)" << "G3 M3" << "enabled" << "";
+        << "G2 M2 MainsToggle" << "G3 M3" << "enabled" << "";
     QTest::newRow("2 phase 3 wire, AMF, L-L") << 1 << true << "L-L" << "" << "G2 M2 G3 M3" << "enabled" << "";
     QTest::newRow("single phase, AMF") << 2 << true << "L-L" << "" << "G2 M2 G3 M3" << "disabled"
         << "L-L L-L L-N L-N";
     QTest::newRow("single phase, ASM") << 2 << false << "L-N" << "" << "G2 M2 G3 M3" << "disabled"
         << "L-L L-L L-N L-N";
-    QTest::newRow("3 phase 3 wire, ASM") << 3 << false << "L-N" << "GENS_ULN_Label(0) G2 G3" << "" << "disabled"
+    QTest::newRow("3 phase 3 wire, ASM") << 3 << false << "L-N" << "G1 G2 G3" << "" << "disabled"
         << "L-L L-L L-L L-L";
-    QTest::newRow("3 phase 3 wire, AMF") << 3 << true << "L-N" << "GENS_ULN_Label(0) G2 G3 M2 M3" << "" << "disabled"
+    QTest::newRow("3 phase 3 wire, AMF") << 3 << true << "L-N" << "G1 G2 G3 M2 M3" << "" << "disabled"
         << "L-L L-L L-L L-L";
 }
 
@@ -284,9 +290,9 @@ void TstLiveDecode::wiringDisplay()
     DisplayCaptions c;
     c.acSystem = code;
     const DisplayUpdate u = PollingCycle::captionDisplay(c, amf ? ModuleType::AMF : ModuleType::AutoStart, views);
-    QStringList on, off;
+    QList<int> on, off;
     for (auto it = u.visible.cbegin(); it != u.visible.cend(); ++it)
-        (it.value() ? on : off) << it.key();
+        (it.value() ? on : off) << int(it.key());
     QCOMPARE(on, expandPhases(shown));
     QCOMPARE(off, expandPhases(hidden));
     QCOMPARE(views.buttonsEnabled(), toggles == u"enabled");

@@ -14,6 +14,12 @@ using namespace krv::test;
 
 namespace {
 
+// Caption, value, frame and unit of the configurable sensor's and of the fuel level's readings.
+constexpr DisplayItem kSensorReading[] = {DisplayItem::SensorCaption, DisplayItem::SensorValue,
+                                          DisplayItem::SensorFrame, DisplayItem::SensorUnit};
+constexpr DisplayItem kFuelReading[] = {DisplayItem::FuelLevelCaption, DisplayItem::FuelLevelValue,
+                                        DisplayItem::FuelLevelFrame, DisplayItem::FuelLevelUnit};
+
 using Frames = QList<QByteArray>;
 
 QByteArray rd(int func, int start, int count, int station = 1)
@@ -170,14 +176,14 @@ void TstPollingCycle::silentControllerIsReidentified()
     QCOMPARE(reident.count(), 1);
     QCOMPARE(r.requests(), (Frames{identRead(), versionRead()}));
     QVERIFY(r.session.linkLost());
-    QCOMPARE(r.shown.enabled.value(QStringLiteral("Remote_Command(0)")), false);
+    QCOMPARE(r.shown.enabled.value(DisplayItem::StartCommand), false);
 
     // The controller answers again: identification, version, captions, then the cycle's version read.
     r.h.line.setSilent(false);
     QVERIFY(r.tick());
     QCOMPARE(r.requests(), (Frames{identRead(), versionRead(), captionRead(), versionRead()}));
     QVERIFY(!r.session.linkLost());
-    QCOMPARE(r.shown.enabled.value(QStringLiteral("Remote_Command(0)")), true);
+    QCOMPARE(r.shown.enabled.value(DisplayItem::StartCommand), true);
     QCOMPARE(r.cycle.Remote_Cmd_Pending(), 2);
 
     // Polling resumes on the following tick, with the command that waited.
@@ -206,18 +212,18 @@ void TstPollingCycle::versionGate()
     r.session.setLinkState(LinkState::Lost);
     QVERIFY(r.tick()); // identification and version read
     QCOMPARE(int(r.session.values().Module_Version), version);
-    QCOMPARE(r.shown.visible.value(QStringLiteral("Frame2(6)")), shown);
-    QCOMPARE(r.shown.visible.value(QStringLiteral("Frame2(4)")), shown);
-    QCOMPARE(r.shown.indexes.contains(QStringLiteral("Comb_Fule_Type")), !shown);
-    QCOMPARE(r.shown.indexes.value(QStringLiteral("Comb_Sensor_Type"), -1), shown ? -1 : 0);
+    QCOMPARE(r.shown.visible.value(DisplayItem::FuelInputFrame), shown);
+    QCOMPARE(r.shown.visible.value(DisplayItem::SensorInputFrame), shown);
+    QCOMPARE(r.shown.indexes.contains(DisplayItem::FuelInputTypeList), !shown);
+    QCOMPARE(r.shown.indexes.value(DisplayItem::SensorInputTypeList, -1), shown ? -1 : 0);
     QCOMPARE(r.cycle.sensorTypeIndex(), shown ? 1 : 0);
 
     QVERIFY(r.tick()); // a normal cycle applies the sensor display rules
-    for (const char *n : {"Label15", "Sr_Label", "Shape8(0)", "Test_Lamp_Label(21)"})
-        QCOMPARE(r.shown.visible.value(QLatin1String(n)), shown);
+    for (DisplayItem i : kSensorReading)
+        QCOMPARE(r.shown.visible.value(i), shown);
     if (shown) {
-        QCOMPARE(r.shown.texts.value(QStringLiteral("Label15")), QStringLiteral("Temperature2"));
-        QCOMPARE(r.shown.visible.value(QStringLiteral("BA1_Label")), true);
+        QCOMPARE(r.shown.texts.value(DisplayItem::SensorCaption), QStringLiteral("Temperature2"));
+        QCOMPARE(r.shown.visible.value(DisplayItem::FuelLevelValue), true);
     }
 }
 
@@ -228,8 +234,8 @@ void TstPollingCycle::sensorDisplayRules_data()
     QTest::addColumn<int>("fuelType");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<bool>("sensorShown");
-    QTest::addColumn<QString>("caption");   // Label15, empty when not set
-    QTest::addColumn<QString>("threshold"); // Hard_Threshold_Label(6), empty when not set
+    QTest::addColumn<QString>("caption");   // of the sensor reading, empty when not set
+    QTest::addColumn<QString>("threshold"); // of the sensor's threshold, empty when not set
     QTest::addColumn<bool>("fuelShown");
 
     QTest::newRow("19 hides") << 19 << 1 << 0 << false << false << "" << "" << false;
@@ -254,15 +260,16 @@ void TstPollingCycle::sensorDisplayRules()
     QFETCH(bool, fuelShown);
     const DisplayUpdate u = PollingCycle::sensorDisplayRules(version, quint8(sensorType), quint8(fuelType),
                                                              chinese ? Language::Chinese : Language::English);
-    for (const char *n : {"Label15", "Sr_Label", "Shape8(0)", "Test_Lamp_Label(21)"})
-        QCOMPARE(u.visible.value(QLatin1String(n)), sensorShown);
-    QCOMPARE(u.texts.value(QStringLiteral("Label15")), caption);
-    QCOMPARE(u.texts.value(QStringLiteral("Hard_Threshold_Label(6)")), threshold);
+    for (DisplayItem i : kSensorReading)
+        QCOMPARE(u.visible.value(i), sensorShown);
+    QCOMPARE(u.texts.value(DisplayItem::SensorCaption), caption);
+    QCOMPARE(u.texts.value(DisplayItem::SensorThresholdCaption), threshold);
     // The fuel reading follows the fuel sender at every version.
-    for (const char *n : {"BA1_Type_Label", "BA1_Label", "Shape8(17)", "Test_Lamp_Label(15)"})
-        QVERIFY2(u.visible.contains(QLatin1String(n)) && u.visible.value(QLatin1String(n)) == fuelShown, n);
-    if (version >= 20)
-        QCOMPARE(u.visible.value(QStringLiteral("Frame2(14)"), true), sensorShown);
+    for (DisplayItem i : kFuelReading)
+        QVERIFY2(u.visible.contains(i) && u.visible.value(i) == fuelShown, QByteArray::number(int(i)));
+    // Nothing but the two readings is shown or hidden: the sensor's threshold keeps its row in
+    // the editor whatever the sensor type.
+    QCOMPARE(u.visible.size(), 8);
 }
 
 void TstPollingCycle::cancelledCounterWriteStops_data()

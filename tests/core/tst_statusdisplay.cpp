@@ -210,32 +210,33 @@ void TstStatusDisplay::commonAlarmBlinksPerRead()
 
 void TstStatusDisplay::alarmTimerVisibilityAndBlink()
 {
+    using D = DisplayItem;
     StatusDisplay s;
     s.Display_Status(coils({8, 65}), {}); // a shutdown and a mains state; no warning, no generator state
     DisplayUpdate t = s.Alarms_Timer(ModuleType::AMF);
-    for (const char *n : {"WARN_List", "WARN_Label(0)", "WARN_Label(1)", "GENS_State_List", "GENS_State_Label"})
-        QCOMPARE(t.visible.value(QLatin1String(n), true), false);
-    for (const char *n : {"SHUTDOWN_List", "SHUTDOWN_Label(0)", "SHUTDOWN_Label(1)", "MAINS_State_List",
-                          "MAINS_State_Label"})
-        QCOMPARE(t.visible.value(QLatin1String(n), false), true);
-    const HeadingStyle first = t.styles.value(QStringLiteral("SHUTDOWN_Label(0)"));
+    for (D i : {D::WarningList, D::WarningHeading, D::WarningStripHeading, D::GensStateList, D::GensStateHeading})
+        QCOMPARE(t.visible.value(i, true), false);
+    for (D i : {D::ShutdownList, D::ShutdownHeading, D::ShutdownStripHeading, D::MainsStateList,
+                D::MainsStateHeading})
+        QCOMPARE(t.visible.value(i, false), true);
+    const HeadingStyle first = t.styles.value(D::ShutdownHeading);
     QCOMPARE(first, (HeadingStyle{Fill::Red, Fill::White}));
-    QCOMPARE(t.styles.value(QStringLiteral("SHUTDOWN_Label(1)")), first);
-    QVERIFY(!t.styles.contains(QStringLiteral("WARN_Label(0)"))); // warnings never blink
+    QCOMPARE(t.styles.value(D::ShutdownStripHeading), first);
+    QVERIFY(!t.styles.contains(D::WarningHeading)); // warnings never blink
 
     t = s.Alarms_Timer(ModuleType::AMF);
-    QCOMPARE(t.styles.value(QStringLiteral("SHUTDOWN_Label(1)")), (HeadingStyle{Fill::White, Fill::Red}));
+    QCOMPARE(t.styles.value(D::ShutdownStripHeading), (HeadingStyle{Fill::White, Fill::Red}));
     t = s.Alarms_Timer(ModuleType::AMF);
-    QCOMPARE(t.styles.value(QStringLiteral("SHUTDOWN_Label(1)")), first);
+    QCOMPARE(t.styles.value(D::ShutdownStripHeading), first);
 
     // An auto start module leaves a non-empty mains list as it was; an empty one is hidden.
     t = s.Alarms_Timer(ModuleType::AutoStart);
-    QVERIFY(!t.visible.contains(QStringLiteral("MAINS_State_List")));
+    QVERIFY(!t.visible.contains(D::MainsStateList));
     s.Display_Status(coils({24}), {});
     t = s.Alarms_Timer(ModuleType::AutoStart);
-    QCOMPARE(t.visible.value(QStringLiteral("MAINS_State_Label"), true), false);
-    QCOMPARE(t.visible.value(QStringLiteral("WARN_Label(1)"), false), true);
-    QCOMPARE(t.visible.value(QStringLiteral("SHUTDOWN_Label(1)"), true), false);
+    QCOMPARE(t.visible.value(D::MainsStateHeading, true), false);
+    QCOMPARE(t.visible.value(D::WarningStripHeading, false), true);
+    QCOMPARE(t.visible.value(D::ShutdownStripHeading, true), false);
 }
 
 QTEST_GUILESS_MAIN(TstStatusDisplay)

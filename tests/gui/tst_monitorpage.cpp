@@ -103,6 +103,8 @@ private slots:
     void silentControllerShowsTheBanner();
     void autoStartModuleHidesOnlyTheMainsSide();
     void everyReadoutHasItsLabel();
+    void everyDisplayItemHasOneControl();
+    void displayBindingReportsWhatItCannotShow();
 };
 
 void TstMonitorPage::startRunAlarm_data()
@@ -307,6 +309,60 @@ void TstMonitorPage::everyReadoutHasItsLabel()
         lists << int(n.list);
     QCOMPARE(lamps.size(), LampCount);
     QCOMPARE(lists.size(), StateListCount);
+}
+
+// Every display item is shown by exactly one page, and every row of a page's display table names
+// exactly one control of its kind on that page: an item added without its row, or a control
+// renamed, fails here instead of being skipped while the program runs.
+void TstMonitorPage::everyDisplayItemHasOneControl()
+{
+    WindowRig r(Language::English);
+    auto *monitor = r.window->findChild<MonitorPage *>();
+    auto *editor = r.window->findChild<ConfigEditorPage *>();
+    QVERIFY(monitor && editor);
+    QCOMPARE(monitor->unboundNames(), QStringList());
+    QCOMPARE(editor->unboundDisplayNames(), QStringList());
+    QList<int> pages(DisplayItemCount, 0);
+    for (const DisplayNames &table : {MonitorPage::displayNames(), ConfigEditorPage::displayNames()})
+        for (const DisplayName &n : table)
+            ++pages[int(n.item)];
+    for (int i = 0; i < DisplayItemCount; ++i)
+        QVERIFY2(pages[i] == 1, qPrintable(QStringLiteral("item %1 is in %2 tables").arg(i).arg(pages[i])));
+}
+
+// A table row without its control, with two controls of its name, or with a control of another
+// kind is reported; a page applies only its own items, and of those only the ones bound.
+void TstMonitorPage::displayBindingReportsWhatItCannotShow()
+{
+    QWidget page;
+    auto *caption = new QLabel(QStringLiteral("before"), &page);
+    caption->setObjectName(QStringLiteral("Caption"));
+    auto *frame = new QFrame(&page);
+    frame->setObjectName(QStringLiteral("Frame"));
+    for (int i = 0; i < 2; ++i)
+        (new QLabel(&page))->setObjectName(QStringLiteral("Twice"));
+    (new QLabel(&page))->setObjectName(QStringLiteral("NotAButton"));
+    using D = DisplayItem;
+    using C = DisplayControl;
+    DisplayBinding binding;
+    binding.bind(&page, {{D::SensorCaption, "Caption", C::Label},
+                         {D::SensorFrame, "Frame", C::Frame},
+                         {D::SensorUnit, "Missing", C::Label},
+                         {D::FuelLevelCaption, "Twice", C::Label},
+                         {D::StartCommand, "NotAButton", C::Button}});
+    QCOMPARE(binding.unbound(), (QStringList{QStringLiteral("Missing: 0 controls"), QStringLiteral("Twice: 2 controls"),
+                                             QStringLiteral("NotAButton: a QLabel")}));
+
+    DisplayUpdate u;
+    u.texts[D::SensorCaption] = QStringLiteral("after");
+    u.visible[D::SensorFrame] = false;
+    u.texts[D::SensorThresholdCaption] = QStringLiteral("another page's");
+    u.enabled[D::StartCommand] = false;
+    binding.apply(u);
+    QCOMPARE(caption->text(), QStringLiteral("after"));
+    QVERIFY(frame->isHidden());
+    for (QLabel *l : page.findChildren<QLabel *>())
+        QVERIFY(l->isEnabled() && l->text() != QLatin1String("another page's"));
 }
 
 QTEST_MAIN(TstMonitorPage)

@@ -11,6 +11,7 @@
 #include "app/ui/shellcaptions.h"
 #include "link/modbuslink.h"
 #include "link/tcptransport.h"
+#include "monitor/pollingcycle.h"
 #include "session/controllersession.h"
 #include "presentation/ui/formslanguage.h"
 
@@ -49,6 +50,11 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent, SessionEnv env
     m_ctx.controller = new ControllerSession(&m_ctx.session, this, std::move(env));
     connect(link(), &ModbusLink::portLost, this, [this] { updateComState(); });
     connect(m_ctx.controller, &ControllerSession::portReopened, this, [this] { updateComState(); });
+    // What the polling cycle changes in the layout goes to every page; each shows its own items.
+    connect(&m_ctx.controller->polling(), &PollingCycle::display, this, [this](const DisplayUpdate &u) {
+        for (PageHooks *h : allHooks())
+            h->applyDisplay(u);
+    });
     link()->setRetryPrompt([this](std::function<void(bool)> answer) {
         // Asked from the link's own event handling: shown from the event loop, not from inside it.
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {

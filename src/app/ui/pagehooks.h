@@ -19,6 +19,7 @@
 // on the GUI thread; none of them may wait for the link (chain ModbusLink callbacks instead).
 // A page never starts or stops the window's timers itself.
 #include "domain/language.h"
+#include "monitor/displayupdate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +38,10 @@ public:
     virtual ~PageHooks() = default;
     // FormsEnglish / FormsChinese for this page (first step of the window's load).
     virtual void applyCaptions(Language) {}
+    // A display update of the polling cycle's rules (the monitoring page's steps of the tab
+    // handling show theirs through the cycle too). Every page gets every update and applies
+    // the items of its own display name table.
+    virtual void applyDisplay(const DisplayUpdate &) {}
 };
 
 class MonitorHooks : public PageHooks

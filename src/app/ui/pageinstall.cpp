@@ -21,6 +21,7 @@ public:
     {
     }
     void applyCaptions(Language l) override { m_monitor->applyCaptions(l); }
+    void applyDisplay(const DisplayUpdate &u) override { m_monitor->applyDisplay(u); }
     void monitoringEntered() override { m_monitor->monitoringEntered(); }
     void applyAcSystemRule(int ac, const QString &module) override { m_monitor->applyAcSystemRule(ac, module); }
     void identificationResult(bool ok) override { m_monitor->identificationResult(ok); }

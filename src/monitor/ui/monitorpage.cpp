@@ -13,7 +13,6 @@
 #include "presentation/ui/formslanguage.h"
 #include "presentation/vocabulary.h"
 
-#include <QComboBox>
 #include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
@@ -115,12 +114,6 @@ QFrame *panel()
     return f;
 }
 
-QString styleOf(const HeadingStyle &s)
-{
-    return QStringLiteral("QLabel { background-color: %1; color: %2; padding: 2px 6px; font-weight: bold; }")
-        .arg(fillColor(s.background).name(), fillColor(s.text).name());
-}
-
 // The headings that do not blink.
 const QString kWarnHeadingStyle =
     QStringLiteral("QLabel { background-color: #ffe600; color: black; padding: 2px 6px; font-weight: bold; }");
@@ -134,7 +127,6 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
       m_liveData(new LiveData(*m_cycle, shell.context().events.get(), this))
 {
     setObjectName(QStringLiteral("MonitorPage"));
-    connect(m_cycle, &PollingCycle::display, this, &MonitorPage::applyDisplay);
     m_cycle->setReidentify([this](std::function<void()> finished) { reidentify(std::move(finished)); });
     connect(&m_session, &ControllerSession::identificationFinished, this, [this] {
         QTimer::singleShot(0, this, &MonitorPage::checkReidentified);
@@ -158,8 +150,6 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
     buildStateDisplay(state);
     v->addWidget(m_tabs, 1);
     v->addWidget(buildHintFrame());
-    m_controls.clear();
-    m_missing.clear();
     // Read-outs that turn stale: the value boxes, the state line, the module version, the
     // state lists and the status strip's NORMAL / WARNING / SHUTDOWN.
     for (QFrame *f : findChildren<QFrame *>())
@@ -174,6 +164,7 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
             linkAnswered(false);
     });
     m_readoutBinding.bind(this, readoutNames());
+    m_displayBinding.bind(this, displayNames());
     bindStatusControls();
     connect(m_cycle, &PollingCycle::statusDecoded, this, &MonitorPage::applyStatus);
     connect(m_cycle, &PollingCycle::lampsChanged, this, &MonitorPage::applyLamps);
@@ -219,6 +210,67 @@ const ReadoutNames &MonitorPage::readoutNames()
         {Readout::Battery2, "Test_Misc_Label(24)"},
         {Readout::SensorUnit, "Test_Lamp_Label(21)"},
         {Readout::StateLine, "StateDelay_Label"},
+    };
+    // clang-format on
+    return names;
+}
+
+const DisplayNames &MonitorPage::displayNames()
+{
+    using D = DisplayItem;
+    using C = DisplayControl;
+    // clang-format off
+    static const DisplayNames names = {
+        {D::MainsPhase2Value, "MAINS_ULN_Label(1)", C::Label},
+        {D::MainsPhase2Frame, "Shape8(9)", C::Frame},
+        {D::MainsPhase2Unit, "Test_Lamp_Label(19)", C::Label},
+        {D::MainsPhase3Value, "MAINS_ULN_Label(2)", C::Label},
+        {D::MainsPhase3Frame, "Shape8(10)", C::Frame},
+        {D::MainsPhase3Unit, "Test_Lamp_Label(18)", C::Label},
+        {D::GensPhase1Value, "GENS_ULN_Label(0)", C::Label},
+        {D::GensPhase2Value, "GENS_ULN_Label(1)", C::Label},
+        {D::GensPhase2Frame, "Shape8(5)", C::Frame},
+        {D::GensPhase2Unit, "Test_Lamp_Label(5)", C::Label},
+        {D::GensPhase3Value, "GENS_ULN_Label(2)", C::Label},
+        {D::GensPhase3Frame, "Shape8(6)", C::Frame},
+        {D::GensPhase3Unit, "Test_Lamp_Label(6)", C::Label},
+        {D::MainsViewButton, "Change_LN_Command(0)", C::Button},
+        {D::GensViewButton, "Change_LN_Command(1)", C::Button},
+        {D::MainsViewLabel, "Test_LN_Label(0)", C::Label},
+        {D::GensViewLabel, "Test_LN_Label(1)", C::Label},
+        {D::SensorCaption, "Label15", C::Label},
+        {D::SensorValue, "Sr_Label", C::Label},
+        {D::SensorFrame, "Shape8(0)", C::Frame},
+        {D::SensorUnit, "Test_Lamp_Label(21)", C::Label},
+        {D::FuelLevelCaption, "BA1_Type_Label", C::Label},
+        {D::FuelLevelValue, "BA1_Label", C::Label},
+        {D::FuelLevelFrame, "Shape8(17)", C::Frame},
+        {D::FuelLevelUnit, "Test_Lamp_Label(15)", C::Label},
+        {D::CommandFrame, "Frame4", C::Frame},
+        {D::StartCommand, "Remote_Command(0)", C::Button},
+        {D::StopCommand, "Remote_Command(1)", C::Button},
+        {D::TestCommand, "Remote_Command(2)", C::Button},
+        {D::AutoCommand, "Remote_Command(3)", C::Button},
+        {D::ManualCommand, "Remote_Command(4)", C::Button},
+        {D::Output1Caption, "Out_Label(1)", C::Label},
+        {D::Output2Caption, "Out_Label(2)", C::Label},
+        {D::Output3Caption, "Out_Label(3)", C::Label},
+        {D::Output4Caption, "Out_Label(4)", C::Label},
+        {D::Output5Caption, "Out_Label(0)", C::Label},
+        {D::Input1Caption, "Input_Label(1)", C::Label},
+        {D::Input2Caption, "Input_Label(2)", C::Label},
+        {D::Input3Caption, "Input_Label(3)", C::Label},
+        {D::Input4Caption, "Input_Label(4)", C::Label},
+        {D::MainsStateList, "MAINS_State_List", C::List},
+        {D::MainsStateHeading, "MAINS_State_Label", C::Label},
+        {D::GensStateList, "GENS_State_List", C::List},
+        {D::GensStateHeading, "GENS_State_Label", C::Label},
+        {D::WarningList, "WARN_List", C::List},
+        {D::WarningHeading, "WARN_Label(0)", C::Label},
+        {D::WarningStripHeading, "WARN_Label(1)", C::Label},
+        {D::ShutdownList, "SHUTDOWN_List", C::List},
+        {D::ShutdownHeading, "SHUTDOWN_Label(0)", C::Label},
+        {D::ShutdownStripHeading, "SHUTDOWN_Label(1)", C::Label},
     };
     // clang-format on
     return names;
@@ -477,10 +529,10 @@ void MonitorPage::buildMimic(QWidget *tab)
     auto *info = new QGroupBox;
     info->setObjectName(QStringLiteral("Frame2(1)"));
     auto *ig = new QGridLayout(info);
-    QLabel *tag = named(QStringLiteral("Label55(0)"), m_session.moduleShortCaption());
-    tag->setFrameShape(QFrame::Box);
-    tag->setAlignment(Qt::AlignCenter);
-    ig->addWidget(tag, 0, 0);
+    m_moduleTag = named(QStringLiteral("Label55(0)"), m_session.moduleShortCaption());
+    m_moduleTag->setFrameShape(QFrame::Box);
+    m_moduleTag->setAlignment(Qt::AlignCenter);
+    ig->addWidget(m_moduleTag, 0, 0);
     ig->addWidget(named(QStringLiteral("ModInf_Type_Label")), 0, 1);
     ig->addWidget(named(QStringLiteral("ModInf_Ver_Label")), 1, 1);
     ig->addWidget(named(QStringLiteral("Test_Misc_Label(23)")), 2, 0);
@@ -561,7 +613,7 @@ void MonitorPage::buildStateDisplay(QWidget *tab)
         list->hide();
         h->setStyleSheet(p.row == 0 ? kStateHeadingStyle
                          : p.col == 0 ? kWarnHeadingStyle
-                                      : styleOf({Fill::Red, Fill::White}));
+                                      : headingStyleSheet({Fill::Red, Fill::White}));
         list->setFocusPolicy(Qt::NoFocus);
     }
     v->addWidget(frame);
@@ -581,7 +633,7 @@ QWidget *MonitorPage::buildHintFrame()
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
         l->hide();
-        l->setStyleSheet(n[0] == 'W' ? kWarnHeadingStyle : styleOf({Fill::Red, Fill::White}));
+        l->setStyleSheet(n[0] == 'W' ? kWarnHeadingStyle : headingStyleSheet({Fill::Red, Fill::White}));
         h->addWidget(l);
     }
     QLabel *normal = named(QStringLiteral("NORMAL_Label"));
@@ -637,67 +689,9 @@ bool MonitorPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget *MonitorPage::control(const QString &name)
-{
-    if (QWidget *w = m_controls.value(name))
-        return w;
-    if (m_missing.contains(name))
-        return nullptr;
-    QWidget *w = findChild<QWidget *>(name);
-    if (!w && window() != this)
-        w = window()->findChild<QWidget *>(name);
-    if (w)
-        m_controls.insert(name, w);
-    else
-        m_missing.insert(name);
-    return w;
-}
-
 void MonitorPage::applyDisplay(const DisplayUpdate &u)
 {
-    for (auto it = u.texts.begin(); it != u.texts.end(); ++it) {
-        QWidget *w = control(it.key());
-        if (auto *l = qobject_cast<QLabel *>(w)) {
-            if (l->text() != it.value())
-                l->setText(it.value());
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            if (b->text() != it.value())
-                b->setText(it.value());
-        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
-            g->setTitle(it.value());
-        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            e->setText(it.value());
-        }
-    }
-    for (auto it = u.visible.begin(); it != u.visible.end(); ++it)
-        if (QWidget *w = control(it.key()); w && w->isHidden() == it.value())
-            w->setVisible(it.value());
-    for (auto it = u.enabled.begin(); it != u.enabled.end(); ++it)
-        if (QWidget *w = control(it.key()))
-            w->setEnabled(it.value());
-    for (auto it = u.fills.begin(); it != u.fills.end(); ++it)
-        showFill(control(it.key()), it.value());
-    for (auto it = u.indexes.begin(); it != u.indexes.end(); ++it)
-        if (auto *c = qobject_cast<QComboBox *>(control(it.key())))
-            c->setCurrentIndex(it.value());
-    for (auto it = u.lists.begin(); it != u.lists.end(); ++it) {
-        auto *l = qobject_cast<QListWidget *>(control(it.key()));
-        if (!l)
-            continue;
-        QStringList now;
-        for (int i = 0; i < l->count(); ++i)
-            now << l->item(i)->text();
-        if (now != it.value()) {
-            l->clear();
-            l->addItems(it.value());
-        }
-    }
-    for (auto it = u.styles.begin(); it != u.styles.end(); ++it)
-        if (QWidget *w = control(it.key())) {
-            const QString css = styleOf(it.value());
-            if (w->styleSheet() != css)
-                w->setStyleSheet(css);
-        }
+    m_displayBinding.apply(u);
 }
 
 void MonitorPage::showFill(QWidget *w, Fill fill)
@@ -761,8 +755,6 @@ void MonitorPage::applyCaptions(Language lang)
 
 void MonitorPage::monitoringEntered()
 {
-    // Controls of other pages may have been created since the last visit.
-    m_missing.clear();
     // A cycle left over from an earlier visit is abandoned; the re-identification the cycle
     // itself asked for (which enters the page again) goes on.
     if (!m_reidentFinished)
@@ -772,7 +764,7 @@ void MonitorPage::monitoringEntered()
 void MonitorPage::applyAcSystemRule(int acSystemIndex, const QString &moduleTypeName)
 {
     const ModuleType t = moduleTypeFromName(moduleTypeName);
-    applyDisplay(PollingCycle::acSystemRule(acSystemIndex, t, m_cycle->views()));
+    m_cycle->show(PollingCycle::acSystemRule(acSystemIndex, t, m_cycle->views()));
 }
 
 void MonitorPage::linkAnswered(bool answered)
@@ -790,16 +782,14 @@ void MonitorPage::identificationResult(bool ok)
     // yet refresh them; the next live read does.
     if (!ok)
         linkAnswered(false);
-    applyDisplay(PollingCycle::identificationControls(ok));
+    m_cycle->show(PollingCycle::identificationControls(ok));
     if (ok)
-        if (auto *tag = qobject_cast<QLabel *>(control(QStringLiteral("Label55(0)"))))
-            tag->setText(m_session.moduleShortCaption());
+        m_moduleTag->setText(m_session.moduleShortCaption());
 }
 
 void MonitorPage::versionRead(int version)
 {
-    applyDisplay(PollingCycle::versionGate(version));
-    syncTypeLists();
+    m_cycle->show(PollingCycle::versionGate(version));
 }
 
 void MonitorPage::captionsRead(const QByteArray &rx)
@@ -808,28 +798,17 @@ void MonitorPage::captionsRead(const QByteArray &rx)
     const DisplayCaptions c = Set_Display_Caption(rx, m_ctx.session.UI_Language, t);
     m_ctx.session.Fuel_Input_Type = c.Fuel_Input_Type;
     m_ctx.session.Sensor_Input_Type = c.Sensor_Input_Type;
-    applyDisplay(PollingCycle::captionDisplay(c, t, m_cycle->views()));
-}
-
-void MonitorPage::syncTypeLists()
-{
-    if (!m_fuelType)
-        m_fuelType = qobject_cast<QComboBox *>(control(QStringLiteral("Comb_Fule_Type")));
-    if (!m_sensorType)
-        m_sensorType = qobject_cast<QComboBox *>(control(QStringLiteral("Comb_Sensor_Type")));
-    m_cycle->setTypeListIndexes(m_fuelType ? m_fuelType->currentIndex() : m_cycle->fuelTypeIndex(),
-                                m_sensorType ? m_sensorType->currentIndex() : m_cycle->sensorTypeIndex());
+    m_cycle->show(PollingCycle::captionDisplay(c, t, m_cycle->views()));
 }
 
 void MonitorPage::sampleTick()
 {
-    syncTypeLists();
     m_cycle->tick();
 }
 
 void MonitorPage::alarmsTick()
 {
-    applyDisplay(m_cycle->status().Alarms_Timer(m_cycle->moduleType()));
+    m_cycle->show(m_cycle->status().Alarms_Timer(m_cycle->moduleType()));
 }
 
 void MonitorPage::clockTick()

@@ -5,15 +5,14 @@
 #include "app/ui/pagehooks.h"
 #include "link/linkwatch.h"
 #include "monitor/pollingcycle.h"
+#include "monitor/ui/displaybinding.h"
 #include "monitor/ui/readoutbinding.h"
 
-#include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 class QTabWidget;
-class QComboBox;
+class QLabel;
 class QListWidget;
 
 namespace krv {
@@ -38,9 +37,11 @@ public:
     // The readings over time, the recording and the traffic of this page's polling.
     LiveData &liveData() { return *m_liveData; }
     LiveDataBar *liveDataBar() const { return m_liveDataBar; }
-    // Applies a display update to the controls named in it: on this page first, then anywhere
-    // in the window (the editor's type lists, threshold caption and counter read-outs).
-    void applyDisplay(const DisplayUpdate &u);
+    // Applies the items of a display update this page shows (its display name table); the
+    // window hands every update of the polling cycle to every page.
+    void applyDisplay(const DisplayUpdate &u) override;
+    // The display items this page shows, by the object names of their controls.
+    static const DisplayNames &displayNames();
     // Where the "Engine  Run" page's boxes are read when a counter write is made.
     void setCounterInputs(std::function<CounterInputs()> source) { m_cycle->setCounterInputs(std::move(source)); }
 
@@ -54,8 +55,12 @@ public:
     // The lamps and the lists this page shows, by object name.
     static const LampNames &lampNames();
     static const ListNames &listNames();
-    // Names of these tables (and of the input and NORMAL indicators) with no control on this page.
-    QStringList unboundNames() const { return m_readoutBinding.unbound() + m_unboundStatus; }
+    // Names of these tables (and of the input and NORMAL indicators) with no control on this page,
+    // and rows of the display name table that name no single control of their kind.
+    QStringList unboundNames() const
+    {
+        return m_readoutBinding.unbound() + m_unboundStatus + m_displayBinding.unbound();
+    }
 
     // MonitorHooks
     void applyCaptions(Language lang) override;
@@ -72,7 +77,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *control(const QString &name);
     void bindStatusControls();
     void showFill(QWidget *w, Fill fill);
     void buildMimic(QWidget *tab);
@@ -84,7 +88,6 @@ private:
     QWidget *buildHintFrame();
     void reidentify(std::function<void()> finished);
     void checkReidentified();
-    void syncTypeLists();
     // The controller answered (true) or a cycle or identification went without an answer:
     // the banner and the stale look of the read-outs follow.
     void linkAnswered(bool answered);
@@ -98,15 +101,13 @@ private:
     QTabWidget *m_tabs = nullptr;
     MimicSymbol *m_mainsSymbol = nullptr;
     MimicSymbol *m_gensSymbol = nullptr;
-    QHash<QString, QPointer<QWidget>> m_controls;
-    QSet<QString> m_missing;
-    QPointer<QComboBox> m_fuelType;
-    QPointer<QComboBox> m_sensorType;
+    QLabel *m_moduleTag = nullptr;
     std::function<void()> m_reidentFinished;
     LinkWatch m_watch;
     LinkBanner *m_banner = nullptr;
     QList<QPointer<QWidget>> m_readouts; // what turns stale while the link is lost
     ReadoutBinding m_readoutBinding;
+    DisplayBinding m_displayBinding;
     std::array<QPointer<QWidget>, LampCount> m_lamps;
     std::array<QPointer<QListWidget>, StateListCount> m_lists;
     std::array<QPointer<QWidget>, DigitalInputCount> m_inputClosed; // the closed contact drawing

@@ -13,6 +13,7 @@
 #include "presentation/ui/enginerun.h"
 #include "presentation/ui/formslanguage.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +82,7 @@ ConfigEditorPage::ConfigEditorPage(ShellApi *shell, ParameterModel *model, QWidg
     build();
     m_binder->syncAll();
     alignCaptions();
+    m_displayBinding.bind(this, displayNames());
 
     connect(m_binder, &EditorBinder::foreignChange, this, &ConfigEditorPage::onForeignChange);
     connect(m_model, &ParameterModel::moduleTypeChanged, this, [this] { publishModuleType(); });
@@ -429,6 +431,27 @@ void ConfigEditorPage::versionRead(int version)
     m_model->applyVersionGate(version);
 }
 
+// ---- display rules of the polling cycle ----------------------------------------------------
+
+const DisplayNames &ConfigEditorPage::displayNames()
+{
+    using D = DisplayItem;
+    using C = DisplayControl;
+    static const DisplayNames names = {
+        {D::FuelInputFrame, "Frame2(6)", C::GroupBox},
+        {D::SensorInputFrame, "Frame2(4)", C::GroupBox},
+        {D::FuelInputTypeList, "Comb_Fule_Type", C::ComboBox},
+        {D::SensorInputTypeList, "Comb_Sensor_Type", C::ComboBox},
+        {D::SensorThresholdCaption, "Hard_Threshold_Label(6)", C::Label},
+    };
+    return names;
+}
+
+void ConfigEditorPage::applyDisplay(const DisplayUpdate &u)
+{
+    m_displayBinding.apply(u);
+}
+
 // ---- counters ------------------------------------------------------------------------------
 
 CounterInputs ConfigEditorPage::counterInputs() const
@@ -447,6 +470,15 @@ void ConfigEditorPage::bindPollingCycle(PollingCycle &cycle)
     cycle.setCounterInputs([this] { return counterInputs(); });
     connect(&cycle, &PollingCycle::liveDecoded, this, &ConfigEditorPage::applyReadings);
     connect(&cycle, &PollingCycle::versionRead, this, &ConfigEditorPage::versionRead);
+    // The cycle decodes the fuel-level and sensor inputs by the types these lists show.
+    auto *fuel = findChild<QComboBox *>(QStringLiteral("Comb_Fule_Type"));
+    auto *sensor = findChild<QComboBox *>(QStringLiteral("Comb_Sensor_Type"));
+    if (!fuel || !sensor)
+        return;
+    const auto sync = [&cycle, fuel, sensor] { cycle.setTypeListIndexes(fuel->currentIndex(), sensor->currentIndex()); };
+    sync();
+    connect(fuel, &QComboBox::currentIndexChanged, this, sync);
+    connect(sensor, &QComboBox::currentIndexChanged, this, sync);
 }
 
 void ConfigEditorPage::applyReadings(const LiveReadings &readings)

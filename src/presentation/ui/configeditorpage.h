@@ -5,6 +5,7 @@
 #include "app/ui/pagehooks.h"
 #include "config/parametermodel.h"
 #include "monitor/remotecommands.h"
+#include "monitor/ui/displaybinding.h"
 
 #include <QHash>
 #include <QList>
@@ -70,13 +71,22 @@ public:
     // After a version read of the monitoring page: the two shared-input frames follow it.
     void versionRead(int version);
 
+    // ---- display rules of the polling cycle ---------------------------------------------------
+    // Applies the items of a display update this page shows (the input-3 and configurable-sensor
+    // settings, their type lists, the sensor threshold's caption).
+    void applyDisplay(const DisplayUpdate &u) override;
+    // The display items this page shows, by the object names of their controls.
+    static const DisplayNames &displayNames();
+    // Rows of displayNames() that name no single control of their kind on this page.
+    const QStringList &unboundDisplayNames() const { return m_displayBinding.unbound(); }
+
     // ---- "Engine  Run" ----------------------------------------------------------------------
     EngineRunEditors &counters() const { return *m_counters; }
     CounterInputs counterInputs() const;
     // Where the "Set" buttons send their request (1 run time, 2 starts, 3 energy).
     void setCounterRequestHandler(std::function<void(int request)> handler);
-    // Sends the "Set" requests to the polling cycle, gives it the entry texts, and shows its
-    // read-outs (Run_Label) and version reads here.
+    // Sends the "Set" requests to the polling cycle, gives it the entry texts and the indexes of
+    // the two input-type lists, and shows its read-outs (Run_Label) and version reads here.
     void bindPollingCycle(PollingCycle &cycle);
     // Read-outs of a decoded live block.
     void applyReadings(const LiveReadings &readings);
@@ -147,6 +157,7 @@ private:
     QListWidget *m_results = nullptr;
     QHash<QString, QString> m_pageOfParameter; // id -> "SSTab4:0"
     QString m_titleSuffix;                     // what refreshWindowTitle() added
+    DisplayBinding m_displayBinding;
 };
 
 } // namespace krv
