@@ -79,7 +79,7 @@ public:
     bool linkLost() const { return m_env.linkLost(); }
     ModuleType moduleType() const { return m_env.moduleType(); }
 
-    // `Change_LN_Command(i)` click: toggles the view; the next live read shows it.
+    // A click on the L-N / L-L toggle of view i: toggles the view; the next live read shows it.
     void Change_LN_Command_Click(int i);
 
     // Re-identification after a lost link: the controller session's identification (in the
