@@ -1,5 +1,6 @@
 // The krv740ctl and krv740-sim programs end to end, over pseudo-terminals and TCP in real time:
-// a read, a write, a monitor run and a fleet backup. What the verbs do in every case is tested
+// a read, a write, a monitor run, a fleet backup, and mistakes on the command line as the
+// program's exit status and standard error. What the verbs do in every case is tested
 // inside the test process on simulated ports (tst_transfer_cli, tst_monitorcli, ...).
 #include "config/krvfile.h"
 #include "ctlrun.h"
@@ -21,6 +22,8 @@ private slots:
     void readWriteRead();
     void monitorRun();
     void fleetBackup();
+    void mistakesEndTheProgram_data();
+    void mistakesEndTheProgram();
 
 private:
     QTemporaryDir m_dir;
@@ -97,6 +100,30 @@ void TstCliPrograms::fleetBackup()
         QVERIFY2(QFile::exists(QStringLiteral("%1/%2_%3.Krv").arg(out, QLatin1String(name), date)), qPrintable(r.out));
     QVERIFY2(r.out.contains(QLatin1String("cannot connect")), qPrintable(r.out));
     QVERIFY2(r.err.contains(QLatin1String("3 of 4 controllers saved, 1 failed")), qPrintable(r.err));
+}
+
+void TstCliPrograms::mistakesEndTheProgram_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no verb") << QStringList() << 2 << QStringLiteral("usage: krv740ctl");
+    QTest::newRow("station out of range") << QStringList{QStringLiteral("--station"), QStringLiteral("0"), QStringLiteral("identify")}
+                                          << 2 << QStringLiteral("--station needs a number from 1 to 254");
+    QTest::newRow("no such port") << QStringList{QStringLiteral("--port"), QStringLiteral("/nonexistent/tty"), QStringLiteral("identify")}
+                                  << 1 << QStringLiteral("/nonexistent/tty");
+}
+
+// Nothing on standard output, the reason on standard error, and the exit status scripts test.
+void TstCliPrograms::mistakesEndTheProgram()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    const Run r = ctl(args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    QVERIFY2(r.err.contains(says), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TstCliPrograms)
