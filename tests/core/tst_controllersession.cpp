@@ -1,12 +1,12 @@
-// The controller session against the simulated controller: the one identification, the link
-// state it leaves, and a port that vanishes and comes back under the same name.
-#include "simharness.h"
+// The controller session against the simulated controller on lines in memory and simulated
+// time: the one identification, the link state it leaves, and a port that vanishes and comes
+// back under the same name.
+#include "memharness.h"
+#include "simports.h"
 #include "link/frame.h"
 #include "link/modbuslink.h"
 #include "session/controllersession.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace krv;
@@ -43,7 +43,8 @@ void TstControllerSession::identification()
     QFETCH(int, version);
     sim::SimOptions opt;
     opt.version = version;
-    SimHarness h(opt);
+    VirtualClock clock;
+    MemoryHarness h(opt, &clock);
     QVERIFY2(h.ok, qPrintable(h.error));
     h.controller.setConfig(99, autoStart ? 21 : 20);
     ControllerSession s(h.link);
@@ -53,7 +54,7 @@ void TstControllerSession::identification()
     Identification r;
     bool done = false;
     s.identify([&](const Identification &res) { r = res; done = true; }, withCaptions);
-    QVERIFY(waitFor([&] { return done; }));
+    QVERIFY(h.run([&] { return done; }));
     QVERIFY(r.identified && r.versionRead);
     QCOMPARE(r.captionsRead, withCaptions);
     QCOMPARE(r.captions.size(), withCaptions ? 63 : 0);
@@ -74,60 +75,49 @@ void TstControllerSession::identification()
     h.line.setSilent(true);
     done = false;
     s.identify([&](const Identification &res) { r = res; done = true; }, withCaptions);
-    QVERIFY(waitFor([&] { return done; }));
+    QVERIFY(h.run([&] { return done; }));
     QVERIFY(!r.identified);
     QCOMPARE(h.line.requests(), Frames{rd(52 + 99, 3)});
     QVERIFY(s.linkLost());
 }
 
-// The adapter is pulled out (the device node goes) and plugged in again under the same name
+// The adapter is pulled out (the device goes away) and plugged in again under the same name
 // (a udev symlink): the session opens it again by itself, waiting longer after each failure.
 void TstControllerSession::vanishedPortIsReopenedWithBackOff()
 {
-    QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("ttyKRV"));
-    auto first = std::make_unique<SimHarness>();
-    QVERIFY2(first->ok, qPrintable(first->error));
-    first->link.close();
-    QVERIFY(QFile::link(first->line.devicePath(), name));
+    const QString name = QStringLiteral("ttyKRV");
+    SimPorts ports;
+    sim::SimController controller;
+    ports.add(name, &controller);
 
-    ControllerSession s;
+    ControllerSession s(nullptr, nullptr, ports.env());
     s.setReopenDelays(40, 160);
     QCOMPARE(s.openPort(name), OpenStatus::Ok);
     QSignalSpy vanished(&s, &ControllerSession::portVanished);
     QSignalSpy reopened(&s, &ControllerSession::portReopened);
 
-    first->line.hangUp();
-    QFile::remove(name);
-    // The hang-up shows on the next transaction at the latest.
-    s.link().setTimeouts(150, 100);
-    bool done = false;
-    s.readVersion([&](bool) { done = true; });
-    QVERIFY(waitFor([&] { return done; }));
-    QVERIFY(waitFor([&] { return vanished.count() == 1; }));
+    ports.remove(name);
+    QVERIFY(ports.run([&] { return vanished.count() == 1; }, 1000));
     QCOMPARE(vanished.at(0).at(1).toInt(), 40);
     QVERIFY(!s.link().isOpen());
     // While nothing is there the waits grow up to their limit.
-    QVERIFY(waitFor([&] { return s.nextReopenDelayMs() == 160; }, 3000));
+    QVERIFY(ports.run([&] { return s.nextReopenDelayMs() == 160; }, 3000));
     QVERIFY(s.reopenPending());
     QVERIFY(!s.ensurePortOpen(name)); // the window's tab handling does not hurry it
     QCOMPARE(reopened.count(), 0);
 
-    SimHarness second;
-    QVERIFY2(second.ok, qPrintable(second.error));
-    second.link.close();
-    QVERIFY(QFile::link(second.line.devicePath(), name));
-    QVERIFY(waitFor([&] { return reopened.count() == 1; }, 3000));
+    ports.add(name, &controller);
+    QVERIFY(ports.run([&] { return reopened.count() == 1; }, 3000));
     QVERIFY(s.link().isOpen());
-    done = false;
+    bool done = false;
     bool ok = false;
     s.readVersion([&](bool r) { ok = r; done = true; });
-    QVERIFY(waitFor([&] { return done; }));
+    QVERIFY(ports.run([&] { return done; }));
     QVERIFY(ok);
 
     // A port closed on purpose stays closed.
     s.closePort();
-    QTest::qWait(100);
+    ports.pass(1000);
     QVERIFY(!s.link().isOpen());
     QVERIFY(!s.reopenPending());
 }

@@ -1,6 +1,8 @@
-// Finding the controllers on a multi-drop line: the scanner in this process, and krv740ctl scan
-// against a simulator program answering as several stations on TCP.
+// Finding the controllers on a multi-drop line: the scanner in this process on a line in memory
+// and simulated time, and krv740ctl scan against a simulator program answering as several
+// stations on TCP.
 #include "session/stationscanner.h"
+#include "memharness.h"
 #include "simharness.h"
 
 #include <QJsonArray>
@@ -31,19 +33,19 @@ class TstStationScan : public QObject
 private slots:
     void findsTheAnsweringStationsOnly()
     {
-        sim::SimController a(station(2, false, 20)), b(station(7, true, 23)), c(station(9, false, 21));
-        sim::SimLine line(&a);
-        line.addController(&b);
-        line.addController(&c);
-        QVERIFY(line.openPty());
-        ModbusLink link;
-        QCOMPARE(link.open(line.devicePath()), ModbusLink::OpenResult::Ok);
+        VirtualClock clock;
+        MemoryHarness h(station(2, false, 20), &clock);
+        sim::SimController b(station(7, true, 23)), c(station(9, false, 21));
+        h.line.addController(&b);
+        h.line.addController(&c);
+        ModbusLink &link = h.link;
+        SimWire &line = h.line;
 
         StationScanner scanner(&link);
         QSignalSpy progress(&scanner, &StationScanner::progress);
         QSignalSpy finished(&scanner, &StationScanner::finished);
         QVERIFY(scanner.start(1, 8, 40));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(h.run([&] { return finished.count() == 1; }));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         // Station 9 answers but lies outside the range: not asked, not found.
         const QVector<FoundStation> &found = scanner.found();
@@ -65,19 +67,17 @@ private slots:
 
     void cancelStopsAfterTheRequestOnTheLine()
     {
-        sim::SimController a(station(1, false, 20));
-        sim::SimLine line(&a);
-        QVERIFY(line.openPty());
-        ModbusLink link;
-        QCOMPARE(link.open(line.devicePath()), ModbusLink::OpenResult::Ok);
-        StationScanner scanner(&link);
+        VirtualClock clock;
+        MemoryHarness h(station(1, false, 20), &clock);
+        SimWire &line = h.line;
+        StationScanner scanner(&h.link);
         QSignalSpy finished(&scanner, &StationScanner::finished);
         connect(&scanner, &StationScanner::progress, &scanner, [&](int done) {
             if (done == 3)
                 scanner.cancel();
         });
         QVERIFY(scanner.start(1, 254, 30));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(h.run([&] { return finished.count() == 1; }));
         QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(scanner.found().size(), 1);
         QVERIFY(line.requests().size() <= 5); // stations 1 (two reads), 2, 3, and at most one more
