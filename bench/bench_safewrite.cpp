@@ -7,6 +7,7 @@
 #include "config/parametertext.h"
 #include "config/registermap.h"
 #include "config/safewrite.h"
+#include "session/controllersession.h"
 #include "link/modbuslink.h"
 
 #include <QEventLoop>
@@ -16,18 +17,15 @@ namespace krv::bench {
 namespace {
 
 struct Rig {
-    ModbusLink link;
+    ControllerSession controller;
+    ModbusLink &link = controller.link();
     ParameterModel model;
     Session session;
     TransferEnv env;
     explicit Rig(const QString &device)
     {
-        link.open(device);
-        env.link = &link;
-        env.model = &model;
-        env.session = &session;
-        env.stationAddr = [] { return quint8(1); };
-        env.openPort = [this, device] { return link.isOpen() || link.open(device) == ModbusLink::OpenResult::Ok; };
+        controller.openPort(device);
+        env = sessionTransfer(controller, &model, &session);
         session.Access_Level = 3;
         model.setValue(QStringLiteral("Module_Option(1)"), 1); // AMF Module
     }

@@ -4,6 +4,7 @@
 #include "domain/session.h"
 #include "config/parametermodel.h"
 #include "config/transfer.h"
+#include "session/controllersession.h"
 #include "link/modbuslink.h"
 
 #include <QEventLoop>
@@ -12,18 +13,15 @@ namespace krv::bench {
 namespace {
 
 struct Rig {
-    ModbusLink link;
+    ControllerSession controller;
+    ModbusLink &link = controller.link();
     ParameterModel model;
     Session session;
     TransferEnv env;
     explicit Rig(const QString &device)
     {
-        link.open(device);
-        env.link = &link;
-        env.model = &model;
-        env.session = &session;
-        env.stationAddr = [] { return quint8(1); };
-        env.openPort = [this, device] { return link.isOpen() || link.open(device) == ModbusLink::OpenResult::Ok; };
+        controller.openPort(device);
+        env = sessionTransfer(controller, &model, &session);
         session.Access_Level = 5;
         model.setValue(QStringLiteral("Module_Option(1)"), 1); // AMF Module
     }
@@ -90,7 +88,7 @@ int transfer(const QStringList &, QTextStream &out)
     int registers = 0;
     for (int i = 0; i < runs; ++i) {
         bool ok = false;
-        rig.link.open(sim.device());
+        rig.controller.openPort(sim.device());
         writes.push_back(timeWrite(rig, &ok, &registers));
         if (!ok) {
             out << "write failed\n";
@@ -109,7 +107,7 @@ int transfer(const QStringList &, QTextStream &out)
     // The same number of bare link writes, chained by callbacks: what the line and the link cost
     // without the sequence's own work (encoding, progress).
     // The write released the port; the bare writes open it again.
-    rig.link.open(sim.device());
+    rig.controller.openPort(sim.device());
     std::vector<double> bare;
     for (int i = 0; i < runs; ++i) {
         QEventLoop loop;

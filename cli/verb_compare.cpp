@@ -38,11 +38,8 @@ int compareVerb(Context &ctx)
     ModbusLink *link = &controller->link();
     const QString device = link->device();
     Session session;
-    TransferEnv env;
-    env.link = link;
-    env.session = &session; // no model: the editor of this run is not involved
-    env.stationAddr = [&ctx] { return quint8(ctx.station); };
-    env.openPort = [&] { return link->isOpen() || controller->openPort(device) == OpenStatus::Ok; };
+    // No model: the editor of this run is not involved.
+    const TransferEnv env = sessionTransfer(*controller, nullptr, &session);
     ConfigReader reader(env);
     reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ReadAttempts); });
     bool finished = false;

@@ -40,12 +40,7 @@ int readVerb(Context &ctx)
     ParameterModel model(ctx.lang);
     Session session;
     session.UI_Language = ctx.lang;
-    TransferEnv env;
-    env.link = link;
-    env.model = &model;
-    env.session = &session;
-    env.stationAddr = [&ctx] { return quint8(ctx.station); };
-    env.openPort = [&] { return link->isOpen() || controller->openPort(device) == OpenStatus::Ok; };
+    const TransferEnv env = sessionTransfer(*controller, &model, &session);
 
     ConfigReader reader(env);
     reader.setFailurePrompt([&](std::function<void(bool)> answer) {

@@ -100,12 +100,7 @@ int runWrite(Context &ctx, bool raw)
         return 1;
     ModbusLink *link = &controller->link();
     const QString device = link->device();
-    TransferEnv env;
-    env.link = link;
-    env.model = &model;
-    env.session = &session;
-    env.stationAddr = [&ctx] { return quint8(ctx.station); };
-    env.openPort = [&] { return link->isOpen() || controller->openPort(device) == OpenStatus::Ok; };
+    const TransferEnv env = sessionTransfer(*controller, &model, &session);
 
     SafeWrite safe(env);
     safe.setBackup(!noBackup);

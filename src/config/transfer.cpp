@@ -6,6 +6,7 @@
 #include "link/controller.h"
 #include "link/frame.h"
 #include "link/modbuslink.h"
+#include "session/controllersession.h"
 
 #include <QPointer>
 #include <QSet>
@@ -70,6 +71,18 @@ constexpr int FirstPartRegisters = 100;
 constexpr int ShortSecondPart = 38; // below version 20
 
 } // namespace
+
+TransferEnv sessionTransfer(ControllerSession &controller, ParameterModel *model, Session *values)
+{
+    TransferEnv env;
+    ControllerSession *c = &controller;
+    env.link = &c->link();
+    env.model = model;
+    env.session = values;
+    env.stationAddr = [c] { return c->station(); };
+    env.openPort = [c, device = c->link().device()] { return c->link().isOpen() || c->openPort(device) == OpenStatus::Ok; };
+    return env;
+}
 
 bool transferRunning(const ModbusLink *link)
 {

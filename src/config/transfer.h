@@ -17,6 +17,7 @@
 
 namespace krv {
 
+class ControllerSession;
 class ModbusLink;
 class ParameterModel;
 
@@ -31,6 +32,12 @@ struct TransferEnv {
     std::function<bool()> openPort;           // Open_Selected_Port; none: the link must be open
     std::function<void()> closePort;          // none: link->close()
 };
+
+// A transfer through the controller session: its link, the station it talks to, and a closed
+// port opened again by the session (its device, its transports, its clock), never around it.
+// `model` and `values` as above; a window that asks the user about the port sets its own
+// openPort and closePort afterwards.
+TransferEnv sessionTransfer(ControllerSession &controller, ParameterModel *model, Session *values);
 
 // True while a read or a write runs on `link`.
 bool transferRunning(const ModbusLink *link);

@@ -60,12 +60,8 @@ private:
         m_model = std::make_unique<ParameterModel>(m_fleet->m_lang);
         m_session = std::make_unique<Session>();
         m_session->UI_Language = m_fleet->m_lang;
-        TransferEnv env;
-        env.link = &m_link;
-        env.model = m_model.get();
-        env.session = m_session.get();
-        env.stationAddr = [station] { return quint8(station); };
-        env.openPort = [this] { return m_link.isOpen() || m_portSession.openPort(m_device) == OpenStatus::Ok; };
+        m_portSession.stationAddress().set(station);
+        TransferEnv env = sessionTransfer(m_portSession, m_model.get(), m_session.get());
         env.closePort = [] {}; // the next station of this port follows on the same link
         m_reader = std::make_unique<ConfigReader>(env);
         ConfigReader *reader = m_reader.get();

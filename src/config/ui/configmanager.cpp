@@ -106,12 +106,7 @@ TransferEnv ConfigManager::transferEnv(ParameterModel *model) const
 {
     AppContext &ctx = m_shell.context();
     ShellApi *shell = &m_shell;
-    TransferEnv env;
-    ControllerSession *controller = ctx.controller;
-    env.link = &controller->link();
-    env.model = model;
-    env.session = &ctx.session;
-    env.stationAddr = [controller] { return controller->station(); };
+    TransferEnv env = sessionTransfer(*ctx.controller, model, &ctx.session);
     env.openPort = [shell] { return shell->Open_Selected_Port(); };
     env.closePort = [shell] { shell->closePort(); };
     return env;
