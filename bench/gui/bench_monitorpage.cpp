@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     shell.ctx.session.UI_Language = Language::English;
     ControllerSession session(&shell.ctx.session);
     shell.ctx.controller = &session;
-    if (session.link().open(sim.device()) != ModbusLink::OpenResult::Ok) {
+    if (session.openPort(sim.device()) != OpenStatus::Ok) {
         out << "cannot open " << sim.device() << "\n";
         return 1;
     }
