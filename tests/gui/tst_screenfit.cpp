@@ -3,7 +3,8 @@
 // show whole, and no read-out of the monitoring page is clipped or overlaps another.
 //
 // Each screen is a child run of this test on the offscreen platform with a screen of that
-// size and QT_SCALE_FACTOR set, since both are fixed when an application starts.
+// size and QT_SCALE_FACTOR set, since both are fixed when an application starts. The children
+// run side by side.
 #include "app/ui/frmmain740c.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
+#include <memory>
 
 using namespace krv;
 
@@ -67,9 +70,41 @@ class TstScreenFit : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void fitsScreen_data();
     void fitsScreen();
+
+private:
+    // One child run per screen, all started at once; each row collects its own.
+    struct ChildRun {
+        QTemporaryDir dir;
+        QProcess process;
+    };
+    std::map<QString, std::unique_ptr<ChildRun>> m_children;
 };
+
+namespace {
+
+struct Screen {
+    const char *name;
+    QSize physical;
+    const char *scale;
+    const char *lang;
+};
+
+const Screen kScreens[] = {
+    {"1024x640 @1, English", QSize(1024, 640), "1", "en"},
+    {"1024x640 @1.25, Chinese", QSize(1280, 800), "1.25", "zh"},
+    {"1024x640 @1.5, English", QSize(1536, 960), "1.5", "en"},
+    {"1024x640 @2, Chinese", QSize(2048, 1280), "2", "zh"},
+    {"1920x1080 @1.5, Chinese", QSize(1920, 1080), "1.5", "zh"},
+    {"1600x1000 @2, Chinese", QSize(1600, 1000), "2", "zh"},
+    {"2560x1440 @1, English", QSize(2560, 1440), "1", "en"},
+    {"2560x1440 @2, Chinese", QSize(2560, 1440), "2", "zh"},
+    {"800x600 @1, English", QSize(800, 600), "1", "en"},
+};
+
+} // namespace
 
 // A child run's part: the window on the screen this process was started with.
 class ScreenFitChild : public QObject
@@ -79,45 +114,40 @@ private slots:
     void childCheck();
 };
 
+void TstScreenFit::initTestCase()
+{
+    for (const Screen &screen : kScreens) {
+        auto run = std::make_unique<ChildRun>();
+        const QString config = run->dir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
+                    .arg(screen.physical.width())
+                    .arg(screen.physical.height())
+                    .toUtf8());
+        f.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));
+        env.insert(QString::fromLatin1(ChildVar), QString::fromLatin1(screen.lang));
+        run->process.setProcessEnvironment(env);
+        run->process.setProcessChannelMode(QProcess::MergedChannels);
+        run->process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childCheck")});
+        m_children[QString::fromLatin1(screen.name)] = std::move(run);
+    }
+}
+
 void TstScreenFit::fitsScreen_data()
 {
-    QTest::addColumn<QSize>("physical");
-    QTest::addColumn<QString>("scale");
-    QTest::addColumn<QString>("lang");
-    QTest::newRow("1024x640 @1, English") << QSize(1024, 640) << "1" << "en";
-    QTest::newRow("1024x640 @1.25, Chinese") << QSize(1280, 800) << "1.25" << "zh";
-    QTest::newRow("1024x640 @1.5, English") << QSize(1536, 960) << "1.5" << "en";
-    QTest::newRow("1024x640 @2, Chinese") << QSize(2048, 1280) << "2" << "zh";
-    QTest::newRow("1920x1080 @1.5, Chinese") << QSize(1920, 1080) << "1.5" << "zh";
-    QTest::newRow("1600x1000 @2, Chinese") << QSize(1600, 1000) << "2" << "zh";
-    QTest::newRow("2560x1440 @1, English") << QSize(2560, 1440) << "1" << "en";
-    QTest::newRow("2560x1440 @2, Chinese") << QSize(2560, 1440) << "2" << "zh";
-    QTest::newRow("800x600 @1, English") << QSize(800, 600) << "1" << "en";
+    QTest::addColumn<QString>("screen");
+    for (const Screen &screen : kScreens)
+        QTest::newRow(screen.name) << QString::fromLatin1(screen.name);
 }
 
 void TstScreenFit::fitsScreen()
 {
-    QFETCH(QSize, physical);
-    QFETCH(QString, scale);
-    QFETCH(QString, lang);
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    {
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
-                    .arg(physical.width())
-                    .arg(physical.height())
-                    .toUtf8());
-    }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-    env.insert(QString::fromLatin1(ChildVar), lang);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childCheck")});
+    QFETCH(QString, screen);
+    QProcess &child = m_children.at(screen)->process;
     QVERIFY(child.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
