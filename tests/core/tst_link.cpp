@@ -607,15 +607,34 @@ void capture(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
     else if (previousHandler)
         previousHandler(type, ctx, msg);
 }
+
+// Collects the link's debug lines while it lives. Ending with the scope, it also stops when a
+// check fails and returns early, so no later test logs into a list that is gone.
+class LinkLogCapture
+{
+public:
+    explicit LinkLogCapture(QStringList *lines)
+    {
+        captured = lines;
+        previousHandler = qInstallMessageHandler(capture);
+        QLoggingCategory::setFilterRules(QStringLiteral("krv740.link.debug=true"));
+    }
+    ~LinkLogCapture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("krv740.link.debug=false"));
+        qInstallMessageHandler(previousHandler);
+        captured = nullptr;
+    }
+    LinkLogCapture(const LinkLogCapture &) = delete;
+    LinkLogCapture &operator=(const LinkLogCapture &) = delete;
+};
 } // namespace
 
 void TstLink::framesAreLogged()
 {
     QStringList lines;
-    captured = &lines;
-    previousHandler = qInstallMessageHandler(capture);
-    QLoggingCategory::setFilterRules(QStringLiteral("krv740.link.debug=true"));
     {
+        const LinkLogCapture capturing(&lines);
         VirtualRig rig;
         MemoryHarness &h = rig.h;
         h.controller.setLive(50, 20);
@@ -623,9 +642,6 @@ void TstLink::framesAreLogged()
         h.line.injectOnce(Fault::BadCrc);
         QVERIFY(!read(h, 1, 3, 50, 1, 7).r);
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("krv740.link.debug=false"));
-    qInstallMessageHandler(previousHandler);
-    captured = nullptr;
     const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
     const QString all = lines.join(QLatin1Char('\n'));
     QVERIFY2(lines.size() >= 4, qPrintable(all));
