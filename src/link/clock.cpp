@@ -1,8 +1,15 @@
 #include "link/clock.h"
 
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <climits>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 namespace krv {
 
@@ -25,6 +32,69 @@ public:
 private:
     QTimer m_timer;
 };
+
+#ifdef Q_OS_LINUX
+// A one-shot timer with microsecond resolution: the kernel wakes the event loop through the
+// descriptor when the time is up, with no polling in between.
+class FineTimer : public LinkTimer
+{
+public:
+    FineTimer(int fd, QObject *parent) : LinkTimer(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &FineTimer::expired);
+        m_fallback.setSingleShot(true);
+        m_fallback.setTimerType(Qt::PreciseTimer);
+        connect(&m_fallback, &QTimer::timeout, this, &FineTimer::fire);
+    }
+    ~FineTimer() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+
+    void start(qint64 us) override
+    {
+        m_fallback.stop();
+        // Arming resets the count of expiries not yet read; a zero time would disarm.
+        const qint64 ns = qMax<qint64>(1, us * 1000);
+        itimerspec spec{};
+        spec.it_value.tv_sec = time_t(ns / 1000000000);
+        spec.it_value.tv_nsec = long(ns % 1000000000);
+        m_active = true;
+        if (::timerfd_settime(m_fd, 0, &spec, nullptr) != 0) // never leave a waiter hanging
+            m_fallback.start(int(qBound(qint64(0), (us + 999) / 1000, qint64(INT_MAX))));
+    }
+    void stop() override
+    {
+        const itimerspec off{};
+        ::timerfd_settime(m_fd, 0, &off, nullptr);
+        m_fallback.stop();
+        m_active = false;
+    }
+    bool isActive() const override { return m_active; }
+
+private:
+    void expired()
+    {
+        quint64 expiries = 0;
+        // Nothing to read: the timer was re-armed or stopped after the wake-up was queued.
+        if (::read(m_fd, &expiries, sizeof expiries) == ssize_t(sizeof expiries))
+            fire();
+    }
+    void fire()
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        emit timeout();
+    }
+
+    int m_fd;
+    QSocketNotifier m_notifier;
+    QTimer m_fallback;
+    bool m_active = false;
+};
+#endif
 
 qint64 monotonicNs()
 {
@@ -83,6 +153,16 @@ qint64 SystemClock::nowUs() const
 
 LinkTimer *SystemClock::createTimer(QObject *parent)
 {
+    return new SystemTimer(parent);
+}
+
+LinkTimer *SystemClock::createFineTimer(QObject *parent)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd >= 0)
+        return new FineTimer(fd, parent);
+#endif
     return new SystemTimer(parent);
 }
 

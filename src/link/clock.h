@@ -30,6 +30,9 @@ public:
     virtual qint64 nowUs() const = 0;
     // A new stopped timer owned by `parent`.
     virtual LinkTimer *createTimer(QObject *parent) = 0;
+    // A timer for short waits that must end close to their time (the silence between frames,
+    // 4 ms at 9600 baud): finer than the event loop's milliseconds where the system allows it.
+    virtual LinkTimer *createFineTimer(QObject *parent) { return createTimer(parent); }
     // The clock of the event loop, shared by everyone who asks for it.
     static Clock *system();
 };
@@ -40,6 +43,9 @@ public:
     SystemClock();
     qint64 nowUs() const override;
     LinkTimer *createTimer(QObject *parent) override;
+    // On Linux a timerfd watched by the event loop (one descriptor per timer); elsewhere, or when
+    // no descriptor can be had, an ordinary timer.
+    LinkTimer *createFineTimer(QObject *parent) override;
 
 private:
     qint64 m_originNs;

@@ -31,7 +31,7 @@ bool isWriteFunction(quint8 f)
 
 ModbusLink::ModbusLink(QObject *parent, Clock *clock)
     : QObject(parent), m_clock(clock ? clock : Clock::system()),
-      m_responseTimer(m_clock->createTimer(this)), m_silenceTimer(m_clock->createTimer(this))
+      m_responseTimer(m_clock->createTimer(this)), m_silenceTimer(m_clock->createFineTimer(this))
 {
     qRegisterMetaType<krv::LinkExchange>();
     connect(m_responseTimer, &LinkTimer::timeout, this, &ModbusLink::onResponseTimeout);

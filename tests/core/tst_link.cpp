@@ -95,6 +95,7 @@ private slots:
     void openStatusesAsResults();
     void diagnosisTexts();
     void framesAreLogged();
+    void fineSystemTimerFiresOnceWhenArmed();
     void concurrentRequestsNeverInterleave();
     void vanishingPortFails();
     void portEntries();
@@ -650,6 +651,40 @@ void TstLink::framesAreLogged()
     QVERIFY2(all.contains(QStringLiteral("TX 01 03 00 32 00 01 25 c5")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("RX 01 03 02 00 14 b8 4b ok")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("bad CRC")), qPrintable(all));
+}
+
+void TstLink::fineSystemTimerFiresOnceWhenArmed()
+{
+    // The system clock's fine timer (it times the silence before a request): one timeout per
+    // start, none after a stop, and a restart replaces the earlier time instead of adding one.
+    QObject owner;
+    LinkTimer *timer = Clock::system()->createFineTimer(&owner);
+    int fired = 0;
+    connect(timer, &LinkTimer::timeout, &owner, [&] { ++fired; });
+    const auto settle = [] { // long enough for any forgotten expiry to show
+        bool done = false;
+        QTimer::singleShot(30, [&] { done = true; });
+        return waitFor([&] { return done; });
+    };
+
+    timer->start(1500);
+    QVERIFY(timer->isActive());
+    QVERIFY(waitFor([&] { return fired == 1; }));
+    QVERIFY(!timer->isActive());
+    QVERIFY(settle());
+    QCOMPARE(fired, 1);
+
+    timer->start(1000);
+    timer->stop();
+    QVERIFY(!timer->isActive());
+    QVERIFY(settle());
+    QCOMPARE(fired, 1);
+
+    timer->start(20000);
+    timer->start(0); // due at once
+    QVERIFY(waitFor([&] { return fired == 2; }));
+    QVERIFY(settle());
+    QCOMPARE(fired, 2);
 }
 
 void TstLink::concurrentRequestsNeverInterleave()
