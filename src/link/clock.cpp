@@ -6,7 +6,6 @@
 #include <climits>
 
 #ifdef Q_OS_LINUX
-#include <cerrno>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
@@ -42,9 +41,7 @@ public:
     FineTimer(int fd, QObject *parent) : LinkTimer(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read, this)
     {
         connect(&m_notifier, &QSocketNotifier::activated, this, &FineTimer::expired);
-        m_fallback.setSingleShot(true);
-        m_fallback.setTimerType(Qt::PreciseTimer);
-        connect(&m_fallback, &QTimer::timeout, this, &FineTimer::fire);
+        connect(&m_fallback, &LinkTimer::timeout, this, &FineTimer::fire);
     }
     ~FineTimer() override
     {
@@ -62,7 +59,7 @@ public:
         spec.it_value.tv_nsec = long(ns % 1000000000);
         m_active = true;
         if (::timerfd_settime(m_fd, 0, &spec, nullptr) != 0) // never leave a waiter hanging
-            m_fallback.start(int(qBound(qint64(0), (us + 999) / 1000, qint64(INT_MAX))));
+            m_fallback.start(us);
     }
     void stop() override
     {
@@ -91,7 +88,7 @@ private:
 
     int m_fd;
     QSocketNotifier m_notifier;
-    QTimer m_fallback;
+    SystemTimer m_fallback{nullptr};
     bool m_active = false;
 };
 #endif

@@ -661,29 +661,25 @@ void TstLink::fineSystemTimerFiresOnceWhenArmed()
     LinkTimer *timer = Clock::system()->createFineTimer(&owner);
     int fired = 0;
     connect(timer, &LinkTimer::timeout, &owner, [&] { ++fired; });
-    const auto settle = [] { // long enough for any forgotten expiry to show
-        bool done = false;
-        QTimer::singleShot(30, [&] { done = true; });
-        return waitFor([&] { return done; });
-    };
+    const auto settle = [] { QTest::qWait(30); }; // long enough for any forgotten expiry to show
 
     timer->start(1500);
     QVERIFY(timer->isActive());
     QVERIFY(waitFor([&] { return fired == 1; }));
     QVERIFY(!timer->isActive());
-    QVERIFY(settle());
+    settle();
     QCOMPARE(fired, 1);
 
     timer->start(1000);
     timer->stop();
     QVERIFY(!timer->isActive());
-    QVERIFY(settle());
+    settle();
     QCOMPARE(fired, 1);
 
     timer->start(20000);
     timer->start(0); // due at once
     QVERIFY(waitFor([&] { return fired == 2; }));
-    QVERIFY(settle());
+    settle();
     QCOMPARE(fired, 2);
 }
 
