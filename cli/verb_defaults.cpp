@@ -1,12 +1,12 @@
 #include "clicommon.h"
-#include "config/configfile.h"
-#include "config/parametermodel.h"
+#include "config/factorydefaults.h"
+#include "io/safefile.h"
 
 namespace krv::cli {
 
 namespace {
 
-// The factory default configuration, as the editor shows it after start-up, saved as a file.
+// The factory default configuration as a file: the registers a fresh editor shows.
 int defaults(Context &ctx)
 {
     QString path;
@@ -18,24 +18,17 @@ int defaults(Context &ctx)
         ctx.err << "krv740ctl: defaults takes no other arguments\n";
         return 2;
     }
-    ParameterModel model(ctx.lang);
-    const configfile::SaveResult r = configfile::saveFile(model, path);
-    switch (r.status) {
-    case configfile::SaveStatus::Saved:
-        if (ctx.json)
-            ctx.printJson({{QStringLiteral("file"), path}, {QStringLiteral("bytes"), r.line.size() + 2}});
-        else
-            ctx.out << "wrote " << path << " (" << (r.line.size() + 2) << " bytes)\n";
-        return 0;
-    case configfile::SaveStatus::CannotWrite:
-        ctx.fileError(path, r.file);
-        return 1;
-    case configfile::SaveStatus::NotCollected:
-    case configfile::SaveStatus::DoesNotFit:
-        ctx.err << "krv740ctl: register " << r.k << " has no value to save\n";
+    const QByteArray text = factoryFileLine() + "\r\n";
+    const safefile::Result r = safefile::saveFileAtomically(path, text);
+    if (!r.ok()) {
+        ctx.fileError(path, r);
         return 1;
     }
-    return 1;
+    if (ctx.json)
+        ctx.printJson({{QStringLiteral("file"), path}, {QStringLiteral("bytes"), text.size()}});
+    else
+        ctx.out << "wrote " << path << " (" << text.size() << " bytes)\n";
+    return 0;
 }
 
 const Registrar reg(QStringLiteral("defaults"),

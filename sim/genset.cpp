@@ -1,6 +1,7 @@
 #include "genset.h"
 #include "simcontroller.h"
 #include "simcalibration.h"
+#include "presentation/outputfunction.h"
 
 #include <QtMath>
 #include <cmath>
@@ -28,6 +29,62 @@ quint16 reg(double v)
 {
     return quint16(qBound(0.0, std::round(v), 65535.0));
 }
+
+// The states of the controller a relay output can follow.
+struct OutputStates {
+    bool alarm = false;       // a warning or shutdown is active
+    bool stopping = false;    // the stop solenoid is held while the engine runs down
+    bool idle = false;        // start idle or stop idle
+    bool preheat = false;
+    bool gensOnLoad = false;
+    bool mainsOnLoad = false;
+    bool transfer = false;    // both breakers open between the two sides
+    bool running = false;     // the engine fires (safe time to stop idle)
+    bool fuelPump = false;
+    bool highSpeed = false;   // rated speed between the two idle periods
+    bool autoMode = false;
+    bool fuelRelay = false;
+    bool excited = false;     // running at speed: the generator is excited
+    bool cooler = false;
+    bool louver = false;
+};
+
+// Which state lights an output configured for each function. Functions without an entry (not
+// used, the governor's raise and drop pulses, which the set has no governor for, and the
+// codes beyond the list) never light.
+struct OutputDrive {
+    OutputFunction function;
+    bool OutputStates::*state;
+};
+constexpr OutputDrive OutputDrives[] = {
+    {OutputFunction::CommonAlarm, &OutputStates::alarm},
+    {OutputFunction::EnergizedToStop, &OutputStates::stopping},
+    {OutputFunction::IdleControl, &OutputStates::idle},
+    {OutputFunction::PreheatControl, &OutputStates::preheat},
+    {OutputFunction::CloseGenerator, &OutputStates::gensOnLoad},
+    {OutputFunction::CloseMains, &OutputStates::mainsOnLoad},
+    {OutputFunction::OpenAts, &OutputStates::transfer},
+    {OutputFunction::GeneratorRun, &OutputStates::running},
+    {OutputFunction::FuelPump, &OutputStates::fuelPump},
+    {OutputFunction::HighSpeed, &OutputStates::highSpeed},
+    {OutputFunction::InAutoMode, &OutputStates::autoMode},
+    {OutputFunction::FuelRelay, &OutputStates::fuelRelay},
+    {OutputFunction::ExciteGenerator, &OutputStates::excited},
+    {OutputFunction::Cooler, &OutputStates::cooler},
+    {OutputFunction::Louver, &OutputStates::louver},
+};
+
+bool outputLit(int function, const OutputStates &states)
+{
+    for (const OutputDrive &d : OutputDrives)
+        if (int(d.function) == function)
+            return states.*d.state;
+    return false;
+}
+
+constexpr int FirstOutputFunctionRegister = 52; // outputs 1..5: configuration registers 52..56
+constexpr int FirstOutputCoil = 58;             // outputs 1..5: status coils 58..62
+constexpr int OutputCount = 5;
 
 } // namespace
 
@@ -384,8 +441,27 @@ void GenSet::step(int ms)
             if (m_load == Load::Gens)
                 m_energyKWh += measure().kW * dt / 3600000.0;
         }
+        advanceAuxiliaries(dt);
     }
     publish();
+}
+
+void GenSet::advanceAuxiliaries(int dt)
+{
+    // The cooling blower switches on at its temperature and off at the lower one.
+    const int blowerOn = m_c.config(101) >> 8, blowerOff = m_c.config(101) & 0xFF;
+    if (blowerOn > 0 && m_tempC >= blowerOn)
+        m_blower = true;
+    else if (blowerOn == 0 || m_tempC <= blowerOff)
+        m_blower = false;
+    // The fuel pump fills the tank from the "on" level up to the "off" level.
+    const int pumpOn = m_c.config(42), pumpOff = m_c.config(33);
+    if (m_fuelPct < pumpOn)
+        m_fuelPump = true;
+    else if (m_fuelPct >= pumpOff)
+        m_fuelPump = false;
+    if (m_fuelPump)
+        m_fuelPct = qMin(100.0, m_fuelPct + dt / 1000.0); // 1 % a second
 }
 
 GenSet::Readings GenSet::measure() const
@@ -512,12 +588,9 @@ void GenSet::publish()
     setCoil(41, m_mode == Mode::Auto);
     setCoil(42, m_mode == Mode::Manual);
     setCoil(43, m_mode == Mode::Stop);
+    const bool fuelRelay = m_seq >= FuelOutput && m_seq <= StopIdle && m_seq != CrankRest;
     setCoil(56, m_seq == Cranking && m_rpm < 1000);
-    setCoil(57, m_seq >= FuelOutput && m_seq <= StopIdle && m_seq != CrankRest);
-    setCoil(58, m_seq == Preheat);            // output 1: preheat
-    setCoil(59, m_load == Load::Gens);        // output 2: close generator
-    setCoil(60, m_load == Load::Mains);       // output 3: close mains
-    setCoil(62, m_seq >= SafeTime && m_seq <= StopIdle); // output 5: engine running
+    setCoil(57, fuelRelay);
     setCoil(64, amf && m_mainsSeenFailed);
     setCoil(65, amf && !m_mainsSeenFailed);
     setCoil(67, amf && m_mainsFailed);
@@ -526,7 +599,26 @@ void GenSet::publish()
     for (int c = 0; c < SimController::CoilCount; ++c)
         alarm = alarm || ((isShutdownCoil(c) || isWarningCoil(c)) && m_c.coil(c));
     setCoil(0, alarm);
-    setCoil(61, alarm); // output 4: common alarm
+
+    // The five relay outputs follow the functions they are configured for.
+    OutputStates states;
+    states.alarm = alarm;
+    states.stopping = m_seq == WaitStop || m_seq == EtsHold;
+    states.idle = m_seq == StartIdle || m_seq == StopIdle;
+    states.preheat = m_seq == Preheat;
+    states.gensOnLoad = m_load == Load::Gens;
+    states.mainsOnLoad = m_load == Load::Mains;
+    states.transfer = m_transferLeftMs > 0;
+    states.running = m_seq >= SafeTime && m_seq <= StopIdle;
+    states.fuelPump = m_fuelPump;
+    states.highSpeed = m_seq >= WarmUp && m_seq <= Cooling;
+    states.autoMode = m_mode == Mode::Auto;
+    states.fuelRelay = fuelRelay;
+    states.excited = states.running && m_rpm > 1000;
+    states.cooler = m_blower;
+    states.louver = states.running;
+    for (int i = 0; i < OutputCount; ++i)
+        setCoil(FirstOutputCoil + i, outputLit(m_c.config(FirstOutputFunctionRegister + i) & 0xFF, states));
 }
 
 void GenSet::onCounterWritten(int index, quint16 value)

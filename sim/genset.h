@@ -2,7 +2,8 @@
 // A simulated diesel generator set behind the simulated controller: the controller's own
 // sequence (start delay, preheat, cranking, safe time, warm up, running; cooling, stop idle,
 // wait stop), its modes (stop, manual, auto, test), mains failure and return for an AMF module,
-// and the measurements it reports in the live registers and status coils.
+// the measurements it reports in the live registers and status coils, and the five relay
+// outputs, each following the function configured for it.
 //
 // Time advances only through step(): main() drives it from a timer (optionally faster than
 // real time); tests call step() directly, so a test sees the same sequence every run.
@@ -118,6 +119,7 @@ private:
     void advanceSequence();
     void advanceLoad();
     void advanceMains();
+    void advanceAuxiliaries(int dt); // cooling blower and fuel pump
 
     void setLive(int reg, quint16 v);
     void setCoil(int coil, bool on);
@@ -150,6 +152,8 @@ private:
     double m_rpm = 0;
     double m_tempC = 25;
     double m_fuelPct = 78;
+    bool m_blower = false;
+    bool m_fuelPump = false;
     qint64 m_clockMs = 0;
     qint64 m_runMs = 0;
     qint64 m_starts = 0;

@@ -199,6 +199,7 @@ int main(int argc, char **argv)
     SimLine line(&controller);
     for (std::size_t i = 1; i < controllers.size(); ++i)
         line.addController(controllers[i].get());
+    line.setKeepFrames(false); // only --log keeps a record of the frames
     line.setWireTiming(p.isSet(wire));
     line.setResponseDelayMs(qMax(0, p.value(delay).toInt()));
     if (p.isSet(fault)) {

@@ -23,7 +23,8 @@ QString commandHelp()
 {
     return QStringLiteral(
         "commands:\n"
-        "  fault NAME [every N]   none|noanswer|badcrc|extra|short|exception, once or every N-th request\n"
+        "  fault NAME [every N]   noanswer|badcrc|extra|short|exception, once or every N-th request;\n"
+        "                         fault none ends every fault\n"
         "  silent on|off          stop or resume answering\n"
         "  coil N 0|1             set status coil N\n"
         "  live N VALUE           set live register N\n"
@@ -53,7 +54,9 @@ QString runCommand(SimController &c, SimLine &line, const QString &command)
         int f = 0;
         if (!parseFault(w.at(1), &f))
             return QStringLiteral("error: unknown fault %1").arg(w.at(1));
-        if (w.size() >= 4 && w.at(2) == QLatin1String("every")) {
+        if (Fault(f) == Fault::None) {
+            line.clearFaults(); // "fault none" ends a repeating fault too
+        } else if (w.size() >= 4 && w.at(2) == QLatin1String("every")) {
             const int n = num(3, &ok1);
             if (!ok1 || n < 0)
                 return QStringLiteral("error: bad count");

@@ -1,6 +1,6 @@
 #include "simcontroller.h"
-#include "factoryconfig.h"
 #include "simcalibration.h"
+#include "config/factorydefaults.h"
 #include "config/krvfile.h"
 #include "simcrc.h"
 
@@ -10,12 +10,14 @@ SimController::SimController(const SimOptions &opt, QObject *parent)
     : QObject(parent), m_station(opt.station)
 {
     m_live[50] = quint16(opt.version);
-    // Neutral calibration coefficients (gains 1000, offsets 0, register 100 included:
-    // only a configuration file repeats the module type there). The factory file carries
-    // no coefficients, so loading it keeps them.
+    if (opt.factoryConfig) {
+        const QVector<int> &factory = factoryRegisters();
+        for (int k = 0; k < ConfigCount; ++k)
+            m_config[k] = quint16(factory.at(k));
+    }
+    // Neutral calibration coefficients (gains 1000, offsets 0, register 100 included: only a
+    // configuration file repeats the module type there); the factory defaults carry none.
     setNeutralCalibration(m_config);
-    if (opt.factoryConfig)
-        loadConfigText(factoryConfigText());
     m_config[99] = opt.autoStart ? 21 : 20;
     m_config[71] = opt.station;
 }

@@ -11,8 +11,8 @@ struct SimOptions {
     quint8 station = 1;
     int version = 20;
     bool autoStart = false; // module type "Auto Start Module" (register 99 = 21), else AMF (20)
-    // Configuration registers from the factory defaults (factoryconfig.h), as a new controller
-    // holds them; otherwise all 0. Either way the module type and the module address follow
+    // Configuration registers from the factory defaults (config/factorydefaults.h), as a new
+    // controller holds them; otherwise all 0. Either way the module type and the module address follow
     // the options above, and the calibration coefficients are neutral.
     bool factoryConfig = false;
 };

@@ -122,9 +122,11 @@ QList<QByteArray> SimLine::requests() const
 void SimLine::logFrame(bool received, const QByteArray &bytes)
 {
     LoggedFrame f{m_clock.elapsed(), received, bytes};
-    m_log.push_back(f);
-    if (m_log.size() > 100000)
-        m_log.erase(m_log.begin(), m_log.begin() + 50000);
+    if (m_keepFrames) {
+        m_log.push_back(f);
+        if (m_log.size() > 100000)
+            m_log.erase(m_log.begin(), m_log.begin() + 50000);
+    }
     if (m_logFile) {
         QTextStream ts(m_logFile.get());
         ts << f.ms << (received ? " RX " : " TX ") << bytes.toHex(' ') << '\n';

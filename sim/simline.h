@@ -55,11 +55,17 @@ public:
     void setFaultEvery(Fault f, int n) { m_faults.periodic = f; m_faults.every = n; m_faults.count = 0; }
     // Fault on the next request only.
     void injectOnce(Fault f) { m_faults.once = f; }
+    // No more faults: neither the one still to come nor a repeating one.
+    void clearFaults() { setFaultEvery(Fault::None, 0); injectOnce(Fault::None); }
+    const FaultPlan &faults() const { return m_faults; }
     // A silent controller answers nothing until switched back.
     void setSilent(bool on) { m_faults.silent = on; }
     bool silent() const { return m_faults.silent; }
 
     void setLogFile(const QString &path);
+    // Whether the frames are kept in memory for log() and requests() (tests read them; the
+    // program switches it off, so that its memory stays flat however long it serves).
+    void setKeepFrames(bool keep) { m_keepFrames = keep; if (!keep) m_log = {}; }
     const std::vector<LoggedFrame> &log() const { return m_log; }
     void clearLog() { m_log.clear(); }
     // Requests received so far (also those not answered).
@@ -112,6 +118,7 @@ private:
     int m_delayMs = 0;
     FaultPlan m_faults;
     std::vector<LoggedFrame> m_log;
+    bool m_keepFrames = true;
     std::unique_ptr<QFile> m_logFile;
 };
 

@@ -147,12 +147,6 @@ QVector<int> editorRegisters(const ParameterModel &model)
     return out;
 }
 
-QVector<int> defaultRegisters()
-{
-    const ParameterModel fresh;
-    return editorRegisters(fresh);
-}
-
 QVector<int> imageRegisters(const QByteArray &image)
 {
     QVector<int> out(cfg::RegisterCount);

@@ -44,8 +44,6 @@ private:
 
 // The registers of an editor (what a write would send; calibration and unused registers 0).
 QVector<int> editorRegisters(const ParameterModel &model);
-// The factory defaults' registers (a fresh editor).
-QVector<int> defaultRegisters();
 // The registers of an image laid out like a read response.
 QVector<int> imageRegisters(const QByteArray &image);
 

@@ -1,4 +1,5 @@
 #include "presentation/vocabulary.h"
+#include "presentation/outputfunction.h"
 
 namespace krv {
 
@@ -97,6 +98,7 @@ const OutputText OutputTexts[18] = {
     {"17 Louver control", nullptr, "17 百叶窗控制", nullptr},
 };
 constexpr int OutputListCodes = 18;
+static_assert(int(OutputFunction::Louver) == OutputListCodes - 1, "one code for every output list entry");
 constexpr int OutputCaptionCodes = 26;
 
 QString twoDigits(int code)

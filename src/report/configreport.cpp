@@ -1,5 +1,6 @@
 #include "report/configreport.h"
 #include "io/safefile.h"
+#include "config/factorydefaults.h"
 #include "config/parametertext.h"
 #include "config/registercaptions.h"
 #include "config/registermap.h"
@@ -87,7 +88,7 @@ QVector<Block> layout(const ReportInput &in)
     QVector<int> regs = in.registers;
     regs.resize(cfg::RegisterCount);
     const ConfigurationText text(regs, in.version, lang);
-    const QVector<int> defaults = defaultRegisters();
+    const QVector<int> &defaults = factoryRegisters();
     const ConfigurationText defaultText(defaults, cfg::CurveVersion, lang);
     QVector<Block> blocks;
 

@@ -1,5 +1,6 @@
 // krv740ctl defaults and show, run inside the test process.
 #include "cliinprocess.h"
+#include "config/factorydefaults.h"
 #include "config/registermap.h"
 
 #include <QJsonArray>
@@ -55,6 +56,7 @@ void TestConfigCli::defaultsThenShow()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     QCOMPARE(text.size(), 962);
+    QCOMPARE(text, krv::factoryFileLine() + "\r\n"); // the one source of the defaults
     QVERIFY(text.startsWith("KRV740DC00"));
     QVERIFY(text.endsWith("\r\n"));
     auto field = [&](int k) { return text.mid(10 + 5 * k, 5); };

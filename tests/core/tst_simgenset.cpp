@@ -1,13 +1,17 @@
 // The simulated generator set: its sequence and readings, seen through the tool's own decoding
 // of the controller's answers (so the simulator encodes what the monitoring page expects).
 #include "config/configfile.h"
+#include "config/factorydefaults.h"
+#include "config/krvfile.h"
 #include "config/parametermodel.h"
-#include "factoryconfig.h"
+#include "config/parametertext.h"
 #include "genset.h"
 #include "link/frame.h"
 #include "monitor/livedecode.h"
 #include "monitor/statusdisplay.h"
+#include "simcommands.h"
 #include "simcontroller.h"
+#include "simline.h"
 
 #include <QtTest>
 
@@ -15,6 +19,39 @@ using namespace krv;
 using namespace krv::sim;
 
 namespace {
+
+// The factory default configuration as `krv740ctl defaults` writes it: every control's
+// default, the "MKZ" temperature and oil curves the defaults select, the initial fuel-level
+// and sensor curves; module type 21 ("Auto Start Module") in registers 99 and 100.
+const char FactoryFile[] = "KRV740DC00"
+                           "00010000050018400276000100009800001000010000300000" // 0..9
+                           "00008000100001000000000100001000000000200000000050" // 10..19
+                           "01180000040010000264001960120001710004500057000098" // 20..29
+                           "00103000100005000080000000000000000000000000000060" // 30..39
+                           "00330000800002500001000010000100500005000012001296" // 40..49
+                           "00001000080001400002000030000500006000010000100020" // 50..59
+                           "00002000200001000020000110002000012000200000000000" // 60..69
+                           "00000000010000100000000020036000140002000000100000" // 70..79
+                           "00000000080000800003000000000000000000000000000000" // 80..89
+                           "00000000000000000000000000000000000000000000000021" // 90..99
+                           "00021154000002000020000000024000550001100021000470" // 100..109
+                           "00000000950012400000000000010000020000000000100080" // 110..119
+                           "00005001300000500336000300030000000002100028000390" // 120..129
+                           "00560011600258003000001400011000100000900008000060" // 130..139
+                           "00040000200015000300005000086001000013200168002000" // 140..149
+                           "00000001000020000400005000070001000010000000000200" // 150..159
+                           "00400008000100001200016000200000000000100002000040" // 160..169
+                           "00050000600008000100000000021000280003900056001160" // 170..179
+                           "02580030000014000110001000009000080000600004000020" // 180..189
+                           "\r\n";
+
+QVector<int> factoryFileFields()
+{
+    QVector<int> out;
+    for (int k = 0; k < krvfile::FieldCount; ++k)
+        out << krvfile::field(QByteArray(FactoryFile), k).value_or(-1);
+    return out;
+}
 
 // The controller with a set behind it, with short, fixed delays.
 struct Plant {
@@ -73,6 +110,10 @@ private slots:
     void counterWritesSetTheCounters();
     void startingConfiguration_data();
     void startingConfiguration();
+    void factoryDefaultsAreOneConfiguration();
+    void outputsFollowTheirFunctions_data();
+    void outputsFollowTheirFunctions();
+    void faultNoneEndsARepeatingFault();
 };
 
 void TstSimGenSet::startRunStop()
@@ -192,17 +233,14 @@ void TstSimGenSet::startingConfiguration_data()
     QTest::newRow("zeros, AMF, station 3") << false << false << 3;
 }
 
-// A new simulated controller holds the factory defaults, exactly what the configurator's
-// `defaults` file holds, with the module type and address of its options; or all zeros.
+// A new simulated controller holds the factory defaults, with the module type and address of
+// its options; or all zeros.
 void TstSimGenSet::startingConfiguration()
 {
     QFETCH(bool, factory);
     QFETCH(bool, autoStart);
     QFETCH(int, station);
-    ParameterModel defaults;
-    const configfile::SaveResult file = configfile::SaveConfigVal1(defaults);
-    QCOMPARE(factoryConfigText(), file.line + "\r\n");
-    const QVector<int> regs = configfile::fileRegisters(defaults);
+    const QVector<int> regs = factoryFileFields();
 
     SimOptions opt;
     opt.station = quint8(station);
@@ -220,6 +258,116 @@ void TstSimGenSet::startingConfiguration()
             want = neutral.config(k); // calibration coefficients stay neutral
         QVERIFY2(c.config(k) == want, qPrintable(QStringLiteral("register %1: %2, want %3").arg(k).arg(c.config(k)).arg(want)));
     }
+}
+
+// The editor's defaults, the defaults file and a new controller are the same configuration:
+// compared with "the factory defaults", the fresh editor, the editor after loading the file
+// and the editor after reading a new AMF controller differ in nothing but the module type.
+void TstSimGenSet::factoryDefaultsAreOneConfiguration()
+{
+    QCOMPARE(factoryFileLine() + "\r\n", QByteArray(FactoryFile));
+    QVector<int> fields = factoryFileFields();
+    fields[100] = 0; // the file repeats the module type there; the controller holds a coefficient
+    QCOMPARE(factoryRegisters(), fields);
+
+    const ParameterModel fresh;
+    QCOMPARE(editorRegisters(fresh), fields);
+
+    ParameterModel loaded;
+    QCOMPARE(configfile::LoadConfigVal1(QByteArray(FactoryFile), loaded, 20).status, configfile::LoadStatus::Loaded);
+    QCOMPARE(editorRegisters(loaded), fields);
+
+    SimOptions amf;
+    amf.factoryConfig = true;
+    const SimController controller(amf);
+    QVector<int> held(SimController::ConfigCount);
+    for (int k = 0; k < SimController::ConfigCount; ++k)
+        held[k] = controller.config(k);
+    ParameterModel read;
+    read.EditConfig_Value(makeImage(held), 20);
+    QStringList differ;
+    for (const CompareRow &row : compareConfigurations(editorRegisters(read), factoryRegisters(), 20, Language::English))
+        if (row.differs)
+            differ << QString::number(row.k);
+    QCOMPARE(differ, QStringList{QStringLiteral("99")});
+}
+
+void TstSimGenSet::outputsFollowTheirFunctions_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<QStringList>("litIn");
+    const QStringList none;
+    QTest::newRow("00 Not used") << 0 << none;
+    QTest::newRow("01 Common alarm") << 1 << QStringList{"alarm"};
+    QTest::newRow("02 Energized to stop") << 2 << QStringList{"stopping"};
+    QTest::newRow("03 Idle control") << 3 << QStringList{"start idle"};
+    QTest::newRow("04 Preheat control") << 4 << QStringList{"preheat"};
+    QTest::newRow("05 Close Generator") << 5 << QStringList{"on load"};
+    QTest::newRow("06 Mains closed") << 6 << QStringList{"standby", "preheat", "start idle", "stopping", "alarm", "auto"};
+    QTest::newRow("08 Raise speed") << 8 << none;
+    QTest::newRow("10 Generator run output") << 10 << QStringList{"start idle", "on load"};
+    QTest::newRow("12 High speed control") << 12 << QStringList{"on load"};
+    QTest::newRow("13 In auto mode") << 13 << QStringList{"auto"};
+    QTest::newRow("14 Fuel relay output") << 14 << QStringList{"start idle", "on load"};
+    QTest::newRow("20, beyond the list") << 20 << none;
+}
+
+// Relay output 1 (status coil 58) lights in the states its configured function names, on an
+// AMF module started by hand and stopped again, then with a warning, then in auto.
+void TstSimGenSet::outputsFollowTheirFunctions()
+{
+    QFETCH(int, function);
+    QFETCH(QStringList, litIn);
+    Plant p; // outputs 2..5 stay "00 Not used": none of them may light
+    p.c.setConfig(52, quint16(function));
+    auto sample = [&](const QString &state) {
+        QVERIFY2(coilAt(p.coils(), 58) == litIn.contains(state), qPrintable(state));
+        for (int coil = 59; coil <= 62; ++coil)
+            QVERIFY2(!coilAt(p.coils(), coil), qPrintable(state));
+    };
+    auto stepUntil = [&](auto reached) {
+        for (int t = 0; t < 30000 && !reached(); t += 100)
+            p.set->step(100);
+        QVERIFY(reached());
+    };
+    p.set->step(100);
+    sample(QStringLiteral("standby"));
+    p.press(0);
+    stepUntil([&] { return p.set->sequence() == GenSet::Preheat; });
+    sample(QStringLiteral("preheat"));
+    stepUntil([&] { return p.set->sequence() == GenSet::StartIdle; });
+    sample(QStringLiteral("start idle"));
+    stepUntil([&] { return p.set->sequence() == GenSet::Running && p.set->gensOnLoad(); });
+    sample(QStringLiteral("on load"));
+    p.press(1);
+    stepUntil([&] { return p.set->sequence() == GenSet::WaitStop; });
+    sample(QStringLiteral("stopping"));
+    stepUntil([&] { return p.set->sequence() == GenSet::Standby; });
+    QVERIFY(p.set->setAlarm(24, true)); // a warning: the set stays in stand-by
+    p.set->step(100);
+    sample(QStringLiteral("alarm"));
+    QVERIFY(p.set->setAlarm(24, false));
+    p.press(3);
+    p.set->step(100);
+    sample(QStringLiteral("auto"));
+}
+
+// "fault none" answers ok and ends a repeating fault as well as the one still to come.
+void TstSimGenSet::faultNoneEndsARepeatingFault()
+{
+    SimController c;
+    SimLine line(&c);
+    QCOMPARE(runCommand(c, line, QStringLiteral("fault badcrc every 2")), QStringLiteral("ok"));
+    QCOMPARE(runCommand(c, line, QStringLiteral("fault exception")), QStringLiteral("ok"));
+    FaultPlan before = line.faults();
+    QCOMPARE(before.next(), Fault::Exception);
+    QCOMPARE(before.next(), Fault::BadCrc);
+
+    QCOMPARE(runCommand(c, line, QStringLiteral("fault exception")), QStringLiteral("ok"));
+    QCOMPARE(runCommand(c, line, QStringLiteral("fault none")), QStringLiteral("ok"));
+    FaultPlan after = line.faults();
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(after.next(), Fault::None);
 }
 
 QTEST_GUILESS_MAIN(TstSimGenSet)

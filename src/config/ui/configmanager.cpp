@@ -8,6 +8,7 @@
 #include "app/shelltexts.h"
 #include "app/ui/messages.h"
 #include "config/configfile.h"
+#include "config/factorydefaults.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 #include "config/backupstore.h"
@@ -587,7 +588,7 @@ void ConfigManager::showCompare()
             break;
         }
         case CompareDialog::Other::Defaults:
-            dialog.setConfigurations(editorRegisters(m_model), defaultRegisters(), version, CompareDefaults.text(lang));
+            dialog.setConfigurations(editorRegisters(m_model), factoryRegisters(), version, CompareDefaults.text(lang));
             break;
         }
     });
