@@ -92,6 +92,10 @@ inline constexpr BiText ReportStation{"Station", "站号"};
 inline constexpr BiText ReportDate{"Date", "日期"};
 inline constexpr BiText ReportTool{"Tool version", "工具版本"};
 inline constexpr BiText ReportSource{"Source", "来源"};
+inline constexpr BiText ReportSourceEditedFile{"%1 (edited since: %2 parameters differ from the file)",
+                                               "%1（已修改：%2 个参数与该文件不同）"};
+inline constexpr BiText ReportSourceEditedController{"%1 (edited since: %2 parameters differ from the controller)",
+                                                     "%1（已修改：%2 个参数与控制器不同）"};
 inline constexpr BiText ReportValue{"Value", "值"};
 inline constexpr BiText ReportDefault{"Factory default", "出厂默认"};
 inline constexpr BiText ReportChangedMark{"* differs from the factory default", "* 与出厂默认值不同"};

@@ -1,4 +1,5 @@
 #include "report/configreport.h"
+#include "report/pdftextmap.h"
 #include "io/safefile.h"
 #include "config/factorydefaults.h"
 #include "config/parametertext.h"
@@ -8,7 +9,9 @@
 #include "config/safewritetexts.h"
 #include "presentation/captions.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QBuffer>
@@ -22,13 +25,18 @@ using namespace safewritetext;
 namespace {
 
 constexpr int Dpi = 96;
-constexpr int Margin = 48;
+constexpr int Margin = 40;
 constexpr int RowH = 16;
 
 QFont reportFont(int pt, bool bold = false)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    // Latin letters and digits from a TrueType font: the PDF maps each of its glyphs back to
+    // its character. The CJK font's digits come out of its shaping as glyphs no character
+    // maps to, which a PDF reader can neither search nor copy. Chinese falls through to it.
+    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans")});
+    // No ligatures: "fl" drawn as one glyph would be found and copied as "ﬂ".
+    f.setStyleStrategy(QFont::PreferNoShaping);
     // Sizes in pixels of the 96-dpi page the layout works on; the painter scales to the device.
     f.setPixelSize(qRound(pt * Dpi / 72.0));
     f.setBold(bold);
@@ -82,7 +90,67 @@ void drawCurve(QPainter &p, const QRect &r, const QString &title, const QVector<
     p.restore();
 }
 
-QVector<Block> layout(const ReportInput &in)
+// Height of a text wrapped within `width` (0 for none).
+int wrappedHeight(const QFontMetrics &fm, int width, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    return fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+}
+
+constexpr int MarkWidth = 12; // the "*" before a value that differs from the factory default
+constexpr int Gap = 8;
+constexpr int MinValueWidth = 148;
+
+// The parameter table's columns. The value and default columns get what their longest entry
+// needs, the names what is left but at least about a third of the line; a text that still
+// does not fit wraps onto further lines of its row, it is never cut.
+struct Columns {
+    int name = 0;
+    int value = 0;
+    int def = 0;
+    int valueLeft(int l) const { return l + MarkWidth + name + Gap; }
+    int defLeft(int l) const { return valueLeft(l) + value + Gap; }
+};
+
+Columns columnsFor(int width, int needValue, int needDef)
+{
+    Columns c;
+    const int available = width - MarkWidth - 2 * Gap;
+    const int room = available - available / 3;
+    needValue = qMax(needValue, MinValueWidth);
+    needDef = qMax(needDef, MinValueWidth);
+    if (needValue + needDef <= room) {
+        c.value = needValue;
+        c.def = needDef;
+    } else if (needValue <= room * 6 / 10) {
+        c.value = needValue;
+        c.def = room - c.value;
+    } else if (needDef <= room * 4 / 10) {
+        c.def = needDef;
+        c.value = room - c.def;
+    } else {
+        c.value = room * 6 / 10;
+        c.def = room - c.value;
+    }
+    c.name = available - c.value - c.def;
+    return c;
+}
+
+QString sourceLine(const ReportInput &in)
+{
+    if (in.editedSinceSource <= 0)
+        return in.source;
+    switch (in.origin) {
+    case ReportInput::Origin::File: return ReportSourceEditedFile.text(in.lang).arg(in.source).arg(in.editedSinceSource);
+    case ReportInput::Origin::Controller:
+        return ReportSourceEditedController.text(in.lang).arg(in.source).arg(in.editedSinceSource);
+    case ReportInput::Origin::Other: break;
+    }
+    return in.source;
+}
+
+QVector<Block> layout(const ReportInput &in, int width)
 {
     const Language lang = in.lang;
     QVector<int> regs = in.registers;
@@ -103,15 +171,20 @@ QVector<Block> layout(const ReportInput &in)
         {ReportStation.text(lang), QString::number(regs.at(71))},
         {ReportDate.text(lang), in.when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
         {ReportTool.text(lang), tool},
-        {ReportSource.text(lang), in.source},
+        {ReportSource.text(lang), sourceLine(in)},
     };
-    for (const auto &[name, value] : ident)
-        blocks << Block{RowH, false, [name, value](QPainter &p, int l, int t, int w) {
+    constexpr int IdentNameWidth = 150;
+    const QFontMetrics identMetrics(reportFont(9));
+    for (const auto &[name, value] : ident) {
+        const int h = qMax(RowH, wrappedHeight(identMetrics, width - IdentNameWidth, value) + 2);
+        blocks << Block{h, false, [name, value, h](QPainter &p, int l, int t, int w) {
                             p.setFont(reportFont(9, true));
-                            p.drawText(QRect(l, t, 150, RowH), Qt::AlignLeft | Qt::AlignVCenter, name);
+                            p.drawText(QRect(l, t, IdentNameWidth, RowH), Qt::AlignLeft | Qt::AlignVCenter, name);
                             p.setFont(reportFont(9));
-                            p.drawText(QRect(l + 150, t, w - 150, RowH), Qt::AlignLeft | Qt::AlignVCenter, value);
+                            p.drawText(QRect(l + IdentNameWidth, t, w - IdentNameWidth, h),
+                                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, value);
                         }};
+    }
     blocks << Block{RowH + 8, false, [lang](QPainter &p, int l, int t, int w) {
                         p.setFont(reportFont(8));
                         p.setPen(QColor(160, 0, 0));
@@ -120,47 +193,65 @@ QVector<Block> layout(const ReportInput &in)
                     }};
 
     // Parameters by editor page; curve points are drawn as charts further down.
-    int page = -1;
+    struct Row {
+        int k;
+        bool differs;
+        QString name, value, def;
+    };
+    QVector<Row> rows;
+    const QFontMetrics fm(reportFont(8));
+    // A few pixels beyond the measured width: the page's own font metrics may round differently.
+    auto need = [&fm](const QString &t) { return t.isEmpty() ? 0 : fm.horizontalAdvance(t) + 4; };
+    int needValue = need(ReportValue.text(lang)), needDef = need(ReportDefault.text(lang));
     for (int k : listedRegisters()) {
         if (k >= cfg::FirstCurveRegister)
             continue;
-        if (editorPage(k) != page) {
-            page = editorPage(k);
+        Row r;
+        r.k = k;
+        r.differs = regs.at(k) != defaults.at(k);
+        const QString unit = text.unit(k);
+        r.value = text.value(k) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+        const QString defUnit = defaultText.unit(k);
+        if (r.differs)
+            r.def = defaultText.value(k) + (defUnit.isEmpty() ? QString() : QLatin1Char(' ') + defUnit);
+        r.name = registerCaption(k, lang);
+        needValue = qMax(needValue, need(r.value));
+        needDef = qMax(needDef, need(r.def));
+        rows << r;
+    }
+    const Columns cols = columnsFor(width, needValue, needDef);
+
+    int page = -1;
+    for (const Row &r : rows) {
+        if (editorPage(r.k) != page) {
+            page = editorPage(r.k);
             const QString heading = editorPageCaption(page, lang);
-            blocks << Block{26, true, [heading, lang](QPainter &p, int l, int t, int w) {
+            blocks << Block{26, true, [heading, lang, cols](QPainter &p, int l, int t, int w) {
                                 p.setFont(reportFont(11, true));
                                 p.drawText(QRect(l, t + 6, w, 18), Qt::AlignLeft | Qt::AlignVCenter, heading);
                                 p.setPen(QPen(Qt::gray, 0.5));
                                 p.drawLine(l, t + 24, l + w, t + 24);
                                 p.setPen(Qt::black);
                                 p.setFont(reportFont(7));
-                                p.drawText(QRect(l + w - 300, t + 6, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                                p.drawText(QRect(cols.valueLeft(l), t + 6, cols.value, 18), Qt::AlignLeft | Qt::AlignVCenter,
                                            ReportValue.text(lang));
-                                p.drawText(QRect(l + w - 150, t + 6, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                                p.drawText(QRect(cols.defLeft(l), t + 6, cols.def, 18), Qt::AlignLeft | Qt::AlignVCenter,
                                            ReportDefault.text(lang));
                             }};
         }
-        const bool differs = regs.at(k) != defaults.at(k);
-        const QString unit = text.unit(k);
-        const QString value = text.value(k) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
-        const QString defUnit = defaultText.unit(k);
-        const QString def = differs ? defaultText.value(k) + (defUnit.isEmpty() ? QString() : QLatin1Char(' ') + defUnit)
-                                    : QString();
-        const QString name = registerCaption(k, lang);
-        blocks << Block{RowH, false, [=](QPainter &p, int l, int t, int w) {
+        const int h = qMax(RowH, 2 + qMax(wrappedHeight(fm, cols.name, r.name),
+                                          qMax(wrappedHeight(fm, cols.value, r.value), wrappedHeight(fm, cols.def, r.def))));
+        blocks << Block{h, false, [r, cols, h](QPainter &p, int l, int t, int) {
+                            constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
                             p.setFont(reportFont(8));
-                            const QFontMetrics fm(p.font());
-                            p.setPen(differs ? QColor(160, 0, 0) : QColor(Qt::black));
-                            p.drawText(QRect(l, t, 12, RowH), Qt::AlignLeft | Qt::AlignVCenter,
-                                       differs ? QStringLiteral("*") : QString());
+                            p.setPen(r.differs ? QColor(160, 0, 0) : QColor(Qt::black));
+                            if (r.differs)
+                                p.drawText(QRect(l, t, MarkWidth, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("*"));
                             p.setPen(Qt::black);
-                            p.drawText(QRect(l + 12, t, w - 312, RowH), Qt::AlignLeft | Qt::AlignVCenter,
-                                       fm.elidedText(name, Qt::ElideRight, w - 316));
-                            p.drawText(QRect(l + w - 300, t, 148, RowH), Qt::AlignLeft | Qt::AlignVCenter,
-                                       fm.elidedText(value, Qt::ElideRight, 146));
+                            p.drawText(QRect(l + MarkWidth, t, cols.name, h), flags, r.name);
+                            p.drawText(QRect(cols.valueLeft(l), t, cols.value, h), flags, r.value);
                             p.setPen(Qt::darkGray);
-                            p.drawText(QRect(l + w - 150, t, 150, RowH), Qt::AlignLeft | Qt::AlignVCenter,
-                                       fm.elidedText(def, Qt::ElideRight, 148));
+                            p.drawText(QRect(cols.defLeft(l), t, cols.def, h), flags, r.def);
                             p.setPen(Qt::black);
                         }};
     }
@@ -236,10 +327,10 @@ QVector<Block> layout(const ReportInput &in)
 
 int paintReport(QPagedPaintDevice *device, const ReportInput &input)
 {
-    const QVector<Block> blocks = layout(input);
     const double scale = device->logicalDpiX() / double(Dpi);
     const QRect page(0, 0, qRound(device->width() / scale), qRound(device->height() / scale));
     const int left = Margin, width = page.width() - 2 * Margin;
+    const QVector<Block> blocks = layout(input, width);
     const int bottom = page.height() - Margin - RowH;
 
     // Where each block goes: (page, top).
@@ -295,7 +386,8 @@ bool writeReportPdf(const ReportInput &input, const QString &path, QString *erro
         paintReport(&writer, input);
     }
     // The document is complete in memory; the file replaces an old one only when written whole.
-    const safefile::Result r = safefile::saveFileAtomically(path, pdf.data());
+    const QHash<int, int> aliases = ideographAliases(QRawFont::fromFont(reportFont(9), QFontDatabase::SimplifiedChinese));
+    const safefile::Result r = safefile::saveFileAtomically(path, withUnifiedIdeographs(pdf.data(), aliases));
     if (!r.ok()) {
         if (error)
             *error = safefile::message(r, path, input.lang);

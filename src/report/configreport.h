@@ -7,7 +7,8 @@
 // coefficients when the configuration carries them (a read or a backup of a controller).
 //
 // Drawn with QPainter on any paged device: a PDF file (QPdfWriter) or a printer. Needs a
-// QGuiApplication (the offscreen platform will do); no widgets.
+// QGuiApplication (the offscreen platform will do); no widgets. The text of a PDF file can be
+// searched and copied in both languages (see pdftextmap.h).
 #include "domain/language.h"
 
 #include <QDateTime>
@@ -23,6 +24,11 @@ struct ReportInput {
     int version = 20;       // the controller's software version
     Language lang = Language::English;
     QString source;         // where the configuration came from (file name, "controller")
+    // What `source` names, and how many parameters the editor now shows differently from it
+    // (edited since the file was loaded or saved, or since the controller was read or written).
+    enum class Origin { Other, File, Controller };
+    Origin origin = Origin::Other;
+    int editedSinceSource = 0;
     QDateTime when = QDateTime::currentDateTime();
 };
 

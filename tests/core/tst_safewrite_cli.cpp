@@ -172,8 +172,9 @@ void TstSafeWriteCli::reportInEachLanguage_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("English") << "en"
-                             << QStringList{"Software version", "Generator Over Volts", "Threshold", "Sender curves"};
-    QTest::newRow("Chinese") << "zh" << QStringList{"配置报告", "阈值", "传感器曲线"};
+                             << QStringList{"Software version", "Generator Over Volts", "Threshold", "Sender curves",
+                                            "270 V", "Page 1 of"};
+    QTest::newRow("Chinese") << "zh" << QStringList{"配置报告", "阈值", "传感器曲线", "出厂默认", "第 1 页", "270"};
 }
 
 void TstSafeWriteCli::reportInEachLanguage()

@@ -168,7 +168,7 @@ void ConfigManager::installTools()
         if (!ok)
             return;
         m_lastReadImage = m_reader->image();
-        m_sourceName = safewritetext::CompareController.text(language());
+        setSource(ReportInput::Origin::Controller, safewritetext::CompareController.text(language()));
     });
     if (right)
         right->insertWidget(1, m_tools);
@@ -498,7 +498,15 @@ void ConfigManager::loadBackup(const QString &path)
     if (r.status == configfile::LoadStatus::Loaded) {
         m_link->setRx_Buffer(r.image);
         m_shell.setFileLoaded(QFileInfo(path).fileName());
+        setSource(ReportInput::Origin::File, QFileInfo(path).fileName());
     }
+}
+
+void ConfigManager::setSource(ReportInput::Origin origin, const QString &name)
+{
+    m_sourceOrigin = origin;
+    m_sourceName = name;
+    m_sourceRegisters = editorRegisters(m_model);
 }
 
 void ConfigManager::showBackups()
@@ -527,6 +535,13 @@ void ConfigManager::showReport()
     input.version = m_shell.context().session.Module_Version;
     input.lang = lang;
     input.source = m_sourceName.isEmpty() ? QStringLiteral("-") : m_sourceName;
+    input.origin = m_sourceOrigin;
+    if (m_sourceOrigin != ReportInput::Origin::Other) {
+        // Parameters edited since: the source holds other values than the report shows.
+        for (const CompareRow &row :
+             compareConfigurations(m_sourceRegisters, editorRegisters(m_model), input.version, lang))
+            input.editedSinceSource += row.differs ? 1 : 0;
+    }
 
     QMessageBox box(QMessageBox::NoIcon, ReportTitle.text(lang), ReportTitle.text(lang), QMessageBox::NoButton,
                     m_shell.mainWidget());
@@ -627,6 +642,8 @@ void ConfigManager::onWriteFinished(ConfigWriter::Result result)
         }
         case ConfigWriter::Result::Completed: {
             ChangeTracker::of(m_model).setBaseline(); // the controller holds what is shown
+            if (!m_restoring) // a restore leaves the editor as it was: it still shows its source
+                setSource(ReportInput::Origin::Controller, safewritetext::CompareController.text(lang));
             // The percentage of 100 has closed the progress dialog; the hint closes itself.
             connect(m_reminder, &QDialog::finished, this, [this, result] { enableMainWindow(result); },
                     Qt::SingleShotConnection);
@@ -662,6 +679,7 @@ void ConfigManager::saveToDisk()
     case configfile::SaveStatus::Saved:
         ChangeTracker::of(m_model).setBaseline();
         m_fileName = QFileInfo(path).fileName();
+        setSource(ReportInput::Origin::File, m_fileName);
         recordEvent(m_shell.context(), EventKind::ConfigSave, path);
         m_shell.setFileLoaded(QFileInfo(path).fileName());
         break;
@@ -696,7 +714,7 @@ void ConfigManager::loadFromDisk()
         recordEvent(m_shell.context(), EventKind::ConfigLoad, path);
         m_shell.setFileLoaded(QFileInfo(path).fileName());
         m_lastReadImage.clear();
-        m_sourceName = QFileInfo(path).fileName();
+        setSource(ReportInput::Origin::File, QFileInfo(path).fileName());
         break;
     case configfile::LoadStatus::WrongTag:
     case configfile::LoadStatus::BadField:

@@ -10,6 +10,7 @@
 #include "app/ui/pagehooks.h"
 #include "config/safewrite.h"
 #include "config/transfer.h"
+#include "report/configreport.h"
 
 #include <QGroupBox>
 #include <QObject>
@@ -131,7 +132,12 @@ private:
     QPushButton *m_reportButton = nullptr;
     FileChooser m_chooseReport;
     QByteArray m_lastReadImage; // calibration coefficients for the report, after a read
+    // What the editor's configuration came from for the report's "Source" line: the file loaded
+    // or saved last or the controller read or written last, with the registers it held then.
+    void setSource(ReportInput::Origin origin, const QString &name);
+    ReportInput::Origin m_sourceOrigin = ReportInput::Origin::Other;
     QString m_sourceName;
+    QVector<int> m_sourceRegisters;
     QLabel *m_lastWriteCaption = nullptr;
     QLabel *m_lastWrite = nullptr;
     std::function<void(std::function<void(bool)>)> m_savedPrompt;
