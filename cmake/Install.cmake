@@ -50,6 +50,8 @@ set(KRV_DEB_DEPENDS
   "libqt6sql6-sqlite (>= 6.4)"
   "libqt6charts6 (>= 6.4)"
   "libssl3"
+  "libmosquitto1"
+  "libprotobuf-lite32"
   "qt6-qpa-plugins"
   "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
 set(KRV_DEB_RECOMMENDS "qt6-translations-l10n")

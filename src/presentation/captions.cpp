@@ -246,6 +246,7 @@ const CaptionRow kRows[] = {
     {P::Setup, "Net_Port_Label", K::Caption, -1, "Network port :", "网络端口", false},
     {P::Setup, "Net_Connect_Command", K::Caption, -1, "Connect", "连接", false},
     {P::Setup, "Find_Controllers_Command", K::Caption, -1, "Find controllers…", "查找控制器...", false},
+    {P::Setup, "Fleet_Command", K::Caption, -1, "Fleet…", "机组群...", false},
     {P::Setup, "Label66(0)", K::Caption, -1, "Baud rate :", "波特率", false},
     {P::Setup, "Label66(1)", K::Caption, -1, "Data Bit :", "数据位", false},
     {P::Setup, "Label66(2)", K::Caption, -1, "Parity bit :", "奇偶校验位", false},

@@ -8,6 +8,7 @@
 #include "app/ui/frmpassword.h"
 #include "app/ui/messages.h"
 #include "app/ui/setuppage.h"
+#include "sparkplug/ui/fleetwindow.h"
 #include "app/ui/shellcaptions.h"
 #include "link/modbuslink.h"
 #include "link/tcptransport.h"
@@ -111,6 +112,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent, SessionEnv env
     connect(m_setup, &SetupPage::comActivated, this, &FrmMain740C::COM_Combo_Click);
     connect(m_setup, &SetupPage::networkPortActivated, this, &FrmMain740C::networkPortClick);
     connect(m_setup, &SetupPage::findControllersRequested, this, &FrmMain740C::findControllers);
+    connect(m_setup, &SetupPage::fleetRequested, this, &FrmMain740C::openFleet);
     connect(m_setup, &SetupPage::passwordChangeRequested, this, &FrmMain740C::changePassword);
 
     setWindowTitle(mainWindowCaption());
@@ -406,6 +408,33 @@ void FrmMain740C::findControllers()
             [this](int station) { m_ctx.controller->stationAddress().set(station); });
     dialog->open();
     dialog->start();
+}
+
+void FrmMain740C::openFleet()
+{
+    if (m_fleetWindow) {
+        m_fleetWindow->raise();
+        m_fleetWindow->activateWindow();
+        return;
+    }
+    auto *w = new sparkplug::FleetWindow(m_ctx.session.UI_Language, this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    m_fleetWindow = w;
+    // A controller of the fleet opened here: its port (a network port as the setup page's entry,
+    // a COM entry as chosen in the list), its station, the monitoring page.
+    connect(w, &sparkplug::FleetWindow::openController, this, [this](const QString &port, int station) {
+        if (port.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))
+            networkPortClick(port);
+        else
+            COM_Combo_Click(port);
+        m_ctx.controller->stationAddress().set(station);
+        m_tabs->setCurrentIndex(2);
+        raise();
+        activateWindow();
+    });
+    w->show();
+    if (!qEnvironmentVariable("KRV740_FLEET_GROUP").isEmpty())
+        w->connectToBroker();
 }
 
 bool FrmMain740C::Open_Selected_Port()

@@ -74,6 +74,9 @@ public:
     void networkPortClick(const QString &port);
     // "Find controllers…": the scan dialog on the open line; a click selects the station.
     void findControllers();
+    // "Fleet…": the fleet view on a broker; a double click opens a controller here.
+    void openFleet();
+    QWidget *fleetWindow() const { return m_fleetWindow; }
     QDialog *findControllersDialog() const { return m_findDialog; }
     void PCTime_Timer_Timer();
 
@@ -116,6 +119,7 @@ private:
     QString m_programDir;
     QPointer<QDialog> m_passwordDialog;
     QPointer<QDialog> m_findDialog;
+    QPointer<QWidget> m_fleetWindow;
     // The network port chosen last (empty while a COM entry is chosen).
     QString m_networkPort;
     QTabWidget *m_tabs = nullptr;

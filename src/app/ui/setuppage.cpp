@@ -57,6 +57,10 @@ SetupPage::SetupPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(m_net, 1, 1, 1, 2);
     grid->addWidget(connectButton, 1, 3);
     grid->addWidget(findButton, 2, 3);
+    // The controllers that edge nodes publish on an MQTT broker.
+    auto *fleetButton = new QPushButton(comm);
+    fleetButton->setObjectName(QStringLiteral("Fleet_Command"));
+    grid->addWidget(fleetButton, 3, 3);
 
     const char *fields[] = {"Label66(0)", "Label66(1)", "Label66(2)", "Label66(3)"};
     const char *values[] = {"9600", "8", "No", "2"}; // the line runs 8N2
@@ -75,6 +79,7 @@ SetupPage::SetupPage(QWidget *parent) : QWidget(parent)
     connect(m_net->lineEdit(), &QLineEdit::returnPressed, this, connectNet);
     connect(m_net, &QComboBox::activated, this, connectNet);
     connect(findButton, &QPushButton::clicked, this, &SetupPage::findControllersRequested);
+    connect(fleetButton, &QPushButton::clicked, this, &SetupPage::fleetRequested);
 
     auto *security = new QGroupBox(this);
     security->setObjectName(QStringLiteral("Frame2(82)"));

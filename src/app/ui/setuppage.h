@@ -33,6 +33,8 @@ signals:
     void networkPortActivated(const QString &port);
     // The user asked for the controllers on the open line.
     void findControllersRequested();
+    // "Fleet…": the controllers published on an MQTT broker.
+    void fleetRequested();
     // OperatorPass_Command (1), TechnicianPass_Command (2) or EngineerPass_Command (3).
     void passwordChangeRequested(int line);
 

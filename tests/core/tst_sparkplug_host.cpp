@@ -1,0 +1,148 @@
+// Sparkplug payloads and the fleet as a host sees it, without a broker: encoding and decoding
+// of every data type the edge node sends, and the fleet model's rows from births, data and
+// deaths.
+#include "sparkplug/devicemetrics.h"
+#include "sparkplug/fleetmodel.h"
+
+#include <QtTest>
+
+using namespace krv;
+using namespace krv::sparkplug;
+
+namespace {
+
+Metric metricOf(const QString &name, DataType type, const QVariant &v, const QString &unit = {})
+{
+    Metric m;
+    m.name = name;
+    m.type = type;
+    m.value = v;
+    m.unit = unit;
+    m.timestampMs = 1700000000000;
+    return m;
+}
+
+QByteArray payload(std::optional<quint64> seq, const QList<Metric> &metrics)
+{
+    Payload p;
+    p.timestampMs = 1700000000000;
+    p.seq = seq;
+    p.metrics = metrics;
+    return encode(p);
+}
+
+} // namespace
+
+class TestSparkplugHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void payloadRoundTrip_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("Int32 negative") << int(DataType::Int32) << QVariant(-5) << QStringLiteral("V");
+        QTest::newRow("Int64 bdSeq") << int(DataType::Int64) << QVariant(qint64(255)) << QString();
+        QTest::newRow("Double") << int(DataType::Double) << QVariant(49.9) << QStringLiteral("Hz");
+        QTest::newRow("Boolean") << int(DataType::Boolean) << QVariant(true) << QString();
+        QTest::newRow("String, Chinese") << int(DataType::String) << QVariant(QStringLiteral("发电机待机")) << QString();
+        QTest::newRow("no value") << int(DataType::Double) << QVariant() << QStringLiteral("°C");
+    }
+    void payloadRoundTrip()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(QString, unit);
+        Payload back;
+        QVERIFY(decode(payload(7, {metricOf(QStringLiteral("a/b"), DataType(type), value, unit)}), &back));
+        QCOMPARE(back.seq.value_or(999), quint64(7));
+        QCOMPARE(back.metrics.size(), 1);
+        const Metric &m = back.metrics[0];
+        QCOMPARE(int(m.type), type);
+        QCOMPARE(m.unit, unit);
+        QCOMPARE(m.timestampMs, qint64(1700000000000));
+        QCOMPARE(m.isNull(), !value.isValid());
+        QVERIFY(m.sameValue(metricOf(QStringLiteral("a/b"), DataType(type), value)));
+    }
+
+    void garbageIsNoPayload()
+    {
+        Payload p;
+        QVERIFY(!decode(QByteArray("\xff\xff\xff\xff", 4), &p));
+    }
+
+    void topics()
+    {
+        QCOMPARE(topic(QStringLiteral("g"), MessageType::DData, QStringLiteral("n"), QStringLiteral("d")),
+                 QStringLiteral("spBv1.0/g/DDATA/n/d"));
+        Topic t;
+        QVERIFY(parseTopic(QStringLiteral("spBv1.0/g/NDEATH/n"), &t));
+        QCOMPARE(t.type, MessageType::NDeath);
+        QVERIFY(!parseTopic(QStringLiteral("spBv1.0/g/DDATA/n"), &t)); // a device message needs its device
+        QVERIFY(!parseTopic(QStringLiteral("spAv1.0/g/NBIRTH/n"), &t));
+        QVERIFY(!isTopicElement(QStringLiteral("a+b")));
+        QVERIFY(!isTopicElement(QStringLiteral("a#")));
+        QVERIFY(isTopicElement(QStringLiteral("北京-1")));
+    }
+
+    void sequenceWraps()
+    {
+        Sequence s;
+        s.reset(254);
+        QCOMPARE(s.take(), quint64(254));
+        QCOMPARE(s.take(), quint64(255));
+        QCOMPARE(s.take(), quint64(0));
+    }
+
+    // Rows from births, data and deaths; a shutdown row; a stale will ignored.
+    void fleetRows()
+    {
+        FleetModel model;
+        const QString g = QStringLiteral("g");
+        model.handleMessage(topic(g, MessageType::NBirth, QStringLiteral("n")),
+                            payload(0, {metricOf(metric::BdSeq, DataType::Int64, qint64(3))}));
+        for (const char *d : {"north-1", "south"})
+            model.handleMessage(topic(g, MessageType::DBirth, QStringLiteral("n"), QLatin1String(d)),
+                                payload(1, {metricOf(metric::State, DataType::String, QStringLiteral("Generator Stand-by")),
+                                            metricOf(metric::Shutdown, DataType::Boolean, false),
+                                            metricOf(metric::Port, DataType::String, QStringLiteral("tcp://10.0.0.5:4001")),
+                                            metricOf(metric::Station, DataType::Int32, 2),
+                                            metricOf(QStringLiteral("Readouts/gens_hz"), DataType::Double, 50.0)}));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.onlineCount(), 2);
+        QCOMPARE(model.index(0, FleetModel::State).data().toString(), QStringLiteral("Generator Stand-by"));
+        QCOMPARE(model.index(0, FleetModel::GensHz).data().toString(), QStringLiteral("50"));
+        QCOMPARE(model.index(0, 0).data(FleetModel::PortRole).toString(), QStringLiteral("tcp://10.0.0.5:4001"));
+        QCOMPARE(model.index(0, 0).data(FleetModel::StationRole).toInt(), 2);
+
+        // A shutdown arrives by DDATA: the row says so.
+        model.handleMessage(topic(g, MessageType::DData, QStringLiteral("n"), QStringLiteral("south")),
+                            payload(2, {metricOf(metric::Shutdowns, DataType::String, QStringLiteral("Emergency stop")),
+                                        metricOf(metric::Shutdown, DataType::Boolean, true)}));
+        QVERIFY(model.index(1, 0).data(FleetModel::ShutdownRole).toBool());
+        QVERIFY(!model.index(0, 0).data(FleetModel::ShutdownRole).toBool());
+        QCOMPARE(model.index(1, FleetModel::Alarms).data().toString(), QStringLiteral("Emergency stop"));
+
+        // DDEATH: that row offline, with the link error as its tool tip.
+        model.handleMessage(topic(g, MessageType::DDeath, QStringLiteral("n"), QStringLiteral("north-1")),
+                            payload(3, {metricOf(metric::LinkError, DataType::String, QStringLiteral("no answer"))}));
+        QVERIFY(!model.index(0, 0).data(FleetModel::OnlineRole).toBool());
+        QCOMPARE(model.index(0, FleetModel::Status).data(Qt::ToolTipRole).toString(), QStringLiteral("no answer"));
+        QCOMPARE(model.onlineCount(), 1);
+
+        // The will of an older connection (another bdSeq) changes nothing; the current one
+        // takes every device of the node offline.
+        model.handleMessage(topic(g, MessageType::NDeath, QStringLiteral("n")),
+                            payload(std::nullopt, {metricOf(metric::BdSeq, DataType::Int64, qint64(2))}));
+        QCOMPARE(model.onlineCount(), 1);
+        model.handleMessage(topic(g, MessageType::NDeath, QStringLiteral("n")),
+                            payload(std::nullopt, {metricOf(metric::BdSeq, DataType::Int64, qint64(3))}));
+        QCOMPARE(model.onlineCount(), 0);
+        QCOMPARE(model.rowCount(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSparkplugHost)
+#include "tst_sparkplug_host.moc"
