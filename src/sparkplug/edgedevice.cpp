@@ -21,6 +21,8 @@ EdgeDevice::EdgeDevice(Site site, ModbusLink &link, int intervalMs, QObject *par
     : QObject(parent), m_site(std::move(site)), m_link(link), m_session(link)
 {
     m_session.stationAddress().set(m_site.station);
+    // Metrics are for machines: their texts (state line, lists) are the English ones.
+    m_session.values().UI_Language = Language::English;
     PollingCycle &cycle = m_session.polling();
     cycle.Sample_Timer().setInterval(intervalMs);
     connect(&cycle, &PollingCycle::liveDecoded, this, [this](const LiveReadings &r) {

@@ -3,6 +3,7 @@
 // the project's own Sparkplug code.
 #include "history/historystore.h"
 #include "monitor/readouts.h"
+#include "ctlrun.h"
 #include "mqttfixtures.h"
 #include "sparkplug/devicemetrics.h"
 

@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace krv::test {
 
@@ -59,6 +60,10 @@ public:
         if (!conf.open(QIODevice::WriteOnly))
             return false;
         conf.write(QStringLiteral("listener %1 127.0.0.1\npersistence false\nlog_dest none\n").arg(m_port).toUtf8());
+        // Started as root, mosquitto would change to its own user, who cannot read the test's
+        // files (certificates, passwords).
+        if (::getuid() == 0)
+            conf.write("user root\n");
         conf.write(extra.isEmpty() ? "allow_anonymous true\n" : extra.toUtf8());
         conf.close();
         m_proc = std::make_unique<QProcess>();
