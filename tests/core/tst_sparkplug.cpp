@@ -364,10 +364,23 @@ private slots:
         QCOMPARE(int64Metric(l.messages[first], metric::BdSeq), qint64(0));
         QVERIFY(allBorn(l, first));
 
+        Payload cmd;
+        Metric rebirth;
+        rebirth.name = metric::Rebirth;
+        rebirth.type = DataType::Boolean;
+        rebirth.value = true;
+        cmd.metrics.push_back(rebirth);
         m_broker->stop();
         QTest::qWait(500);
         QVERIFY(m_broker->start({}, port));
-        const int second = l.waitFind(is(MessageType::NBirth), 15000, first + 1);
+        // Whichever of the node and this listener gets back to the broker first: a host that
+        // missed the birth asks for a rebirth, as Sparkplug hosts do.
+        int second = -1;
+        for (int i = 0; i < 10 && second < 0; ++i) {
+            second = l.waitFind(is(MessageType::NBirth), 3000, first + 1);
+            if (second < 0 && l.client().isConnected())
+                l.client().publish(topic(G, MessageType::NCmd, N), encode(cmd), 1);
+        }
         QVERIFY2(second >= 0, qPrintable(pub.err()));
         QCOMPARE(int64Metric(l.messages[second], metric::BdSeq), qint64(1));
         QVERIFY(allBorn(l, second));
