@@ -170,10 +170,10 @@ int sparkplugBench(const QStringList &, QTextStream &out)
                .arg(rbe.born)
                .arg(devices)
                .arg(all.born);
-    out << QStringLiteral("edge node, report by exception: CPU %1 %% of one core, RSS %2 MB\n")
+    out << QStringLiteral("edge node, report by exception: CPU %1 % of one core, RSS %2 MB\n")
                .arg(rbe.cpuPercent, 0, 'f', 1)
                .arg(rbe.rssMb, 0, 'f', 1);
-    out << QStringLiteral("edge node, every value every poll: CPU %1 %% of one core, RSS %2 MB\n")
+    out << QStringLiteral("edge node, every value every poll: CPU %1 % of one core, RSS %2 MB\n")
                .arg(all.cpuPercent, 0, 'f', 1)
                .arg(all.rssMb, 0, 'f', 1);
     out << QStringLiteral("per controller per minute, idle: report by exception %1 messages / %2 bytes; "
