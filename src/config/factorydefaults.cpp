@@ -1,7 +1,7 @@
 #include "config/factorydefaults.h"
+#include "config/configfile.h"
 #include "config/krvfile.h"
 #include "config/parametermodel.h"
-#include "config/parametertext.h"
 
 namespace krv {
 
@@ -9,7 +9,9 @@ const QVector<int> &factoryRegisters()
 {
     static const QVector<int> registers = [] {
         const ParameterModel fresh;
-        return editorRegisters(fresh);
+        QVector<int> r = configfile::fileRegisters(fresh);
+        r[100] = 0; // a file repeats the module type there; a controller holds a coefficient
+        return r;
     }();
     return registers;
 }

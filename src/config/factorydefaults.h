@@ -3,11 +3,10 @@
 // factory defaults", the report's default column, the `defaults` file and a new simulated
 // controller.
 //
-// It is what a fresh editor shows (every control's default and the standard curves) as a
-// controller holds it once that editor has been written to it: the temperature and oil curves
-// of the senders the defaults select ("MKZ"), the fuel-level and sensor curves of the user's
-// column. The file carries the same registers, so that loading it gives the fresh editor back
-// (a file's curve fields land in the column of the sender the file selects).
+// It is what a fresh editor shows (every control's default and the standard curves) in the
+// form a configuration file gives it: the curves are the user's column of each input (the
+// initial curves), as every file, backup and read saved by the tool carries them. A controller
+// read after loading these registers, and the file loaded again, give the same registers back.
 #include <QByteArray>
 #include <QVector>
 

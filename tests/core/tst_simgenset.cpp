@@ -21,8 +21,8 @@ using namespace krv::sim;
 namespace {
 
 // The factory default configuration as `krv740ctl defaults` writes it: every control's
-// default, the "MKZ" temperature and oil curves the defaults select, the initial fuel-level
-// and sensor curves; module type 21 ("Auto Start Module") in registers 99 and 100.
+// default and the initial user curves of the four inputs; module type 21 ("Auto Start
+// Module") in registers 99 and 100.
 const char FactoryFile[] = "KRV740DC00"
                            "00010000050018400276000100009800001000010000300000" // 0..9
                            "00008000100001000000000100001000000000200000000050" // 10..19
@@ -38,8 +38,8 @@ const char FactoryFile[] = "KRV740DC00"
                            "00000000950012400000000000010000020000000000100080" // 110..119
                            "00005001300000500336000300030000000002100028000390" // 120..129
                            "00560011600258003000001400011000100000900008000060" // 130..139
-                           "00040000200015000300005000086001000013200168002000" // 140..149
-                           "00000001000020000400005000070001000010000000000200" // 150..159
+                           "00040000200025000350005900098001340016200192002000" // 140..149
+                           "00000000000020000400006000080001000010000000000200" // 150..159
                            "00400008000100001200016000200000000000100002000040" // 160..169
                            "00050000600008000100000000021000280003900056001160" // 170..179
                            "02580030000014000110001000009000080000600004000020" // 180..189
@@ -261,8 +261,8 @@ void TstSimGenSet::startingConfiguration()
 }
 
 // The editor's defaults, the defaults file and a new controller are the same configuration:
-// compared with "the factory defaults", the fresh editor, the editor after loading the file
-// and the editor after reading a new AMF controller differ in nothing but the module type.
+// compared with "the factory defaults", the editor after loading the file and the editor after
+// reading a new AMF controller differ in nothing but the module type.
 void TstSimGenSet::factoryDefaultsAreOneConfiguration()
 {
     QCOMPARE(factoryFileLine() + "\r\n", QByteArray(FactoryFile));
@@ -271,7 +271,9 @@ void TstSimGenSet::factoryDefaultsAreOneConfiguration()
     QCOMPARE(factoryRegisters(), fields);
 
     const ParameterModel fresh;
-    QCOMPARE(editorRegisters(fresh), fields);
+    QVector<int> saved = configfile::fileRegisters(fresh);
+    saved[100] = 0;
+    QCOMPARE(saved, fields);
 
     ParameterModel loaded;
     QCOMPARE(configfile::LoadConfigVal1(QByteArray(FactoryFile), loaded, 20).status, configfile::LoadStatus::Loaded);
