@@ -43,7 +43,7 @@ QString compareLine(const CompareRow &r)
 {
     const QString unit = r.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.unit;
     return (r.differs ? QStringLiteral("* ") : QStringLiteral("  ")) + QString::number(r.k).rightJustified(3)
-           + QStringLiteral("  ") + r.caption + QStringLiteral(": ") + r.left + unit
+           + QStringLiteral("  ") + (r.key.isEmpty() ? QString() : r.key + QStringLiteral("  ")) + r.caption + QStringLiteral(": ") + r.left + unit
            + (r.differs ? QStringLiteral(" -> ") : QStringLiteral(" = ")) + r.right + unit;
 }
 

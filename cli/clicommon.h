@@ -108,6 +108,10 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, con
 // Resolves COMn to a device through the port map; other texts are device paths.
 QString resolvePort(const QString &port);
 
+// Reads the whole configuration of the controller on --port (three attempts): its 190
+// registers and software version; prints why and returns false when it cannot.
+bool readController(Context &ctx, QVector<int> *registers, int *version);
+
 // One parameter of a comparison as compare prints it: "* " when it differs, the register, the
 // caption, then the controller's value and the file's.
 QString compareLine(const CompareRow &r);

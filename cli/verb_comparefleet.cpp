@@ -45,6 +45,7 @@ int compareFleetVerb(Context &ctx)
                 continue;
             diff << r;
             list.append(QJsonObject{{QStringLiteral("register"), r.k},
+                                    {QStringLiteral("key"), r.key},
                                     {QStringLiteral("parameter"), r.caption},
                                     {QStringLiteral("controller"), r.left},
                                     {QStringLiteral("reference"), r.right},

@@ -4,6 +4,7 @@
 #include "config/configfile.h"
 #include "config/krvfile.h"
 #include "config/parametermodel.h"
+#include "config/parameterdefs.h"
 #include "config/registermap.h"
 #include "domain/decimaltext.h"
 
@@ -64,12 +65,14 @@ int diffVerb(Context &ctx)
         ++differ;
         if (ctx.json)
             differences.append(QJsonObject{{QStringLiteral("register"), k},
+                                           {QStringLiteral("key"), registerKeyText(k)},
                                            {QStringLiteral("parameter"), registerCaption(k, ctx.lang)},
                                            {QStringLiteral("a"), va},
                                            {QStringLiteral("b"), vb}});
         else
-            ctx.out << QString::number(k).rightJustified(3) << "  " << registerCaption(k, ctx.lang) << ": " << shown(a, k, va)
-                    << " -> " << shown(b, k, vb) << "\n";
+            ctx.out << QString::number(k).rightJustified(3) << "  "
+                    << (hasControl(k) ? registerKeyText(k) + QStringLiteral("  ") : QString())
+                    << registerCaption(k, ctx.lang) << ": " << shown(a, k, va) << " -> " << shown(b, k, vb) << "\n";
     }
     if (ctx.json)
         ctx.printJson({{QStringLiteral("a"), ctx.args.at(0)},

@@ -3,6 +3,7 @@
 #include "config/changetracker.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
+#include "config/parameterdefs.h"
 #include "config/registercaptions.h"
 #include "presentation/captions.h"
 
@@ -108,13 +109,17 @@ int show(Context &ctx)
         const QString cap = registerCaption(k, ctx.lang);
         const QString value = shown(model, k, ctx.lang);
         const int raw = imageRegister(r.image, k);
+        const QString key = registerKeyText(k);
         if (ctx.json) {
-            rows.append(QJsonObject{{QStringLiteral("register"), k}, {QStringLiteral("control"), info.control},
+            rows.append(QJsonObject{{QStringLiteral("register"), k}, {QStringLiteral("key"), key},
+                                    {QStringLiteral("control"), info.control},
                                     {QStringLiteral("caption"), cap}, {QStringLiteral("value"), value},
                                     {QStringLiteral("raw"), raw},
                                     {QStringLiteral("out_of_range"), outside.contains(k)}});
         } else {
             ctx.out << QStringLiteral("%1  ").arg(k, 3) << padded(cap, 44) << ' ' << padded(value, 28) << " [" << raw << "]";
+            if (!key.isEmpty())
+                ctx.out << "  " << key;
             if (outside.contains(k))
                 ctx.out << "  (" << outside.value(k).join(QStringLiteral(", ")) << ")";
             ctx.out << "\n";

@@ -4,6 +4,7 @@
 #include "app/apppaths.h"
 #include "clicommon.h"
 #include "config/configfile.h"
+#include "config/parameterdefs.h"
 #include "config/parametermodel.h"
 #include "config/transfer.h"
 #include "config/backupstore.h"
@@ -190,6 +191,7 @@ int runWrite(Context &ctx, bool raw)
         QString detail = QString::fromLatin1(QMetaEnum::fromType<ConfigWriter::Result>().valueToKey(int(o.result)));
         if (!o.backupPath.isEmpty())
             detail += QStringLiteral("; backup %1").arg(QFileInfo(o.backupPath).fileName());
+        detail += writtenKeysDetail(o.sent);
         ctx.recordHistory(EventKind::ConfigWrite, QFileInfo(path).fileName(), detail, device);
     }
     switch (o.result) {

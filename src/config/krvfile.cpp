@@ -51,6 +51,27 @@ std::optional<QByteArray> format(const QVector<int> &registers)
     return line;
 }
 
+std::optional<QByteArray> withFields(const QByteArray &text, const QVector<int> &registers)
+{
+    QByteArray out = text;
+    for (int k = 0; k < FieldCount; ++k) {
+        const int v = registers.value(k);
+        if (field(text, k) == v)
+            continue;
+        if (v < 0 || v > 99999)
+            return std::nullopt;
+        const int start = TagLength + FieldWidth * k;
+        if (start + FieldWidth > text.size()) {
+            const auto line = format(registers);
+            if (!line)
+                return std::nullopt;
+            return *line + "\r\n";
+        }
+        out.replace(start, FieldWidth, QByteArray::number(v).rightJustified(FieldWidth, '0'));
+    }
+    return out;
+}
+
 std::optional<QByteArray> toImage(const QByteArray &text, int fields)
 {
     QByteArray image(385, '\0');

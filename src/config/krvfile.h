@@ -20,6 +20,10 @@ bool hasValidTag(const QByteArray &text);
 std::optional<int> field(const QByteArray &text, int k);
 // The line without CR LF; nullopt when a value does not fit five digits.
 std::optional<QByteArray> format(const QVector<int> &registers);
+// The file text with the fields whose value differs from `registers` rewritten in place and
+// every other byte kept; a text too short to hold a changed field is written whole (line and
+// CR LF). nullopt when a value does not fit five digits.
+std::optional<QByteArray> withFields(const QByteArray &text, const QVector<int> &registers);
 // Configuration image laid out like a read response: register k at bytes 2k+3, 2k+4
 // (385 bytes). Takes `fields` fields; nullopt when one of them is out of range.
 std::optional<QByteArray> toImage(const QByteArray &text, int fields);

@@ -30,6 +30,10 @@ enum class WriteWhen {
 };
 
 struct ParameterDef {
+    // Stable name for scripts and listings: lowercase ASCII, "<group>.<name>" in snake case
+    // ("protection.generator_over_voltage_shutdown"); an option button is one value of its
+    // group's parameter: "<group>.<name>.<value>" ("module.type.amf_module").
+    QString key;
     QString id;            // the control's objectName, e.g. "Gens_OV_HScroll", "Edit_Out_Combo(2)"
     ControlKind kind;
     int k = -1;            // configuration register, -1 none
@@ -54,6 +58,7 @@ struct ParameterDef {
     QString registerName;  // main rows: the register's English name when it differs from caption
     QString registerKey;   // main rows: the register's caption labels when they differ
     WriteWhen write = WriteWhen::Always;
+    int sinceVersion = 0;  // first controller software version that has it (0: every version)
 
     bool hasRegister() const { return k >= 0; }
     // Help texts are keyed by the parameter's id.
@@ -64,6 +69,21 @@ struct ParameterDef {
 const QVector<ParameterDef> &parameterDefinitions();
 // nullptr when no definition has that id.
 const ParameterDef *findParameter(const QString &id);
+// nullptr when no definition has that key.
+const ParameterDef *findParameterByKey(const QString &key);
+// The key a setting is read and changed by: the definition's key, for an option button its
+// group's ("module.type" for "module.type.amf_module").
+QString settingKey(const ParameterDef &def);
+// The option buttons of an option group (power-on mode, module type), in code order.
+QVector<const ParameterDef *> optionGroup(int group);
+// Keys of the settings register k holds, in definition order ("" for none).
+QStringList registerKeys(int k);
+// The same as listings print it: joined with "," ("cooling_blower.on_temperature,cooling_blower.off_temperature").
+QString registerKeyText(int k);
+// What the history keeps of a write: "; keys " and the keys of the registers written, joined
+// with "," (curve points counted: "curve_points:16"); "" when none.
+QString writtenKeysDetail(const QVector<QPair<int, int>> &sent);
+
 // The main definition of register k, nullptr for registers without a control and curves.
 const ParameterDef *registerParameter(int k);
 // All definitions of register k (main first).

@@ -2,6 +2,7 @@
 #include "config/controltable.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
+#include "config/parameterdefs.h"
 #include "config/registercaptions.h"
 #include "config/registermap.h"
 #include "config/writeplan.h"
@@ -168,6 +169,7 @@ QVector<CompareRow> compareConfigurations(const QVector<int> &left, const QVecto
         CompareRow row;
         row.k = k;
         row.page = editorPage(k);
+        row.key = registerKeyText(k);
         row.caption = registerCaption(k, lang);
         row.left = l.value(k);
         row.right = r.value(k);
@@ -190,12 +192,13 @@ QByteArray compareCsv(const QVector<CompareRow> &rows, const QString &leftName, 
     QString out = QStringList{zh ? QStringLiteral("寄存器") : QStringLiteral("Register"),
                               zh ? QStringLiteral("页面") : QStringLiteral("Page"),
                               zh ? QStringLiteral("参数") : QStringLiteral("Parameter"), quote(leftName),
-                              quote(rightName), zh ? QStringLiteral("单位") : QStringLiteral("Unit")}
+                              quote(rightName), zh ? QStringLiteral("单位") : QStringLiteral("Unit"),
+                              zh ? QStringLiteral("键") : QStringLiteral("Key")}
                       .join(QLatin1Char(','))
         + QStringLiteral("\r\n");
     for (const CompareRow &r : rows)
         out += QStringList{QString::number(r.k), quote(editorPageCaption(r.page, lang)), quote(r.caption), quote(r.left),
-                           quote(r.right), quote(r.unit)}
+                           quote(r.right), quote(r.unit), quote(r.key)}
                    .join(QLatin1Char(','))
             + QStringLiteral("\r\n");
     return out.toUtf8();

@@ -50,6 +50,7 @@ QVector<int> imageRegisters(const QByteArray &image);
 struct CompareRow {
     int k = 0;
     int page = 0;
+    QString key;     // the keys of the register's parameters (registerKeyText), "" for curve points
     QString caption;
     QString left;
     QString right;
@@ -60,7 +61,8 @@ struct CompareRow {
 // Every listed parameter of two configurations, side by side.
 QVector<CompareRow> compareConfigurations(const QVector<int> &left, const QVector<int> &right, int version,
                                           Language lang);
-// CSV text (UTF-8, comma separated, quoted where needed) with a header line.
+// CSV text (UTF-8, comma separated, quoted where needed) with a header line; the key is the
+// last column.
 QByteArray compareCsv(const QVector<CompareRow> &rows, const QString &leftName, const QString &rightName,
                       Language lang);
 

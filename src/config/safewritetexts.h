@@ -29,6 +29,7 @@ inline constexpr BiText PreviewParameter{"Parameter", "参数"};
 inline constexpr BiText PreviewController{"Controller", "控制器"};
 inline constexpr BiText PreviewNew{"New", "新值"};
 inline constexpr BiText PreviewUnit{"Unit", "单位"};
+inline constexpr BiText PreviewKey{"Key", "键"};
 inline constexpr BiText WriteChangedOnly{"Write changed only", "只写入改变的参数"};
 inline constexpr BiText WriteAll{"Write all", "全部写入"};
 inline constexpr BiText Cancel{"Cancel", "取消"};

@@ -5,97 +5,111 @@ namespace krv {
 
 namespace {
 
-const BiText AcSystemTexts[] = {
-    {"3 phase,4 wire", "3相4线"},
-    {"2 phase,3 wire", "2相3线"},
-    {"Single phase,2 wire", "单相2线"},
-    {"3 phase,3 wire", "3相3线"},
+// An entry of a list: its stable key (what scripts name it by) and its texts.
+struct Entry {
+    const char *key;
+    BiText text;
 };
 
-const BiText ModuleLanguageTexts[] = {
-    {"English", "英语"}, {"Chinese", "简体中文"}, {"Spanish", "西班牙文"}, {"Russian", "俄文"}, {"Turkish", "土耳其语"},
+const Entry AcSystemTexts[] = {
+    {"three_phase_four_wire", {"3 phase,4 wire", "3相4线"}},
+    {"two_phase_three_wire", {"2 phase,3 wire", "2相3线"}},
+    {"single_phase_two_wire", {"Single phase,2 wire", "单相2线"}},
+    {"three_phase_three_wire", {"3 phase,3 wire", "3相3线"}},
 };
 
-const BiText SenderTexts[] = {
-    {"Not used", "不使用"}, {"User defined resistive type", "自定义电阻型"}, {"VDO", "VDO"}, {"MKT", "MKT"},
-    {"MKL", "MKL"}, {"CURTIS", "CURTIS"}, {"DATCON", "DATCON"}, {"VOLVO-EC", "VOLVO-EC"}, {"MKZ", "MKZ"},
-    {"Reserved", "保留"},
+const Entry ModuleLanguageTexts[] = {
+    {"english", {"English", "英语"}}, {"chinese", {"Chinese", "简体中文"}}, {"spanish", {"Spanish", "西班牙文"}},
+    {"russian", {"Russian", "俄文"}}, {"turkish", {"Turkish", "土耳其语"}},
+};
+
+const Entry SenderTexts[] = {
+    {"not_used", {"Not used", "不使用"}}, {"user_defined", {"User defined resistive type", "自定义电阻型"}},
+    {"vdo", {"VDO", "VDO"}}, {"mkt", {"MKT", "MKT"}}, {"mkl", {"MKL", "MKL"}}, {"curtis", {"CURTIS", "CURTIS"}},
+    {"datcon", {"DATCON", "DATCON"}}, {"volvo_ec", {"VOLVO-EC", "VOLVO-EC"}}, {"mkz", {"MKZ", "MKZ"}},
+    {"reserved", {"Reserved", "保留"}},
 };
 const BiText OilDatcon = {"DATCON", "DATCON(10Bar电阻型)"};
 
-const BiText FuelSenderTexts[] = {
-    {"Not used", "不使用"}, {"User defined resistive type", "自定义电阻型"}, {"MKT", "MKT"}, {"MKL", "MKL"},
-    {"Reserved", "保留"}, {"Reserved", "保留"},
+const Entry FuelSenderTexts[] = {
+    {"not_used", {"Not used", "不使用"}}, {"user_defined", {"User defined resistive type", "自定义电阻型"}},
+    {"mkt", {"MKT", "MKT"}}, {"mkl", {"MKL", "MKL"}}, {"reserved_4", {"Reserved", "保留"}},
+    {"reserved_5", {"Reserved", "保留"}},
 };
 
-const BiText OpenCircuitTexts[] = {{"Indication", "指示"}, {"Warn", "警告"}, {"Shutdown", "报警停机"}};
-const BiText FuelInputTexts[] = {{"Digital Input3 Set", "开关量输入3配置"}, {"Fuel Level Sensor", "液位传感器"}};
-const BiText SensorInputTexts[] = {
-    {"Digital Input4 Set", "开关量输入4配置"}, {"Temperature Sensor", "温度传感器"},
-    {"Oil Pressure Sensor", "压力传感器"}, {"Fuel Level Sensor", "液位传感器"},
+const Entry OpenCircuitTexts[] = {
+    {"indication", {"Indication", "指示"}}, {"warn", {"Warn", "警告"}}, {"shutdown", {"Shutdown", "报警停机"}}};
+const Entry FuelInputTexts[] = {{"digital_input", {"Digital Input3 Set", "开关量输入3配置"}},
+                                {"fuel_level_sensor", {"Fuel Level Sensor", "液位传感器"}}};
+const Entry SensorInputTexts[] = {
+    {"digital_input", {"Digital Input4 Set", "开关量输入4配置"}}, {"temperature_sensor", {"Temperature Sensor", "温度传感器"}},
+    {"oil_pressure_sensor", {"Oil Pressure Sensor", "压力传感器"}}, {"fuel_level_sensor", {"Fuel Level Sensor", "液位传感器"}},
 };
-const BiText MaintenanceTexts[] = {{"Warn", "警告"}, {"Shutdown", "停机"}};
-const BiText ActiveSenseTexts[] = {{"Close to activate", "闭合有效"}, {"Open to activate", "断开有效"}};
+const Entry MaintenanceTexts[] = {{"warn", {"Warn", "警告"}}, {"shutdown", {"Shutdown", "停机"}}};
+const Entry ActiveSenseTexts[] = {{"close_to_activate", {"Close to activate", "闭合有效"}},
+                                  {"open_to_activate", {"Open to activate", "断开有效"}}};
 
-// Digital input functions: list entry (English), monitoring caption (English, null = same),
-// Chinese (list and caption alike). Codes 21..31 are built.
+// Digital input functions: key, list entry (English), monitoring caption (English, null =
+// same), Chinese (list and caption alike). Codes 21..31 are built.
 struct InputText {
+    const char *key;
     const char *en;
     const char *monitorEn;
     const char *zh;
 };
 const InputText InputTexts[21] = {
-    {"00 Not used", nullptr, "00 未使用"},
-    {"01 High Temperature input", "01 High temp input", "01 温度高报警输入"},
-    {"02 Low oil pressure warning input", "02 Low pressure input", "02 油压低报警输入"},
-    {"03 Auxiliary warning", "03 Warn input", "03 外部警告输入"},
-    {"04 Emergency stop input", nullptr, "04 紧急停机报警输入"},
-    {"05 High Temperature stop input", "05 WTH STOP by cool", "05 温度过高时散热停机"},
-    {"06 Generator closed input", "06 Gens closed input", "06 发电合闸状态输入"},
-    {nullptr, nullptr, nullptr}, // 7 depends on the module type
-    {"08 Inhibit high temperature stop", "08 Inhibit WTH STOP", "08 温度高停机禁止"},
-    {"09 Inhibit low oil pressure stop", "09 Inhibit OPL STOP", "09 油压低停机禁止"},
-    {"10 Remote start", nullptr, "10 远端开机输入"},
-    {"11 Fuel level warn", nullptr, "11 燃油位低警告输入"},
-    {"12 Coolant level warn", nullptr, "12 冷却液位低警告输入"},
-    {"13 Fuel level shutdown", nullptr, "13 燃油位低停机输入"},
-    {"14 Coolant level shutdown", nullptr, "14 冷却液位低停机输入"},
-    {"15 Inhibit start auto", nullptr, "15 自动开机禁止"},
-    {"16 Reserved", nullptr, "16 保留"},
-    {"17 Reserved", nullptr, "17 保留"},
-    {"18 Panel Lock", nullptr, "18 面板按键禁止"},
-    {"19 Man/Auto Switch", nullptr, "19 手自动模式转换"},
-    {"20 Access Control", nullptr, "20 门禁"},
+    {"not_used", "00 Not used", nullptr, "00 未使用"},
+    {"high_temperature", "01 High Temperature input", "01 High temp input", "01 温度高报警输入"},
+    {"low_oil_pressure_warning", "02 Low oil pressure warning input", "02 Low pressure input", "02 油压低报警输入"},
+    {"auxiliary_warning", "03 Auxiliary warning", "03 Warn input", "03 外部警告输入"},
+    {"emergency_stop", "04 Emergency stop input", nullptr, "04 紧急停机报警输入"},
+    {"high_temperature_stop", "05 High Temperature stop input", "05 WTH STOP by cool", "05 温度过高时散热停机"},
+    {"generator_closed", "06 Generator closed input", "06 Gens closed input", "06 发电合闸状态输入"},
+    {"mains_closed", nullptr, nullptr, nullptr}, // 7: the texts depend on the module type
+    {"inhibit_high_temperature_stop", "08 Inhibit high temperature stop", "08 Inhibit WTH STOP", "08 温度高停机禁止"},
+    {"inhibit_low_oil_pressure_stop", "09 Inhibit low oil pressure stop", "09 Inhibit OPL STOP", "09 油压低停机禁止"},
+    {"remote_start", "10 Remote start", nullptr, "10 远端开机输入"},
+    {"fuel_level_warning", "11 Fuel level warn", nullptr, "11 燃油位低警告输入"},
+    {"coolant_level_warning", "12 Coolant level warn", nullptr, "12 冷却液位低警告输入"},
+    {"fuel_level_shutdown", "13 Fuel level shutdown", nullptr, "13 燃油位低停机输入"},
+    {"coolant_level_shutdown", "14 Coolant level shutdown", nullptr, "14 冷却液位低停机输入"},
+    {"inhibit_auto_start", "15 Inhibit start auto", nullptr, "15 自动开机禁止"},
+    {"reserved_16", "16 Reserved", nullptr, "16 保留"},
+    {"reserved_17", "17 Reserved", nullptr, "17 保留"},
+    {"panel_lock", "18 Panel Lock", nullptr, "18 面板按键禁止"},
+    {"manual_auto_switch", "19 Man/Auto Switch", nullptr, "19 手自动模式转换"},
+    {"access_control", "20 Access Control", nullptr, "20 门禁"},
 };
 constexpr int InputCodes = 32;
 
 // Relay output functions: list entry and monitoring caption in both languages (null = same
 // as the list entry). Code 6 depends on the module type; 18..25 exist only as captions.
 struct OutputText {
+    const char *key;
     const char *en;
     const char *monitorEn;
     const char *zh;
     const char *monitorZh;
 };
 const OutputText OutputTexts[18] = {
-    {"00 Not used", nullptr, "00 未使用", nullptr},
-    {"01 Common alarm", nullptr, "01 公共报警输出", nullptr},
-    {"02 Energized to stop", nullptr, "02 得电停机控制", nullptr},
-    {"03 Idle control", nullptr, "03 怠速控制", nullptr},
-    {"04 Preheat control", nullptr, "04 预热控制", nullptr},
-    {"05 Close Generator", "05 Close gens", "05 发电合闸", nullptr},
-    {nullptr, nullptr, nullptr, nullptr}, // 6 depends on the module type
-    {"07 Open ATS", nullptr, "07 分闸", nullptr},
-    {"08 Raise speed enegised", "08 Raise speed", "08 升速控制", nullptr},
-    {"09 Drop speed enegised", "09 Drop speed", "09 降速控制", "9 降速控制"},
-    {"10 Generator run output", nullptr, "10 机组运行输出", nullptr},
-    {"11 Fuel pump control", nullptr, "11 燃油泵控制", nullptr},
-    {"12 High speed control", nullptr, "12 高速控制", nullptr},
-    {"13 In auto mode", nullptr, "13 系统在自动模式", nullptr},
-    {"14 Fuel relay output", nullptr, "14 燃油继电器输出", nullptr},
-    {"15 Excite generator", nullptr, "15 充磁输出", nullptr},
-    {"16 Cooler output", nullptr, "16 冷却风机输出", nullptr},
-    {"17 Louver control", nullptr, "17 百叶窗控制", nullptr},
+    {"not_used", "00 Not used", nullptr, "00 未使用", nullptr},
+    {"common_alarm", "01 Common alarm", nullptr, "01 公共报警输出", nullptr},
+    {"energized_to_stop", "02 Energized to stop", nullptr, "02 得电停机控制", nullptr},
+    {"idle_control", "03 Idle control", nullptr, "03 怠速控制", nullptr},
+    {"preheat_control", "04 Preheat control", nullptr, "04 预热控制", nullptr},
+    {"close_generator", "05 Close Generator", "05 Close gens", "05 发电合闸", nullptr},
+    {"close_mains", nullptr, nullptr, nullptr, nullptr}, // 6: the texts depend on the module type
+    {"open_ats", "07 Open ATS", nullptr, "07 分闸", nullptr},
+    {"raise_speed", "08 Raise speed enegised", "08 Raise speed", "08 升速控制", nullptr},
+    {"drop_speed", "09 Drop speed enegised", "09 Drop speed", "09 降速控制", "9 降速控制"},
+    {"generator_run", "10 Generator run output", nullptr, "10 机组运行输出", nullptr},
+    {"fuel_pump_control", "11 Fuel pump control", nullptr, "11 燃油泵控制", nullptr},
+    {"high_speed_control", "12 High speed control", nullptr, "12 高速控制", nullptr},
+    {"in_auto_mode", "13 In auto mode", nullptr, "13 系统在自动模式", nullptr},
+    {"fuel_relay", "14 Fuel relay output", nullptr, "14 燃油继电器输出", nullptr},
+    {"excite_generator", "15 Excite generator", nullptr, "15 充磁输出", nullptr},
+    {"cooler", "16 Cooler output", nullptr, "16 冷却风机输出", nullptr},
+    {"louver_control", "17 Louver control", nullptr, "17 百叶窗控制", nullptr},
 };
 constexpr int OutputListCodes = 18;
 static_assert(int(OutputFunction::Louver) == OutputListCodes - 1, "one code for every output list entry");
@@ -107,11 +121,20 @@ QString twoDigits(int code)
 }
 
 template <std::size_t N>
-QStringList fromTable(const BiText (&table)[N], Language lang)
+QStringList fromTable(const Entry (&table)[N], Language lang)
 {
     QStringList out;
-    for (const BiText &t : table)
-        out << t.text(lang);
+    for (const Entry &t : table)
+        out << t.text.text(lang);
+    return out;
+}
+
+template <std::size_t N>
+QStringList keysOf(const Entry (&table)[N])
+{
+    QStringList out;
+    for (const Entry &t : table)
+        out << QLatin1String(t.key);
     return out;
 }
 
@@ -164,6 +187,36 @@ int vocabularySize(Vocab vocab)
     case Vocab::OutputFunction: return OutputListCodes;
     }
     return 0;
+}
+
+QStringList vocabularyKeys(Vocab vocab)
+{
+    switch (vocab) {
+    case Vocab::None: return {};
+    case Vocab::AcSystem: return keysOf(AcSystemTexts);
+    case Vocab::ModuleLanguage: return keysOf(ModuleLanguageTexts);
+    case Vocab::SenderType:
+    case Vocab::OilSenderType: return keysOf(SenderTexts);
+    case Vocab::FuelSenderType: return keysOf(FuelSenderTexts);
+    case Vocab::OpenCircuitAction: return keysOf(OpenCircuitTexts);
+    case Vocab::FuelInputType: return keysOf(FuelInputTexts);
+    case Vocab::SensorInputType: return keysOf(SensorInputTexts);
+    case Vocab::MaintenanceAction: return keysOf(MaintenanceTexts);
+    case Vocab::ActiveSense: return keysOf(ActiveSenseTexts);
+    case Vocab::InputFunction: {
+        QStringList l;
+        for (int c = 0; c < InputCodes; ++c)
+            l << (c <= 20 ? QString::fromLatin1(InputTexts[c].key) : QStringLiteral("reserved_%1").arg(c));
+        return l;
+    }
+    case Vocab::OutputFunction: {
+        QStringList l;
+        for (const OutputText &t : OutputTexts)
+            l << QLatin1String(t.key);
+        return l;
+    }
+    }
+    return {};
 }
 
 QStringList vocabularyEntries(Vocab vocab, Language lang, ModuleType type)

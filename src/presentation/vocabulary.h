@@ -31,6 +31,9 @@ enum class Vocab {
 // the input functions depend on the module type.
 QStringList vocabularyEntries(Vocab vocab, Language lang, ModuleType type);
 int vocabularySize(Vocab vocab);
+// Stable keys of a list's entries, by code ("amf_module" style: lowercase ASCII and '_'),
+// the same in both languages and for both module types.
+QStringList vocabularyKeys(Vocab vocab);
 
 // The texts the module-type layout puts at the mains positions of the function lists.
 QString outputMainsEntry(Language lang, ModuleType type);   // position 6

@@ -2,6 +2,7 @@
 #include "report/pdftextmap.h"
 #include "io/safefile.h"
 #include "config/factorydefaults.h"
+#include "config/parameterdefs.h"
 #include "config/parametertext.h"
 #include "config/registercaptions.h"
 #include "config/registermap.h"
@@ -214,7 +215,9 @@ QVector<Block> layout(const ReportInput &in, int width)
         const QString defUnit = defaultText.unit(k);
         if (r.differs)
             r.def = defaultText.value(k) + (defUnit.isEmpty() ? QString() : QLatin1Char(' ') + defUnit);
-        r.name = registerCaption(k, lang);
+        // The parameter's name, then its key for scripts (get/set).
+        const QString key = registerKeyText(k);
+        r.name = registerCaption(k, lang) + (key.isEmpty() ? QString() : QStringLiteral("  [%1]").arg(key));
         needValue = qMax(needValue, need(r.value));
         needDef = qMax(needDef, need(r.def));
         rows << r;

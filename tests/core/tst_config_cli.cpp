@@ -1,7 +1,9 @@
 // krv740ctl defaults and show, run inside the test process.
 #include "cliinprocess.h"
 #include "config/factorydefaults.h"
+#include "config/parameterdefs.h"
 #include "config/registermap.h"
+#include "presentation/vocabulary.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +22,7 @@ private slots:
     void showEveryKind_data();
     void showEveryKind();
     void paramsCatalogue();
+    void metadataReadBackEqualsTheDefinitions();
 };
 
 static int runCtl(const QStringList &args, QByteArray *out)
@@ -181,7 +184,7 @@ void TestConfigCli::paramsCatalogue()
 {
     QByteArray out;
     QCOMPARE(runCtl({QStringLiteral("--json"), QStringLiteral("params")}, &out), 0);
-    const QJsonArray rows = QJsonDocument::fromJson(out).array();
+    const QJsonArray rows = QJsonDocument::fromJson(out).object().value(QStringLiteral("parameters")).toArray();
     QHash<QString, QJsonObject> byId;
     for (const auto &v : rows)
         byId.insert(v.toObject().value(QStringLiteral("id")).toString(), v.toObject());
@@ -205,13 +208,73 @@ void TestConfigCli::paramsCatalogue()
 
     QCOMPARE(runCtl({QStringLiteral("--json"), QStringLiteral("--lang"), QStringLiteral("zh"), QStringLiteral("params")}, &out), 0);
     bool found = false;
-    for (const auto &v : QJsonDocument::fromJson(out).array())
+    for (const auto &v : QJsonDocument::fromJson(out).object().value(QStringLiteral("parameters")).toArray())
         if (v.toObject().value(QStringLiteral("id")).toString() == QLatin1String("Load_Timers_HScroll(0)")) {
             QCOMPARE(v.toObject().value(QStringLiteral("unit")).toString(), QStringLiteral("秒"));
             QVERIFY(!v.toObject().value(QStringLiteral("caption")).toString().contains(QLatin1String("Stop")));
             found = true;
         }
     QVERIFY(found);
+}
+
+// The metadata document read as another program would read it, field by field against the
+// definitions it was made from.
+void TestConfigCli::metadataReadBackEqualsTheDefinitions()
+{
+    using namespace krv;
+    QByteArray out;
+    QCOMPARE(runCtl({QStringLiteral("--json"), QStringLiteral("params")}, &out), 0);
+    const QJsonObject doc = QJsonDocument::fromJson(out).object();
+    QCOMPARE(doc.value(QStringLiteral("format")).toString(), QStringLiteral("krv740-parameters"));
+    QCOMPARE(doc.value(QStringLiteral("format_version")).toInt(), 1);
+    const QJsonArray rows = doc.value(QStringLiteral("parameters")).toArray();
+    const auto &defs = parameterDefinitions();
+    QCOMPARE(rows.size(), defs.size());
+    for (int i = 0; i < defs.size(); ++i) {
+        const ParameterDef &d = defs[i];
+        const QJsonObject o = rows[i].toObject();
+        const QByteArray key = d.key.toUtf8();
+        const char *what = key.constData();
+        QVERIFY2(o.value(QStringLiteral("key")).toString() == d.key, what);
+        QVERIFY2(o.value(QStringLiteral("id")).toString() == d.id, what);
+        QVERIFY2(o.value(QStringLiteral("register")).toInt(-1) == d.k, what);
+        QVERIFY2(o.value(QStringLiteral("bits")).toString() == d.bits, what);
+        const double scale = o.value(QStringLiteral("scale")).toDouble();
+        QVERIFY2(scale == d.scale, what);
+        const auto [lo, hi] = parameterRange(d);
+        QVERIFY2(qRound(o.value(QStringLiteral("min")).toDouble() * scale) == lo, what);
+        QVERIFY2(qRound(o.value(QStringLiteral("max")).toDouble() * scale) == hi, what);
+        QVERIFY2(qRound(o.value(QStringLiteral("step")).toDouble() * scale) == d.step, what);
+        QVERIFY2(qRound(o.value(QStringLiteral("default")).toDouble() * scale) == d.defaultValue, what);
+        QVERIFY2(o.value(QStringLiteral("decimals")).toInt() == d.decimals, what);
+        const QJsonObject units = o.value(QStringLiteral("units")).toObject();
+        QVERIFY2(units.value(QStringLiteral("en")).toString() == d.unit.text(Language::English), what);
+        QVERIFY2(units.value(QStringLiteral("zh")).toString() == d.unit.text(Language::Chinese), what);
+        const QJsonObject captions = o.value(QStringLiteral("captions")).toObject();
+        QVERIFY2(captions.value(QStringLiteral("en")).toString() == parameterCaption(d, Language::English), what);
+        QVERIFY2(captions.value(QStringLiteral("zh")).toString() == parameterCaption(d, Language::Chinese), what);
+        QVERIFY2(!o.value(QStringLiteral("help")).toObject().value(QStringLiteral("zh")).toString().isEmpty(), what);
+        QVERIFY2(o.value(QStringLiteral("since_version")).toInt(0) == d.sinceVersion, what);
+        const ParameterDef *main = d.hasRegister() ? registerParameter(d.k) : nullptr;
+        const QString written = o.value(QStringLiteral("written")).toString();
+        QVERIFY2(!main ? written == QLatin1String("never")
+                       : main->write == WriteWhen::MainsOnly ? written == QLatin1String("amf_module_only")
+                       : main->write == WriteWhen::Superuser ? written == QLatin1String("access_level_4_and_5")
+                                                             : written == QLatin1String("always"),
+                 what);
+        if (d.kind == ControlKind::List) {
+            const QJsonArray vocabulary = o.value(QStringLiteral("vocabulary")).toArray();
+            const QStringList keys = vocabularyKeys(d.vocab);
+            const QStringList zh = vocabularyEntries(d.vocab, Language::Chinese, ModuleType::AMF);
+            QVERIFY2(vocabulary.size() == keys.size(), what);
+            for (int c = 0; c < keys.size(); ++c) {
+                const QJsonObject e = vocabulary[c].toObject();
+                QVERIFY2(e.value(QStringLiteral("code")).toInt() == c && e.value(QStringLiteral("key")).toString() == keys[c]
+                             && e.value(QStringLiteral("zh")).toString() == zh[c],
+                         what);
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConfigCli)

@@ -8,8 +8,10 @@
 #include "config/registermap.h"
 #include "presentation/captions.h"
 #include "presentation/controls.h"
+#include "presentation/vocabulary.h"
 #include "presentation/ui/editorlayout.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
@@ -20,6 +22,8 @@ class TestParameterDefinitions : public QObject
     Q_OBJECT
 private slots:
     void idsAreUniqueAndMatchTheControlTable();
+    void keysAreUniqueAndWellFormed();
+    void vocabularyKeysAreUniqueAndWellFormed();
     void everyControlledRegisterHasOneMainDefinition();
     void registerPartsAreDistinct();
     void captionKeysNameExistingLabels();
@@ -41,6 +45,46 @@ void TestParameterDefinitions::idsAreUniqueAndMatchTheControlTable()
         ids.insert(defs[i].id);
         QCOMPARE(controls[i].name, defs[i].id);
         QCOMPARE(findParameter(defs[i].id), &defs[i]);
+    }
+}
+
+// One key per definition: lowercase ASCII, "<group>.<name>"; an option button names its group's
+// parameter and its own value ("<group>.<name>.<value>"), the same parameter for the whole group.
+void TestParameterDefinitions::keysAreUniqueAndWellFormed()
+{
+    static const QRegularExpression part(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    QSet<QString> keys;
+    QHash<int, QSet<QString>> groupKeys;
+    for (const ParameterDef &d : parameterDefinitions()) {
+        QVERIFY2(!d.key.isEmpty() && !keys.contains(d.key), qPrintable(d.id + QLatin1Char(' ') + d.key));
+        keys.insert(d.key);
+        QCOMPARE(findParameterByKey(d.key), &d);
+        const QStringList parts = d.key.split(QLatin1Char('.'));
+        QVERIFY2(parts.size() == (d.kind == ControlKind::Option ? 3 : 2), qPrintable(d.key));
+        for (const QString &p : parts)
+            QVERIFY2(part.match(p).hasMatch() && !p.endsWith(QLatin1Char('_')) && !p.contains(QLatin1String("__")),
+                     qPrintable(d.key));
+        if (d.kind == ControlKind::Option)
+            groupKeys[d.optionGroup].insert(settingKey(d));
+    }
+    for (auto it = groupKeys.cbegin(); it != groupKeys.cend(); ++it) {
+        QCOMPARE(it.value().size(), 1);
+        // The group's key is a setting of its own, never the key of another definition.
+        QVERIFY(!keys.contains(*it.value().cbegin()));
+    }
+}
+
+void TestParameterDefinitions::vocabularyKeysAreUniqueAndWellFormed()
+{
+    static const QRegularExpression form(QStringLiteral("^[a-z][a-z0-9_]*[a-z0-9]$"));
+    for (const ParameterDef &d : parameterDefinitions()) {
+        if (d.kind != ControlKind::List)
+            continue;
+        const QStringList keys = vocabularyKeys(d.vocab);
+        QCOMPARE(keys.size(), vocabularySize(d.vocab));
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+        for (const QString &k : keys)
+            QVERIFY2(form.match(k).hasMatch(), qPrintable(d.key + QLatin1Char(' ') + k));
     }
 }
 

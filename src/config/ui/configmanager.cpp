@@ -9,6 +9,7 @@
 #include "app/ui/messages.h"
 #include "config/configfile.h"
 #include "config/factorydefaults.h"
+#include "config/parameterdefs.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"
 #include "config/backupstore.h"
@@ -327,6 +328,7 @@ void ConfigManager::onSafeFinished(const SafeWriteOutcome &outcome)
         QString detail = QString::fromLatin1(QMetaEnum::fromType<ConfigWriter::Result>().valueToKey(int(outcome.result)));
         if (!outcome.backupPath.isEmpty())
             detail += QStringLiteral("; backup %1").arg(QFileInfo(outcome.backupPath).fileName());
+        detail += writtenKeysDetail(outcome.sent);
         recordEvent(m_shell.context(), EventKind::ConfigWrite, m_fileName, detail);
     }
     if (outcome.stage != SafeWriteOutcome::Stage::Write) {

@@ -41,9 +41,9 @@ WritePreviewDialog::WritePreviewDialog(const WritePreviewRequest &r) : QDialog(r
     }
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("Preview_Tree"));
-    m_tree->setColumnCount(4);
+    m_tree->setColumnCount(5);
     m_tree->setHeaderLabels({PreviewParameter.text(r.lang), PreviewController.text(r.lang), PreviewNew.text(r.lang),
-                             PreviewUnit.text(r.lang)});
+                             PreviewUnit.text(r.lang), PreviewKey.text(r.lang)});
     m_tree->setRootIsDecorated(true);
     QTreeWidgetItem *group = nullptr;
     int page = -1;
@@ -56,12 +56,12 @@ WritePreviewDialog::WritePreviewDialog(const WritePreviewRequest &r) : QDialog(r
             group->setFont(0, f);
             group->setFirstColumnSpanned(true);
         }
-        new QTreeWidgetItem(group, {row.caption, row.left, QStringLiteral("→ ") + row.right, row.unit});
+        new QTreeWidgetItem(group, {row.caption, row.left, QStringLiteral("→ ") + row.right, row.unit, row.key});
     }
     m_tree->expandAll();
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_tree->header()->setStretchLastSection(false);
-    for (int c = 1; c < 4; ++c)
+    for (int c = 1; c < 5; ++c)
         m_tree->resizeColumnToContents(c);
     layout->addWidget(m_tree, 1);
 
