@@ -92,11 +92,11 @@ ParameterDef place(ParameterDef d, const Reg &r)
     return d;
 }
 
-ParameterDef slider(const char *key, const QString &id, int lo, int hi, int page, const QString &label, F f, const char *unit, int def,
+ParameterDef slider(const char *name, const QString &id, int lo, int hi, int page, const QString &label, F f, const char *unit, int def,
                     const char *caption, const char *key, const Reg &r)
 {
     ParameterDef d;
-    d.key = S(key);
+    d.key = S(name);
     d.id = id;
     d.kind = K::Slider;
     d.minimum = lo;
@@ -115,11 +115,11 @@ ParameterDef slider(const char *key, const QString &id, int lo, int hi, int page
     return place(d, r);
 }
 
-ParameterDef spinner(const char *key, const char *id, const char *upDown, int lo, int hi, int inc, int def, const char *unit,
+ParameterDef spinner(const char *name, const char *id, const char *upDown, int lo, int hi, int inc, int def, const char *unit,
                      const char *caption, const char *key, const Reg &r)
 {
     ParameterDef d;
-    d.key = S(key);
+    d.key = S(name);
     d.id = S(id);
     d.kind = K::Spinner;
     d.minimum = lo;
@@ -135,10 +135,10 @@ ParameterDef spinner(const char *key, const char *id, const char *upDown, int lo
     return place(d, r);
 }
 
-ParameterDef choice(const QString &key, K kind, const QString &id, int def, int group, const char *caption, const QString &key, const Reg &r)
+ParameterDef choice(const QString &name, K kind, const QString &id, int def, int group, const char *caption, const QString &key, const Reg &r)
 {
     ParameterDef d;
-    d.key = key;
+    d.key = name;
     d.id = id;
     d.kind = kind;
     d.minimum = 0;
@@ -150,15 +150,15 @@ ParameterDef choice(const QString &key, K kind, const QString &id, int def, int 
     return place(d, r);
 }
 
-ParameterDef check(const char *key, const QString &id, int def, const char *caption, const Reg &r,
+ParameterDef check(const char *name, const QString &id, int def, const char *caption, const Reg &r,
                    const char *captionKey = "")
 {
-    return choice(S(key), K::Check, id, def, 0, caption, S(captionKey), r);
+    return choice(S(name), K::Check, id, def, 0, caption, S(captionKey), r);
 }
 
-ParameterDef option(const char *key, const QString &id, int group, int def, const char *caption, const Reg &r)
+ParameterDef option(const char *name, const QString &id, int group, int def, const char *caption, const Reg &r)
 {
-    return choice(S(key), K::Option, id, def, group, caption, {}, r);
+    return choice(S(name), K::Option, id, def, group, caption, {}, r);
 }
 
 // Parameters of the shared inputs 3 and 4 (fuel-level sender, configurable sensor), which
@@ -169,10 +169,10 @@ ParameterDef since20(ParameterDef d)
     return d;
 }
 
-ParameterDef list(const char *key, const QString &id, Vocab v, int def, const char *caption, const char *key, const Reg &r)
+ParameterDef list(const char *name, const QString &id, Vocab v, int def, const char *caption, const char *key, const Reg &r)
 {
     ParameterDef d;
-    d.key = S(key);
+    d.key = S(name);
     d.id = id;
     d.kind = K::List;
     d.minimum = 0;
@@ -185,7 +185,7 @@ ParameterDef list(const char *key, const QString &id, Vocab v, int def, const ch
 }
 
 struct TimerRow {
-    const char *key;
+    const char *name;
     int lo, hi, page, def;
     const char *caption;
     int k;
@@ -299,7 +299,7 @@ QVector<ParameterDef> buildDefinitions()
         {"battery_start.max_charge_time", 0, 6000, 60, 300, "Bats Max Time Of Charge", 125},
     };
     for (int i = 0; i < 12; ++i)
-        t << slider(start[i].key, idx("Start_Timers_HScroll", i), start[i].lo, start[i].hi, start[i].page, idx("Start_Timers", i),
+        t << slider(start[i].name, idx("Start_Timers_HScroll", i), start[i].lo, start[i].hi, start[i].page, idx("Start_Timers", i),
                     F::Plain, i >= 9 ? "min" : "s", start[i].def, start[i].caption,
                     idx("Start_Timer_Label", i).toLatin1().constData(), i < 2 ? mains(start[i].k) : main(start[i].k));
     const TimerRow load[12] = {
@@ -318,13 +318,13 @@ QVector<ParameterDef> buildDefinitions()
     };
     for (int i = 0; i < 12; ++i) {
         const bool tenths = i == 5 || i == 6 || (i >= 8 && i <= 11);
-        t << slider(load[i].key, idx("Load_Timers_HScroll", i), load[i].lo, load[i].hi, load[i].page, idx("Load_Timers", i),
+        t << slider(load[i].name, idx("Load_Timers_HScroll", i), load[i].lo, load[i].hi, load[i].page, idx("Load_Timers", i),
                     tenths ? F::Tenths : F::Plain, "s", load[i].def, load[i].caption,
                     idx("Load_Timer_Label", i).toLatin1().constData(), main(load[i].k));
     }
     // ---- Thresholds ----
     struct Hard {
-        const char *key;
+        const char *name;
         const char *id;
         int lo, hi, page;
         const char *label;
@@ -352,10 +352,10 @@ QVector<ParameterDef> buildDefinitions()
         {"fuel_pump.off_level", "HScroll2", 0, 100, 10, "Label12", F::Plain, "%", 80, "Fuel pump off", 23, 33},
     };
     for (const Hard &h : hard)
-        t << slider(h.key, S(h.id), h.lo, h.hi, h.page, S(h.label), h.f, h.unit, h.def, h.caption,
+        t << slider(h.name, S(h.id), h.lo, h.hi, h.page, S(h.label), h.f, h.unit, h.def, h.caption,
                     idx("Hard_Threshold_Label", h.key).toLatin1().constData(), h.k <= 3 ? mains(h.k) : main(h.k));
     struct Row {
-        const char *key;
+        const char *name;
         int lo, hi, def;
         F f;
         const char *unit;
@@ -382,7 +382,7 @@ QVector<ParameterDef> buildDefinitions()
                                    "Cooling blower on / off", "Hard_Threshold_Label(16)+Hard_Threshold_Label(17)"}
                       : i == 2 ? second(101, "0-7")
                                : main(water[i].k);
-        t << slider(water[i].key, idx("High_Water_HScroll", i), water[i].lo, water[i].hi, 10, idx("High_Water_Label", i), water[i].f,
+        t << slider(water[i].name, idx("High_Water_HScroll", i), water[i].lo, water[i].hi, 10, idx("High_Water_Label", i), water[i].f,
                     water[i].unit, water[i].def, water[i].caption,
                     idx("Hard_Threshold_Label", water[i].key).toLatin1().constData(), r);
     }
@@ -394,7 +394,7 @@ QVector<ParameterDef> buildDefinitions()
         {"self_test.running_time", 0, 500, 30, F::Plain, "min", "Self test Running Time", 31, 124},
     };
     for (int i = 0; i < 5; ++i)
-        t << slider(fuel[i].key, idx("Low_Fuel_HScroll", i), fuel[i].lo, fuel[i].hi, 10, idx("Low_Fuel_Label", i), fuel[i].f,
+        t << slider(fuel[i].name, idx("Low_Fuel_HScroll", i), fuel[i].lo, fuel[i].hi, 10, idx("Low_Fuel_Label", i), fuel[i].f,
                     fuel[i].unit, fuel[i].def, fuel[i].caption,
                     idx("Hard_Threshold_Label", fuel[i].key).toLatin1().constData(), main(fuel[i].k));
     // ---- Maintenance and battery start ----

@@ -14,6 +14,7 @@ using namespace krv::test;
 namespace {
 
 const QString Port = QStringLiteral("/dev/ttyV0");
+using Fields = QList<QPair<int, int>>; // register, value
 
 } // namespace
 
@@ -52,9 +53,9 @@ void TstSetCli::setFile_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("assignments");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QList<QPair<int, int>>>("fields");
+    QTest::addColumn<Fields>("fields");
     QTest::addColumn<QString>("says");
-    using F = QList<QPair<int, int>>;
+    using F = Fields;
     const QString en = QStringLiteral("en"), zh = QStringLiteral("zh");
     QTest::newRow("good value") << en << QStringList{"protection.generator_over_voltage_shutdown=270"} << 0
                                 << F{{23, 270}} << "";
@@ -103,7 +104,7 @@ void TstSetCli::setFile()
     QFETCH(QString, lang);
     QFETCH(QStringList, assignments);
     QFETCH(int, code);
-    QFETCH(QList<QPair<int, int>>, fields);
+    QFETCH(Fields, fields);
     QFETCH(QString, says);
     const QString f = m_dir.filePath(QStringLiteral("set.Krv"));
     writeFile(f, m_factory);
