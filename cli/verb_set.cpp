@@ -222,7 +222,7 @@ int setVerb(Context &ctx)
         QString key, value;
         if (!splitAssignment(a, &key, &value))
             errors << NotAssignment.text(ctx.lang).arg(a);
-        else if (!findSetting(key.toLower()))
+        else if (toController && !findSetting(key.trimmed().toLower())) // before the port is opened
             errors << UnknownKey.text(ctx.lang).arg(key, nearestSettingKeys(key).join(QStringLiteral(", ")));
         else
             assignments.append({key, value});
