@@ -248,8 +248,8 @@ void TestConfigCli::metadataReadBackEqualsTheDefinitions()
         QVERIFY2(qRound(o.value(QStringLiteral("default")).toDouble() * scale) == d.defaultValue, what);
         QVERIFY2(o.value(QStringLiteral("decimals")).toInt() == d.decimals, what);
         const QJsonObject units = o.value(QStringLiteral("units")).toObject();
-        QVERIFY2(units.value(QStringLiteral("en")).toString() == d.unit.text(Language::English), what);
-        QVERIFY2(units.value(QStringLiteral("zh")).toString() == d.unit.text(Language::Chinese), what);
+        QVERIFY2(units.value(QStringLiteral("en")).toString() == parameterUnit(d, Language::English), what);
+        QVERIFY2(units.value(QStringLiteral("zh")).toString() == parameterUnit(d, Language::Chinese), what);
         const QJsonObject captions = o.value(QStringLiteral("captions")).toObject();
         QVERIFY2(captions.value(QStringLiteral("en")).toString() == parameterCaption(d, Language::English), what);
         QVERIFY2(captions.value(QStringLiteral("zh")).toString() == parameterCaption(d, Language::Chinese), what);

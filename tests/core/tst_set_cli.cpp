@@ -181,7 +181,9 @@ void TstSetCli::setPortWritesOneRegisterAndChecksIt()
 
 void TstSetCli::setPortRefusesWithoutWriting()
 {
-    ProgramController sim; // an Auto Start Module
+    sim::SimOptions asm_;
+    asm_.autoStart = true;
+    ProgramController sim(asm_);
     SimPorts ports;
     ports.add(Port, &sim.controller);
     int writes = 0;
