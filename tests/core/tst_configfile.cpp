@@ -64,11 +64,42 @@ void TstConfigFile::savedRightAfterStart()
         QCOMPARE(fieldOf(text, k), 0);
     QVERIFY(fieldOf(text, 99) == 20 || fieldOf(text, 99) == 21);
     QCOMPARE(fieldOf(text, 100), fieldOf(text, 99));
-    // Fields in register order: each one is the register's encoding from the controls.
+    // The whole file, field by field: the factory value of every register, register 100
+    // repeating the module type (21, "Auto Start Module"), the four initial user curves with X in
+    // tenths of an ohm (the configurable sensor starts with the temperature curve).
+    const QByteArray factory = "KRV740DC00"
+        "00010000050018400276000100009800001000010000300000" // 0..9
+        "00008000100001000000000100001000000000200000000050" // 10..19
+        "01180000040010000264001960120001710004500057000098" // 20..29
+        "00103000100005000080000000000000000000000000000060" // 30..39
+        "00330000800002500001000010000100500005000012001296" // 40..49
+        "00001000080001400002000030000500006000010000100020" // 50..59
+        "00002000200001000020000110002000012000200000000000" // 60..69
+        "00000000010000100000000020036000140002000000100000" // 70..79
+        "00000000080000800003000000000000000000000000000000" // 80..89
+        "00000000000000000000000000000000000000000000000021" // 90..99
+        "00021154000002000020000000024000550001100021000470" // 100..109
+        "00000000950012400000000000010000020000000000100080" // 110..119
+        "00005001300000500336000300030000000002100028000390" // 120..129
+        "00560011600258003000001400011000100000900008000060" // 130..139
+        "00040000200025000350005900098001340016200192002000" // 140..149
+        "00000000000020000400006000080001000010000000000200" // 150..159
+        "00400008000100001200016000200000000000100002000040" // 160..169
+        "00050000600008000100000000021000280003900056001160" // 170..179
+        "02580030000014000110001000009000080000600004000020" // 180..189
+        "\r\n";
+    for (int k = 0; k < cfg::RegisterCount; ++k)
+        QVERIFY2(fieldOf(text, k) == fieldOf(factory, k),
+                 qPrintable(QStringLiteral("register %1: %2, expected %3").arg(k).arg(fieldOf(text, k)).arg(fieldOf(factory, k))));
+    QCOMPARE(text, factory);
+    // A write sends the same values, but the oil curve from the sender selected (MKZ) rather than
+    // the user's column; the temperature sender MKZ has the initial user curve.
+    const QVector<int> oilMkz = {150, 300, 500, 860, 1000, 1320, 1680, 2000, 0, 100, 200, 400, 500, 700, 1000, 1000};
     for (int k = 0; k < cfg::RegisterCount; ++k) {
-        if (k == 100 || !hasControl(k))
+        if (!hasControl(k))
             continue;
-        QCOMPARE(fieldOf(text, k), *model.encodeRegister(k, ParameterModel::CurveSource::File));
+        const int expected = k >= 142 && k < 158 ? oilMkz.at(k - 142) : fieldOf(factory, k);
+        QVERIFY2(model.encodeRegister(k, ParameterModel::CurveSource::Controller) == expected, qPrintable(QString::number(k)));
     }
 }
 

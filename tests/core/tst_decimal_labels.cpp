@@ -17,6 +17,8 @@ private slots:
     void quotients();
     void labels_data();
     void labels();
+    void sensorThreshold_data();
+    void sensorThreshold();
     void overCurrentFromTypedFullLoad_data();
     void overCurrentFromTypedFullLoad();
     void curveEditorAgrees();
@@ -74,6 +76,46 @@ void TestDecimalLabels::labels_data()
     row("High_Water_HScroll(9)", 90, "90KPa/13.0PSI"); // 13.05 to even
     row("Gens_OF_HScroll", 571, "57.1Hz");
     row("Bat_LV_HScroll", 40, "4.0V");
+    row("High_Water_HScroll(9)", 50, "50KPa/7.2PSI"); // 7.25 to even
+    row("High_Water_HScroll(9)", 4, "4KPa/0.6PSI");   // 0.58 up
+    // °F is the whole part, never rounded: 213.8, 35.6, 278.6.
+    row("High_Water_HScroll(0)", 101, "101°C/213°F");
+    row("High_Water_HScroll(2)", 2, "2°C/35°F");
+    row("High_Water_HScroll(8)", 137, "137°C/278°F");
+    row("High_Water_HScroll(1)", 1, "1°C/33°F");
+    // Tenths below one keep their leading zero.
+    row("Gens_LF_HScroll", 5, "0.5Hz");
+    row("Analog_Timers_HScroll(0)", 1, "0.1s");
+    row("Load_Timers_HScroll(8)", 999, "99.9s");
+    row("Gen_FDis", 101, "10.1 Hz");
+    row("High_Water_HScroll(10)", 55, "5.5V");
+}
+
+// The configurable sensor's threshold by its kind: °F the whole part, psi to one decimal with
+// halves to even, fuel level plain.
+void TestDecimalLabels::sensorThreshold_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("temperature 101: 213.8") << 1 << 101 << "101°C/213°F";
+    QTest::newRow("digital input 102: 215.6") << 0 << 102 << "102°C/215°F";
+    QTest::newRow("pressure 10: 1.45 to even") << 2 << 10 << "10KPa/1.4PSI";
+    QTest::newRow("pressure 30: 4.35 up") << 2 << 30 << "30KPa/4.4PSI";
+    QTest::newRow("pressure 4: 0.58") << 2 << 4 << "4KPa/0.6PSI";
+    QTest::newRow("fuel level") << 3 << 55 << "55%";
+}
+
+void TestDecimalLabels::sensorThreshold()
+{
+    QFETCH(int, kind);
+    QFETCH(int, value);
+    QFETCH(QString, label);
+    ParameterModel model;
+    QVERIFY(model.setValue(QStringLiteral("Comb_Sensor_Type"), kind == 0 ? 1 : 0));
+    QVERIFY(model.setValue(QStringLiteral("Comb_Sensor_Type"), kind));
+    QVERIFY(model.setValue(QStringLiteral("Sensor_HScroll"), value));
+    QCOMPARE(model.text(QStringLiteral("Sensor_Label")), label);
 }
 
 void TestDecimalLabels::labels()

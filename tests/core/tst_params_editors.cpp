@@ -105,6 +105,8 @@ void TestParamsEditors::spinnerText_data()
     QTest::newRow("CT above") << "CT_Prinary_Text" << "7000" << "6000" << 6000 << 6000;
     QTest::newRow("CT below") << "CT_Prinary_Text" << "3" << "5" << 5 << 5;
     QTest::newRow("CT fraction") << "CT_Prinary_Text" << "12.6" << "13" << 13 << 13;
+    QTest::newRow("CT half to even, down") << "CT_Prinary_Text" << "12.5" << "12" << 12 << 12;
+    QTest::newRow("CT half to even, up") << "CT_Prinary_Text" << "13.5" << "14" << 14 << 14;
     QTest::newRow("CT hex") << "CT_Prinary_Text" << "&H10" << "16" << 16 << 16;
     QTest::newRow("starts abc") << "StartNum_Text" << "abc" << "1" << 1 << 1;
     QTest::newRow("starts empty") << "StartNum_Text" << "" << "1" << 1 << 1;

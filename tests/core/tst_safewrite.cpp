@@ -115,6 +115,8 @@ private slots:
     void initTestCase();
     void changedOnlyPlan_data();
     void changedOnlyPlan();
+    void changedOnlySeesEveryBit_data();
+    void changedOnlySeesEveryBit();
     void readBackSpans_data();
     void readBackSpans();
     void snapshotIsTheControllersImage();
@@ -188,6 +190,46 @@ void TstSafeWrite::changedOnlyPlan()
     const WritePlan plan = planChangedOnly(ranges(fullOrder), source, image, version < 20 ? version : 20, targetCode);
     QCOMPARE(plan.registers, ranges(expected));
     QCOMPARE(plan.fallback, fallback);
+}
+
+// A register whose value differs only in its high byte is changed: the cooling blower's "on"
+// threshold beside an unchanged "off", the maintenance flag, the fuel-level input type, and
+// plain thresholds and curve points above 255. The check after the write sees the same.
+void TstSafeWrite::changedOnlySeesEveryBit_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("controller");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("101 blower on 90 -> 65, off 70 kept") << 101 << 0x5A46 << 0x4146 << true;
+    QTest::newRow("104 maintenance enabled") << 104 << 2 << 0x8002 << true;
+    QTest::newRow("79 input 3 becomes a fuel sender") << 79 << 0x0005 << 0x0305 << true;
+    QTest::newRow("23 over volts 264 -> 520") << 23 << 264 << 520 << true;
+    QTest::newRow("49 over-current delay 1296 -> 16") << 49 << 1296 << 16 << true;
+    QTest::newRow("189 curve point 20 -> 276") << 189 << 20 << 276 << true;
+    QTest::newRow("low byte only") << 23 << 264 << 265 << true;
+    QTest::newRow("equal above 255") << 101 << 0x5A46 << 0x5A46 << false;
+}
+
+void TstSafeWrite::changedOnlySeesEveryBit()
+{
+    QFETCH(int, k);
+    QFETCH(int, controller);
+    QFETCH(int, target);
+    QFETCH(bool, sent);
+    QVector<int> held = baseRegisters(20);
+    held[k] = controller;
+    QVector<int> wanted = held;
+    wanted[k] = target;
+    const QVector<int> order = ranges(QStringLiteral("0-72,74-83,101-109,111,112,115,116,118-189"));
+    const WritePlan plan = planChangedOnly(order, [&](int r) -> std::optional<int> { return wanted.at(r); },
+                                           makeImage(held), 20, 20);
+    QCOMPARE(plan.fallback, WriteFallback::None);
+    QCOMPARE(plan.registers, sent ? QVector<int>{k} : QVector<int>{});
+    // Read back after a write that did not take: the register is named.
+    const QVector<QPair<int, int>> written{{k, target}};
+    QCOMPARE(verifyMismatches(written, makeImage(held), 190), sent ? QVector<int>{k} : QVector<int>{});
+    QCOMPARE(verifyMismatches(written, makeImage(wanted), 190), QVector<int>{});
 }
 
 void TstSafeWrite::readBackSpans_data()

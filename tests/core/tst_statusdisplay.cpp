@@ -29,6 +29,8 @@ class TstStatusDisplay : public QObject
 {
     Q_OBJECT
 private slots:
+    void everyCoil_data();
+    void everyCoil();
     void lists_data();
     void lists();
     void sensorVariants_data();
@@ -38,6 +40,133 @@ private slots:
     void commonAlarmBlinksPerRead();
     void alarmTimerVisibilityAndBlink();
 };
+
+// Every status coil alone: the list it goes to with its text in both languages, and the lamp or
+// output indicator it lights. Written out coil by coil, so that a coil wired to its neighbour's
+// text, list or lamp fails. The configurable sensor is a temperature sensor here (type 1).
+void TstStatusDisplay::everyCoil_data()
+{
+    QTest::addColumn<int>("coil");
+    QTest::addColumn<int>("list"); // StateList, -1 for none
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("zh");
+    QTest::addColumn<int>("lamp"); // Lamp, -1 for none
+    QTest::addColumn<int>("fill"); // Fill of the lamp when on
+    const int M = int(StateList::Mains), G = int(StateList::Gens), W = int(StateList::Warn),
+              S = int(StateList::Shutdown);
+    auto row = [](int coil, int list, const char *en, const char *zh, int lamp = -1, Fill fill = Fill::Green) {
+        QTest::addRow("coil %d", coil) << coil << list << QString::fromUtf8(en) << QString::fromUtf8(zh) << lamp
+                                       << int(fill);
+    };
+    auto lamp = [&](int coil, Lamp l, Fill fill) { row(coil, -1, "", "", int(l), fill); };
+    for (int coil : {1, 2, 3, 4, 5, 48, 53, 69, 78, 79})
+        row(coil, -1, "", "");
+    for (int coil : {49, 50, 51, 52}) // digital inputs 1..4 closed
+        row(coil, -1, "", "");
+    row(6, M, "Mains loading", "市电供电", int(Lamp::MainsOnLoad));
+    row(7, G, "Gens loading", "发电机组供电", int(Lamp::GensOnLoad));
+    row(8, S, "Emergency stop", "紧急停机");
+    row(9, S, "Over speed", "超速报警停机");
+    row(10, S, "Under speed", "欠速报警停机");
+    row(11, S, "Lost speed", "速度信号丢失停机");
+    row(12, S, "Gens over freq", "过频报警停机");
+    row(13, S, "Gens under freq", "欠频报警停机");
+    row(14, S, "Gens over volt", "过压报警停机");
+    row(15, S, "Gens under volt", "欠压报警停机");
+    row(16, S, "Gens OverCur", "发电过流停机");
+    row(17, S, "Failed to start", "起动失败");
+    row(18, S, "High temp alarm", "水温高报警停机");
+    row(19, S, "Low pressure alarm", "油压低报警停机");
+    row(20, S, "No gens freq", "频率信号丢失");
+    row(21, S, "Input shutdown", "输入口停机报警");
+    row(22, S, "Fuel level low", "燃油位低停机报警");
+    row(23, S, "Coolant level low", "冷却液位低停机报警");
+    row(24, W, "High temp", "水温高警告报警");
+    row(25, W, "Low pressure", "油压低警告报警");
+    row(26, W, "Gens OverCur", "发电过流警告报警");
+    row(27, W, "Failed to stop", "停机失败警告报警");
+    row(28, W, "Fuel level Low", "油位低警告");
+    row(29, W, "Failed to charge", "充电失败警告");
+    row(30, W, "Under battery", "电池欠压警告"); // shown while coil 30 or 70 is set
+    row(31, W, "Over battery", "电池过压警告");
+    row(32, W, "Input warn", "输入口警告报警");
+    row(33, W, "Lost speed", "转速丢失警告报警");
+    row(34, W, "Coolant level low", "冷却液位低警告报警");
+    row(35, W, "Temp sensor open", "温度传感器开路警告");
+    row(36, W, "Oil sensor open", "油压传感器开路警告");
+    row(37, W, "Fuel Level Sensor open", "燃油位传感器开路警告");
+    row(38, W, "temp 2 open warn", "温度传感器2开路警告");
+    row(39, W, "High temp 2 warn", "高温2警告");
+    lamp(40, Lamp::TestMode, Fill::Red);
+    lamp(41, Lamp::AutoMode, Fill::Red);
+    lamp(42, Lamp::ManualMode, Fill::Red);
+    lamp(43, Lamp::StopMode, Fill::Red);
+    row(44, S, "Temp sensor open", "温度传感器开路停机");
+    row(45, S, "Oil sensor open", "油压传感器开路停机");
+    row(46, S, "Fuel Level sensor open", "燃油位传感器开路停机");
+    row(47, S, "temp 2 open shutdown", "温度传感器2开路停机");
+    row(54, S, "High temp 2 shutdown", "高温2停机");
+    row(55, S, "Maintenance time alarm", "维护时间到报警停机");
+    lamp(56, Lamp::StartOutput, Fill::Yellow);
+    lamp(57, Lamp::FuelOutput, Fill::Yellow);
+    lamp(58, Lamp::Output1, Fill::Yellow);
+    lamp(59, Lamp::Output2, Fill::Yellow);
+    lamp(60, Lamp::Output3, Fill::Yellow);
+    lamp(61, Lamp::Output4, Fill::Yellow);
+    lamp(62, Lamp::Output5, Fill::Yellow);
+    row(63, W, "Maintenance time warn", "维护时间到警告");
+    row(64, M, "Mains abnormal", "市电故障");
+    row(65, M, "Mains normal", "市电正常", int(Lamp::MainsNormal));
+    row(66, M, "Mains over volt", "市电过压");
+    row(67, M, "Mains under volt", "市电欠压");
+    row(68, M, "Mains miss phasic", "市电缺相");
+    row(70, W, "Under battery", "电池欠压警告");
+    row(71, W, "ACCESS_CONTROL", "门禁");
+    row(72, G, "Gens normal", "发电正常", int(Lamp::GensNormal));
+    row(73, G, "Gens over volt", "发电过压");
+    row(74, G, "Gens under volt", "发电欠压");
+    row(75, G, "Gens over freq", "发电过频");
+    row(76, G, "Gens under freq", "发电欠频");
+    row(77, G, "Gens over current", "发电过流");
+}
+
+void TstStatusDisplay::everyCoil()
+{
+    QFETCH(int, coil);
+    QFETCH(int, list);
+    QFETCH(QString, en);
+    QFETCH(QString, zh);
+    QFETCH(int, lamp);
+    QFETCH(int, fill);
+    // Lamps and output indicators when their coil is clear.
+    const QMap<Lamp, Fill> off = {
+        {Lamp::MainsNormal, Fill::White},     {Lamp::MainsOnLoad, Fill::White},     {Lamp::GensNormal, Fill::White},
+        {Lamp::GensOnLoad, Fill::White},      {Lamp::AutoMode, Fill::White},        {Lamp::ManualMode, Fill::White},
+        {Lamp::TestMode, Fill::White},        {Lamp::StopMode, Fill::White},        {Lamp::CommonAlarm, Fill::White},
+        {Lamp::StartOutput, Fill::ButtonFace}, {Lamp::FuelOutput, Fill::ButtonFace}, {Lamp::Output1, Fill::ButtonFace},
+        {Lamp::Output2, Fill::ButtonFace},     {Lamp::Output3, Fill::ButtonFace},     {Lamp::Output4, Fill::ButtonFace},
+        {Lamp::Output5, Fill::ButtonFace}};
+    for (Language lang : {Language::English, Language::Chinese}) {
+        StatusDisplay s;
+        StatusDisplay::Context ctx;
+        ctx.lang = lang;
+        ctx.sensorInputType = 1;
+        const StatusReading u = s.Display_Status(coils({coil}), ctx);
+        for (int l = 0; l < StateListCount; ++l) {
+            const QStringList expected = l == list ? QStringList{lang == Language::Chinese ? zh : en} : QStringList{};
+            QCOMPARE(u.lists[l], expected);
+        }
+        for (auto it = off.begin(); it != off.end(); ++it) {
+            const Fill expected = int(it.key()) == lamp ? Fill(fill) : it.value();
+            QVERIFY2(u.lamps.value(it.key(), Fill::White) == expected, qPrintable(QStringLiteral("lamp %1").arg(int(it.key()))));
+        }
+        QCOMPARE(u.normal, true);
+        if (lang == Language::English) {
+            for (int i = 0; i < DigitalInputCount; ++i)
+                QCOMPARE(u.inputClosed[i], std::optional<bool>(coil == 49 + i));
+        }
+    }
+}
 
 void TstStatusDisplay::lists_data()
 {

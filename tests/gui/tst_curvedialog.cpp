@@ -4,6 +4,7 @@
 #include "config/parametermodel.h"
 #include "curves/ui/curvechart.h"
 #include "curves/ui/curvedialog.h"
+#include "support/messageboxguard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ private slots:
     void arrowKeysFromAnyControl();
     void enterKeepsWork();
     void okChecksOrder();
+    void unansweredMessageFailsAtOnce();
 };
 
 void TestCurveDialog::dragDotWithMouse()
@@ -265,6 +267,26 @@ void TestCurveDialog::okChecksOrder()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(f.column(CurveInput::Temperature, CurveAxis::X, 1).mid(0, 4), QString("0 21 45 50").split(' '));
     setMessagePresenter({});
+}
+
+// The order message with nobody to answer it: instead of waiting for a click until the suite's
+// time-out, the test fails at once (expected here) and the dialog stays open, as after OK.
+void TestCurveDialog::unansweredMessageFailsAtOnce()
+{
+    Fixture f(QStringLiteral("TemFuelCurve_Command")); // MKZ: 0 21 28 39 ...
+    QVERIFY(f.dialog);
+    const int closed = test::messageBoxesClosedByGuard();
+    auto *box2 = f.find<QLineEdit>(QStringLiteral("Text1(2)"));
+    box2->setFocus();
+    box2->selectAll();
+    QTest::keyClicks(box2, "45"); // above point 3
+    QEXPECT_FAIL("", "the order message is not answered in this test", Continue);
+    QTest::keyClick(box2, Qt::Key_Return);
+    // Had the guard not failed the test, this check would be the unexpected pass.
+    QVERIFY2(true, "the unanswered message box did not fail the test");
+    QCOMPARE(test::messageBoxesClosedByGuard(), closed + 1);
+    QVERIFY(f.dialog);
+    QVERIFY(f.dialog->isVisible());
 }
 
 QTEST_MAIN(TestCurveDialog)
