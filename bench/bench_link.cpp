@@ -1,11 +1,17 @@
-// The link against the compliant wire time and against libmodbus, on the simulator with 9600 8N2
-// wire timing (it answers 3.5 character times after a request): the live read, the full
-// configuration read and a full configuration write, each timed as a whole sequence.
+// The link against the honest limit and against libmodbus, on the simulator with 9600 8N2 wire
+// timing (it answers 3.5 character times after a request): the live read, the full configuration
+// read and the full configuration write as the tool sends it (the version read, then the 169
+// registers of an "AMF Module" at access level 5 to station 0), each timed as a whole sequence.
+// libmodbus is timed twice: as it ships, sending each request as soon as the previous answer is
+// in (no frame silence), and given the same 3.5 character silence before each request as ours.
 #include "benchcommon.h"
+#include "config/parameterdefs.h"
+#include "config/parametermodel.h"
 #include "link/blocking.h"
 #include "link/modbuslink.h"
 
 #include <QThread>
+#include <ctime>
 
 #ifdef HAVE_LIBMODBUS
 #include <modbus.h>
@@ -17,6 +23,7 @@ namespace {
 // One transaction of a sequence: a read of `count` registers at `start`, or a write.
 struct Step {
     bool write;
+    quint8 station;
     int start;
     int countOrValue;
     int answerBytes;
@@ -27,26 +34,30 @@ struct Sequence {
     std::vector<Step> steps;
 };
 
-// Wire time of a sequence on a compliant line: every frame's bytes at 11 bits plus 3.5 characters
-// of silence before it, at 9600 baud.
-double compliantMs(const Sequence &s)
+double honestMs(const Sequence &s)
 {
-    double ms = 0;
+    int bytes = 0;
     for (const Step &st : s.steps)
-        ms += wireMs(8 + st.answerBytes) + 2 * wireMs(1) * 3.5;
-    return ms;
+        bytes += 8 + st.answerBytes;
+    return honestLimitMs(int(s.steps.size()), bytes);
 }
 
 std::vector<Sequence> sequences()
 {
     std::vector<Sequence> out;
-    out.push_back({QStringLiteral("live read (52 registers)"), {{false, 0, 52, 109}}});
+    out.push_back({QStringLiteral("live read (52 registers)"), {{false, 1, 0, 52, 109}}});
     // Version, then the 190 configuration registers in blocks of 100 and 90.
     out.push_back({QStringLiteral("full configuration read"),
-                   {{false, 50, 1, 7}, {false, 52, 100, 205}, {false, 152, 90, 185}}});
-    Sequence w{QStringLiteral("full configuration write (version + 190 registers)"), {{false, 50, 1, 7}}};
-    for (int k = 0; k < 190; ++k)
-        w.steps.push_back({true, k, 0, 8});
+                   {{false, 1, 50, 1, 7}, {false, 1, 52, 100, 205}, {false, 1, 152, 90, 185}}});
+    // The write the tool sends: the version read, then every register of the write order with
+    // the factory values, to station 0.
+    ParameterModel model;
+    model.setValue(QStringLiteral("Module_Option(1)"), 1); // "AMF Module"
+    const QVector<int> order = writeOrder(false, 5, 20);
+    Sequence w{QStringLiteral("full configuration write (version + %1 registers to station 0)").arg(order.size()),
+               {{false, 1, 50, 1, 7}}};
+    for (int k : order)
+        w.steps.push_back({true, 0, k, model.encodeRegister(k, ParameterModel::CurveSource::Controller).value_or(0), 8});
     out.push_back(w);
     return out;
 }
@@ -56,8 +67,8 @@ double runOurs(ModbusLink &link, const Sequence &s, bool *ok)
     QElapsedTimer t;
     t.start();
     for (const Step &st : s.steps) {
-        const LinkResult r = st.write ? writeBlocking(link, 1, 6, qint16(st.start), st.countOrValue)
-                                      : readBlocking(link, 1, 3, qint16(st.start), st.countOrValue, st.answerBytes);
+        const LinkResult r = st.write ? writeBlocking(link, st.station, 6, qint16(st.start), st.countOrValue)
+                                      : readBlocking(link, st.station, 3, qint16(st.start), st.countOrValue, st.answerBytes);
         if (!r) {
             *ok = false;
             return 0;
@@ -68,14 +79,33 @@ double runOurs(ModbusLink &link, const Sequence &s, bool *ok)
 }
 
 #ifdef HAVE_LIBMODBUS
-double runLibmodbus(modbus_t *ctx, const Sequence &s, bool *ok)
+// Sleeps until `us` microseconds after `since` (CLOCK_MONOTONIC).
+void silenceAfter(const timespec &since, qint64 us)
+{
+    timespec until = since;
+    until.tv_nsec += long(us * 1000);
+    until.tv_sec += until.tv_nsec / 1000000000L;
+    until.tv_nsec %= 1000000000L;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+    }
+}
+
+// `silenceUs` > 0: the line is left silent that long after each answer (and after the start)
+// before the next request, as a compliant master does.
+double runLibmodbus(modbus_t *ctx, const Sequence &s, qint64 silenceUs, bool *ok)
 {
     uint16_t regs[125];
+    timespec lastByte{};
+    clock_gettime(CLOCK_MONOTONIC, &lastByte);
     QElapsedTimer t;
     t.start();
     for (const Step &st : s.steps) {
+        if (silenceUs > 0)
+            silenceAfter(lastByte, silenceUs);
+        modbus_set_slave(ctx, st.station);
         const int rc = st.write ? modbus_write_register(ctx, st.start, uint16_t(st.countOrValue))
                                 : modbus_read_registers(ctx, st.start, st.countOrValue, regs);
+        clock_gettime(CLOCK_MONOTONIC, &lastByte);
         if (rc < 0) {
             *ok = false;
             return 0;
@@ -97,6 +127,7 @@ int linkVsWire(const QStringList &, QTextStream &out)
         out << "cannot open the simulator's port\n";
         return 1;
     }
+    const qint64 silenceUs = link.frameSilenceUs();
     bool ok = false;
     runOurs(link, sequences().front(), &ok); // warm up
 #ifdef HAVE_LIBMODBUS
@@ -106,14 +137,13 @@ int linkVsWire(const QStringList &, QTextStream &out)
         out << "libmodbus cannot connect\n";
         return 1;
     }
-    modbus_set_slave(ctx, 1);
     modbus_close(ctx);
 #endif
-    out << QStringLiteral("compliant wire time: request and answer at 11 bits a byte, 9600 baud, plus 3.5 characters"
-                          " of silence before each frame; medians of %1 runs, both masters on the same simulator\n")
-               .arg(runs);
+    out << QStringLiteral("honest limit: request and answer at 11 bits a byte, 9600 baud, plus 3.5 characters (%1 ms)"
+                          " of silence before each frame; medians of %2 runs, all masters on the same simulator\n")
+               .arg(silenceUs / 1000.0, 0, 'f', 2).arg(runs);
     for (const Sequence &s : sequences()) {
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, shipped, silent;
         for (int i = 0; i < runs; ++i) {
             link.open(sim.device());
             ours.push_back(runOurs(link, s, &ok));
@@ -123,27 +153,32 @@ int linkVsWire(const QStringList &, QTextStream &out)
                 return 1;
             }
 #ifdef HAVE_LIBMODBUS
-            QThread::msleep(30);
-            modbus_connect(ctx);
-            theirs.push_back(runLibmodbus(ctx, s, &ok));
-            modbus_close(ctx);
-            if (!ok) {
-                out << s.name << ": libmodbus failed\n";
-                return 1;
+            for (auto [silence, times] : {std::pair{qint64(0), &shipped}, std::pair{silenceUs, &silent}}) {
+                QThread::msleep(30);
+                modbus_connect(ctx);
+                times->push_back(runLibmodbus(ctx, s, silence, &ok));
+                modbus_close(ctx);
+                if (!ok) {
+                    out << s.name << ": libmodbus failed\n";
+                    return 1;
+                }
             }
             QThread::msleep(30);
 #endif
         }
-        const double wire = compliantMs(s);
+        const double limit = honestMs(s);
         const double m = median(ours);
-        out << QStringLiteral("%1: compliant wire %2 ms; our link %3 ms = %4 x wire")
-                   .arg(s.name).arg(wire, 0, 'f', 1).arg(m, 0, 'f', 1).arg(m / wire, 0, 'f', 3);
+        out << QStringLiteral("%1, %2 frames: honest limit %3 ms; ours %4 ms = %5 x honest limit\n")
+                   .arg(s.name).arg(2 * s.steps.size()).arg(limit, 0, 'f', 1).arg(m, 0, 'f', 1).arg(m / limit, 0, 'f', 3);
 #ifdef HAVE_LIBMODBUS
-        const double l = median(theirs);
-        out << QStringLiteral("; libmodbus %1 ms = %2 x wire; ours / libmodbus %3")
-                   .arg(l, 0, 'f', 1).arg(l / wire, 0, 'f', 3).arg(m / l, 0, 'f', 3);
+        const double l = median(shipped), ls = median(silent);
+        out << QStringLiteral("    libmodbus as it ships (no silence before a request): %1 ms = %2 x honest limit;"
+                              " ours / libmodbus %3\n")
+                   .arg(l, 0, 'f', 1).arg(l / limit, 0, 'f', 3).arg(m / l, 0, 'f', 3);
+        out << QStringLiteral("    libmodbus given the same silence: %1 ms = %2 x honest limit; ours / libmodbus with"
+                              " silence %3\n")
+                   .arg(ls, 0, 'f', 1).arg(ls / limit, 0, 'f', 3).arg(m / ls, 0, 'f', 3);
 #endif
-        out << "\n";
         out.flush();
     }
 #ifdef HAVE_LIBMODBUS
@@ -174,7 +209,7 @@ int waitCost(const QStringList &, QTextStream &out)
 }
 
 const Registrar r1(QStringLiteral("link-read"),
-                   QStringLiteral("live read, full configuration read and write vs the compliant wire time and libmodbus"),
+                   QStringLiteral("live read, full configuration read and the tool's full write vs the honest limit and libmodbus"),
                    linkVsWire);
 const Registrar r2(QStringLiteral("wait-cost"), QStringLiteral("CPU used while waiting for a time-out"), waitCost);
 

@@ -1,6 +1,8 @@
 // A write as a user makes it today (every register, no backup, no check) against one changed
 // parameter written with a backup before and a check after, on a simulator with 9600 8N2 wire
-// timing. Both include the fixed 1000 ms pause after the last register.
+// timing. Both include the fixed 1000 ms pause after the last register; each is set against its
+// honest limit: the frames it put on the line (bytes at 11 bits and the 3.5 character silence
+// before each frame) plus that pause.
 #include "benchcommon.h"
 #include "domain/session.h"
 #include "config/parametermodel.h"
@@ -33,8 +35,11 @@ struct Rig {
 
 struct Timed {
     double ms = 0;
+    double honestMs = 0; // the frames' honest limit plus the pause
     SafeWriteOutcome outcome;
 };
+
+constexpr double PauseMs = 1000;
 
 Timed run(Rig &rig, bool backup, bool verify, SafeWrite::Choice choice, const QString &folder)
 {
@@ -45,11 +50,12 @@ Timed run(Rig &rig, bool backup, bool verify, SafeWrite::Choice choice, const QS
     safe.setChoice(choice);
     QEventLoop loop;
     QObject::connect(&safe, &SafeWrite::finished, &loop, &QEventLoop::quit);
+    LineTally tally(rig.link);
     QElapsedTimer t;
     t.start();
     safe.start();
     loop.exec();
-    return {t.nsecsElapsed() / 1e6, safe.outcome()};
+    return {t.nsecsElapsed() / 1e6, tally.honestMs() + PauseMs, safe.outcome()};
 }
 
 int safeWrite(const QStringList &, QTextStream &out)
@@ -64,6 +70,7 @@ int safeWrite(const QStringList &, QTextStream &out)
     QTemporaryDir dir;
     const int runs = 3;
     std::vector<double> full, fullVerified, one;
+    double fullLimit = 0, verifiedLimit = 0, oneLimit = 0;
     int fullRegisters = 0, oneRegisters = 0;
     for (int i = 0; i < runs; ++i) {
         Timed t = run(rig, false, false, SafeWrite::Choice::All, dir.path());
@@ -72,6 +79,7 @@ int safeWrite(const QStringList &, QTextStream &out)
             return 1;
         }
         full.push_back(t.ms);
+        fullLimit = t.honestMs;
         fullRegisters = int(t.outcome.sent.size());
 
         t = run(rig, false, true, SafeWrite::Choice::All, dir.path());
@@ -80,6 +88,7 @@ int safeWrite(const QStringList &, QTextStream &out)
             return 1;
         }
         fullVerified.push_back(t.ms);
+        verifiedLimit = t.honestMs;
 
         // One threshold changes; the controller holds everything else already.
         const QString name = QStringLiteral("Gens_OV_HScroll");
@@ -91,17 +100,21 @@ int safeWrite(const QStringList &, QTextStream &out)
             return 1;
         }
         one.push_back(t.ms);
+        oneLimit = t.honestMs;
         oneRegisters = int(t.outcome.sent.size());
     }
     const double f = median(full), fv = median(fullVerified), o = median(one);
-    out << QStringLiteral("full write, no backup, no check (%1 registers): median %2 ms over %3 runs"
-                          " (wire %4 ms + 1000 ms pause)\n")
-               .arg(fullRegisters).arg(f, 0, 'f', 1).arg(runs).arg(wireMs(8 + 7 + 8 + 7 + fullRegisters * 16), 0, 'f', 1);
-    out << QStringLiteral("full write with the check read back (2 reads, 190 registers): median %1 ms: the check costs %2 ms\n")
-               .arg(fv, 0, 'f', 1).arg(fv - f, 0, 'f', 1);
-    out << QStringLiteral("one changed parameter with snapshot read, backup file and check (%1 register): median %2 ms"
-                          " = %3 x the full write (goal < 0.5)\n")
-               .arg(oneRegisters).arg(o, 0, 'f', 1).arg(o / f, 0, 'f', 3);
+    out << QStringLiteral("honest limit: the frames at 11 bits a byte, 9600 baud, with 3.5 characters of silence before"
+                          " each frame, plus the 1000 ms pause; medians of %1 runs\n").arg(runs);
+    out << QStringLiteral("full write, no backup, no check (%1 registers): %2 ms; honest limit %3 ms: %4 x honest limit\n")
+               .arg(fullRegisters).arg(f, 0, 'f', 1).arg(fullLimit, 0, 'f', 1).arg(f / fullLimit, 0, 'f', 3);
+    out << QStringLiteral("full write with the check read back: %1 ms; honest limit %2 ms: %3 x honest limit;"
+                          " the check costs %4 ms\n")
+               .arg(fv, 0, 'f', 1).arg(verifiedLimit, 0, 'f', 1).arg(fv / verifiedLimit, 0, 'f', 3).arg(fv - f, 0, 'f', 1);
+    out << QStringLiteral("one changed parameter with snapshot read, backup file and check (%1 register): %2 ms;"
+                          " honest limit %3 ms: %4 x honest limit; %5 x the full write (goal < 0.5)\n")
+               .arg(oneRegisters).arg(o, 0, 'f', 1).arg(oneLimit, 0, 'f', 1).arg(o / oneLimit, 0, 'f', 3)
+               .arg(o / f, 0, 'f', 3);
     return 0;
 }
 

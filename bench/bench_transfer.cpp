@@ -1,5 +1,6 @@
-// Whole configuration read and write against the simulator with 9600 8N2 wire timing:
-// wall time divided by the pure line time of all frames of the transfer.
+// Whole configuration read and write against the simulator with 9600 8N2 wire timing: wall time
+// divided by the honest limit of the frames the transfer put on the line (their bytes at 11 bits
+// and the 3.5 character silence before each frame).
 #include "benchcommon.h"
 #include "domain/session.h"
 #include "config/parametermodel.h"
@@ -68,12 +69,12 @@ int transfer(const QStringList &, QTextStream &out)
         return 1;
     }
     const int runs = 3;
+    LineTally tally(rig.link);
 
-    // Read: version (8 + 7), 100 registers (8 + 205), 90 registers (8 + 185).
-    const double readWire = wireMs(8 + 7 + 8 + 205 + 8 + 185);
     std::vector<double> reads;
     for (int i = 0; i < runs; ++i) {
         bool ok = false;
+        tally.reset();
         reads.push_back(timeRead(rig, &ok));
         if (!ok) {
             out << "read failed\n";
@@ -81,28 +82,29 @@ int transfer(const QStringList &, QTextStream &out)
         }
     }
     const double readMs = median(reads);
-    out << QStringLiteral("full read (3 transactions, 421 bytes): wire %1 ms, median wall %2 ms over %3 runs: %4 x wire time\n")
-               .arg(readWire, 0, 'f', 1).arg(readMs, 0, 'f', 1).arg(runs).arg(readMs / readWire, 0, 'f', 3);
+    out << QStringLiteral("full read (%1 transactions, %2 bytes): honest limit %3 ms, median wall %4 ms over %5 runs:"
+                          " %6 x honest limit\n")
+               .arg(tally.transactions()).arg(tally.bytes()).arg(tally.honestMs(), 0, 'f', 1).arg(readMs, 0, 'f', 1)
+               .arg(runs).arg(readMs / tally.honestMs(), 0, 'f', 3);
 
     std::vector<double> writes;
     int registers = 0;
     for (int i = 0; i < runs; ++i) {
         bool ok = false;
         rig.controller.openPort(sim.device());
+        tally.reset();
         writes.push_back(timeWrite(rig, &ok, &registers));
         if (!ok) {
             out << "write failed\n";
             return 1;
         }
     }
-    // Write: version read (8 + 7), then per register a request and its echo (8 + 8).
-    const int writeBytes = 8 + 7 + registers * 16;
-    const double writeWire = wireMs(writeBytes);
     const double writeMs = median(writes);
-    out << QStringLiteral("full write (AMF, level 5, version 20: %1 registers, %2 bytes): wire %3 ms, median wall %4 ms"
-                          " over %5 runs: %6 x wire time (the 1000 ms pause after the last register excluded)\n")
-               .arg(registers).arg(writeBytes).arg(writeWire, 0, 'f', 1).arg(writeMs, 0, 'f', 1).arg(runs)
-               .arg(writeMs / writeWire, 0, 'f', 3);
+    out << QStringLiteral("full write (AMF, level 5, version 20: %1 registers; %2 transactions, %3 bytes): honest limit"
+                          " %4 ms, median wall %5 ms over %6 runs: %7 x honest limit (the 1000 ms pause after the last"
+                          " register excluded)\n")
+               .arg(registers).arg(tally.transactions()).arg(tally.bytes()).arg(tally.honestMs(), 0, 'f', 1)
+               .arg(writeMs, 0, 'f', 1).arg(runs).arg(writeMs / tally.honestMs(), 0, 'f', 3);
 
     // The same number of bare link writes, chained by callbacks: what the line and the link cost
     // without the sequence's own work (encoding, progress).
@@ -122,6 +124,7 @@ int transfer(const QStringList &, QTextStream &out)
                 next();
             });
         };
+        tally.reset();
         QElapsedTimer t;
         t.start();
         next();
@@ -132,14 +135,14 @@ int transfer(const QStringList &, QTextStream &out)
         }
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double bareWire = wireMs(registers * 16);
-    out << QStringLiteral("bare link, %1 chained writes: wire %2 ms, median wall %3 ms: %4 x wire time\n")
-               .arg(registers).arg(bareWire, 0, 'f', 1).arg(median(bare), 0, 'f', 1).arg(median(bare) / bareWire, 0, 'f', 3);
+    out << QStringLiteral("bare link, %1 chained writes: honest limit %2 ms, median wall %3 ms: %4 x honest limit\n")
+               .arg(registers).arg(tally.honestMs(), 0, 'f', 1).arg(median(bare), 0, 'f', 1)
+               .arg(median(bare) / tally.honestMs(), 0, 'f', 3);
     return 0;
 }
 
 const Registrar r(QStringLiteral("config-transfer"),
-                  QStringLiteral("full configuration read and write vs wire time at 9600 8N2"), transfer);
+                  QStringLiteral("full configuration read and write vs the honest limit at 9600 8N2"), transfer);
 
 } // namespace
 } // namespace krv::bench

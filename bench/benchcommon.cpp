@@ -1,4 +1,5 @@
 #include "benchcommon.h"
+#include "link/modbuslink.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +27,19 @@ double residentMb()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts.at(1).toDouble() * 4096.0 / (1024 * 1024) : 0;
+}
+
+LineTally::LineTally(ModbusLink &link)
+{
+    m_connection = QObject::connect(&link, &ModbusLink::exchanged, [this](const LinkExchange &e) {
+        ++m_transactions;
+        m_bytes += int(e.request.size() + e.response.size());
+    });
+}
+
+LineTally::~LineTally()
+{
+    QObject::disconnect(m_connection);
 }
 
 SimRunner::SimRunner(const QStringList &args)

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include "simprogram.h"
 
+#include <QMetaObject>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,10 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+namespace krv {
+class ModbusLink;
+}
 
 namespace krv::bench {
 
@@ -34,6 +40,37 @@ inline double wireMs(int bytes)
 {
     return bytes * 11.0 * 1000.0 / 9600.0;
 }
+
+// The frame silence at 9600 8N2: 3.5 character times, in milliseconds.
+constexpr double FrameSilenceMs = 3.5 * 11.0 * 1000.0 / 9600.0;
+
+// The honest limit of `transactions` request-and-answer exchanges carrying `bytes` bytes in all
+// on a compliant 9600 8N2 line: every byte at 11 bits, plus the 3.5 character silence before
+// each of the two frames of every exchange (the master's before its request, the controller's
+// before its answer).
+inline double honestLimitMs(int transactions, int bytes)
+{
+    return wireMs(bytes) + 2.0 * transactions * FrameSilenceMs;
+}
+
+// Counts what a link put on the line and got back, for the honest limit of a whole operation.
+class LineTally
+{
+public:
+    explicit LineTally(ModbusLink &link);
+    ~LineTally();
+    LineTally(const LineTally &) = delete;
+    LineTally &operator=(const LineTally &) = delete;
+    void reset() { m_transactions = m_bytes = 0; }
+    int transactions() const { return m_transactions; }
+    int bytes() const { return m_bytes; }
+    double honestMs() const { return honestLimitMs(m_transactions, m_bytes); }
+
+private:
+    QMetaObject::Connection m_connection;
+    int m_transactions = 0;
+    int m_bytes = 0;
+};
 
 // CPU seconds (user + system) this process has used so far.
 double processCpuSeconds();
