@@ -46,7 +46,8 @@ void RegisterReadBack::readNext()
         emit finished(true);
         return;
     }
-    const auto [first, count] = m_spans.at(m_next);
+    const int first = m_spans.at(m_next).first;
+    const int count = m_spans.at(m_next).second;
     ++m_tries;
     m_link->Read(m_station ? m_station() : quint8(1), Func::ReadHolding, qint16(m_liveRegCount + first), count,
                  readResponseLength(count),

@@ -1,11 +1,15 @@
 #include "domain/decimaltext.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace krv {
 
 namespace {
+
+constexpr int MaxDecimals = 9;
 
 qint64 pow10(int n)
 {
@@ -15,22 +19,39 @@ qint64 pow10(int n)
     return p;
 }
 
+// A quotient beyond exact whole-number work: the nearest binary value, never "-0.0".
+QString approximateText(double v, int decimals)
+{
+    QString text = QLocale::c().toString(v, 'f', decimals);
+    const bool zero = std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); });
+    if (text.startsWith(QLatin1Char('-')) && zero)
+        text.remove(0, 1);
+    return text;
+}
+
 } // namespace
 
 QString decimalText(qint64 numerator, qint64 denominator, int decimals)
 {
     if (denominator == 0)
         return {};
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const bool negative = numerator < 0;
-    // The magnitude in units of 10^-decimals (label values stay far below the 64-bit limit).
-    const qint64 scaled = (negative ? -numerator : numerator) * pow10(decimals);
-    qint64 units = scaled / denominator;
-    const qint64 twiceRest = 2 * (scaled % denominator);
-    if (twiceRest > denominator || (twiceRest == denominator && (units % 2) != 0))
+    decimals = std::clamp(decimals, 0, MaxDecimals);
+    // Every product is checked: a quotient whose magnitude in units of 10^-decimals does not
+    // fit 64 bits is written from its binary value instead of wrapping around.
+    qint64 magnitude = 0;
+    qint64 divisor = 0;
+    qint64 scaled = 0;
+    const bool fits = !__builtin_mul_overflow(numerator, denominator < 0 ? -1 : 1, &magnitude)
+                      && !__builtin_mul_overflow(denominator, denominator < 0 ? -1 : 1, &divisor)
+                      && magnitude != std::numeric_limits<qint64>::min()
+                      && !__builtin_mul_overflow(magnitude < 0 ? -magnitude : magnitude, pow10(decimals), &scaled);
+    if (!fits)
+        return approximateText(double(numerator) / double(denominator), decimals);
+    const bool negative = magnitude < 0;
+    qint64 units = scaled / divisor;
+    const qint64 rest = scaled % divisor;
+    // 2 * rest compared with the divisor without doubling (rest < divisor <= 2^63 - 1).
+    if (rest > divisor - rest || (rest == divisor - rest && (units % 2) != 0))
         ++units;
     const qint64 p = pow10(decimals);
     QString text = QString::number(units / p);
@@ -57,9 +78,13 @@ std::optional<DecimalFraction> decimalFraction(double v)
 
 QString scaledDecimalText(double v, qint64 factorNumerator, qint64 factorDenominator, int decimals)
 {
+    qint64 numerator = 0;
+    qint64 denominator = 0;
     if (const auto f = decimalFraction(v))
-        return decimalText(f->numerator * factorNumerator, f->denominator * factorDenominator, decimals);
-    return QLocale::c().toString(v * double(factorNumerator) / double(factorDenominator), 'f', decimals);
+        if (!__builtin_mul_overflow(f->numerator, factorNumerator, &numerator)
+            && !__builtin_mul_overflow(f->denominator, factorDenominator, &denominator))
+            return decimalText(numerator, denominator, decimals);
+    return approximateText(v * double(factorNumerator) / double(factorDenominator), std::clamp(decimals, 0, MaxDecimals));
 }
 
 } // namespace krv

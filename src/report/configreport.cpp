@@ -176,9 +176,10 @@ QVector<Block> layout(const ReportInput &in, int width)
     };
     constexpr int IdentNameWidth = 150;
     const QFontMetrics identMetrics(reportFont(9));
-    for (const auto &[name, value] : ident) {
+    for (const auto &row : ident) {
+        const QString &value = row.second;
         const int h = qMax(RowH, wrappedHeight(identMetrics, width - IdentNameWidth, value) + 2);
-        blocks << Block{h, false, [name, value, h](QPainter &p, int l, int t, int w) {
+        blocks << Block{h, false, [name = row.first, value, h](QPainter &p, int l, int t, int w) {
                             p.setFont(reportFont(9, true));
                             p.drawText(QRect(l, t, IdentNameWidth, RowH), Qt::AlignLeft | Qt::AlignVCenter, name);
                             p.setFont(reportFont(9));
