@@ -1,4 +1,5 @@
 #include "app/apppaths.h"
+#include "io/trustedfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,9 +11,14 @@ namespace krv::AppPaths {
 namespace {
 
 
+// Made when missing (private to the user) and used only when nobody else may write into it.
 QString created(const QString &folder)
 {
-    return QDir().mkpath(folder) ? folder : QString();
+    const trustedfolder::Verdict v = trustedfolder::ensure(folder);
+    if (v == trustedfolder::Verdict::Trusted)
+        return folder;
+    qWarning("krv740: %s", qPrintable(trustedfolder::message(v, folder, Language::English)));
+    return {};
 }
 
 } // namespace
@@ -54,9 +60,14 @@ QString backupsFolder()
     return created(backupsLocation());
 }
 
+QString recordingsLocation()
+{
+    return dataFolder() + QStringLiteral("/recordings");
+}
+
 QString recordingsFolder()
 {
-    return created(dataFolder() + QStringLiteral("/recordings"));
+    return created(recordingsLocation());
 }
 
 QString historyDatabase()

@@ -32,7 +32,11 @@ QString chooseUserFilesFolder(const QString &programFolder, const QString &confi
 // Where the snapshots taken before writes go (not created; saving a snapshot creates it).
 QString backupsLocation();
 
-// Folders under the data folder, created when missing (empty text when they cannot be).
+// Where recordings go (not created; the recorder creates and checks it).
+QString recordingsLocation();
+
+// Folders under the data folder, created when missing; empty text when they cannot be, or
+// when they belong to another user or others may write into them (a warning says which).
 QString backupsFolder();
 QString recordingsFolder();
 // The history database file; its folder is created when missing.

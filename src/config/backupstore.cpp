@@ -1,4 +1,5 @@
 #include "config/backupstore.h"
+#include "io/trustedfolder.h"
 #include "io/safefile.h"
 #include "config/krvfile.h"
 #include "config/registermap.h"
@@ -44,8 +45,10 @@ QString BackupStore::save(const QByteArray &image, int station, const QDateTime 
     };
     if (m_folder.isEmpty())
         return fail(QStringLiteral("no backups folder"));
-    if (!QDir().mkpath(m_folder))
-        return fail(QStringLiteral("cannot create the folder %1").arg(m_folder));
+    // Made private to the user when missing; never a folder others could plant files in.
+    const trustedfolder::Verdict folder = trustedfolder::ensure(m_folder);
+    if (folder != trustedfolder::Verdict::Trusted)
+        return fail(trustedfolder::message(folder, m_folder, Language::English));
     const QString base = fileName(when, imageModuleType(image), station);
     QString path = QDir(m_folder).filePath(base);
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -1,5 +1,6 @@
 #include "history/historystore.h"
 #include "history/csvrecorder.h"
+#include "io/trustedfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,7 +74,11 @@ bool HistoryStore::open(const QString &path)
         m_error = QStringLiteral("the SQLite driver of Qt SQL is not installed");
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (const auto v = trustedfolder::ensure(folder); v != trustedfolder::Verdict::Trusted) {
+        m_error = trustedfolder::message(v, folder, Language::English);
+        return false;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);

@@ -1,10 +1,13 @@
 #include "link/portmap.h"
+#include "io/safefile.h"
+#include "io/trustedfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSerialPortInfo>
 #include <QStandardPaths>
 
@@ -55,9 +58,21 @@ QString PortMap::advertiseDir()
 
 QStringList PortMap::advertisedDevices()
 {
-    QDir dir(advertiseDir());
-    if (!dir.exists())
+    const QString folder = advertiseDir();
+    const trustedfolder::Verdict verdict = trustedfolder::check(folder);
+    if (verdict == trustedfolder::Verdict::Missing)
         return {};
+    if (verdict != trustedfolder::Verdict::Trusted) {
+        // Someone else could have put a device of theirs there: none of it becomes a port.
+        static QSet<QString> warned;
+        if (!warned.contains(folder)) {
+            warned.insert(folder);
+            qWarning("krv740: simulator ports ignored: %s",
+                     qPrintable(trustedfolder::message(verdict, folder, Language::English)));
+        }
+        return {};
+    }
+    QDir dir(folder);
     QFileInfoList files = dir.entryInfoList({QStringLiteral("*.port")}, QDir::Files);
     std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
         const auto ta = a.birthTime().isValid() ? a.birthTime() : a.lastModified();
@@ -147,11 +162,18 @@ int PortMap::entryNumber(const QString &text)
 PortAdvertisement::PortAdvertisement(const QString &device)
 {
     const QString dir = PortMap::advertiseDir();
-    QDir().mkpath(dir);
-    m_file = dir + QStringLiteral("/%1.port").arg(QCoreApplication::applicationPid());
-    QFile f(m_file);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(device.toLocal8Bit() + '\n');
+    const trustedfolder::Verdict verdict = trustedfolder::ensure(dir);
+    if (verdict != trustedfolder::Verdict::Trusted) {
+        m_error = trustedfolder::message(verdict, dir, Language::English);
+        return;
+    }
+    const QString file = dir + QStringLiteral("/%1.port").arg(QCoreApplication::applicationPid());
+    const safefile::Result r = safefile::saveFileAtomically(file, device.toLocal8Bit() + '\n');
+    if (!r.ok()) {
+        m_error = safefile::message(r, file, Language::English);
+        return;
+    }
+    m_file = file;
 }
 
 PortAdvertisement::~PortAdvertisement()

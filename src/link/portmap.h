@@ -30,7 +30,8 @@ public:
     // Folder where simulators advertise their pseudo-terminals: $KRV740_SIM_DIR, or
     // $XDG_RUNTIME_DIR/krv740-sim, or /tmp/krv740-sim-<uid>.
     static QString advertiseDir();
-    // Advertised devices of simulators that are still running.
+    // Advertised devices of simulators that are still running; none when the folder is not
+    // the user's own or others may write into it (a warning says so once).
     static QStringList advertisedDevices();
 
     // "COM" followed by n.
@@ -42,16 +43,20 @@ private:
     QStringList m_devices;
 };
 
-// Writes and removes the advertisement of one simulator's device.
+// Writes and removes the advertisement of one simulator's device. Nothing is advertised in a
+// folder that is not the user's own (another user could have made it): error() says why.
 class PortAdvertisement
 {
 public:
     explicit PortAdvertisement(const QString &device);
     ~PortAdvertisement();
+    // Empty when nothing was advertised.
     QString file() const { return m_file; }
+    QString error() const { return m_error; }
 
 private:
     QString m_file;
+    QString m_error;
 };
 
 } // namespace krv

@@ -1,11 +1,19 @@
 // The port selector's rules: which ports are listed and which port is opened.
 #include "app/portselection.h"
+#include "link/portmap.h"
 #include "session/controllersession.h"
 #include "simcontroller.h"
 #include "simline.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace krv;
 
@@ -18,6 +26,7 @@ private slots:
     void entryNumber_data();
     void entryNumber();
     void openingRules();
+    void advertisementFolderMustBeTheUsersOwn();
 };
 
 void TstPortList::listing_data()
@@ -120,6 +129,43 @@ void TstPortList::openingRules()
     QVERIFY(!link.isOpen());
     QVERIFY(!sel.Open_Selected_Port(QString()));
     QVERIFY(!link.isOpen());
+}
+
+// Simulators advertise their pseudo-terminals in a folder; one that others may write into (or
+// that belongs to someone else) could hand COM1 to another user's device: it is not used.
+void TstPortList::advertisementFolderMustBeTheUsersOwn()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path());
+    qputenv("KRV740_SIM_DIR", path);
+    // An advertisement as a running simulator (this process) leaves it, for a device that exists.
+    const QString ad = dir.filePath(QStringLiteral("%1.port").arg(QCoreApplication::applicationPid()));
+    QFile f(ad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("/dev/null\n");
+    f.close();
+    QCOMPARE(PortMap::advertisedDevices(), QStringList{QStringLiteral("/dev/null")});
+
+    QCOMPARE(::chmod(path.constData(), 0777), 0);
+    QVERIFY(PortMap::advertisedDevices().isEmpty());
+    QCOMPARE(PortMap::discover().number(QStringLiteral("/dev/null")), 0);
+    {
+        // A simulator does not advertise there either.
+        PortAdvertisement refused(QStringLiteral("/dev/zero"));
+        QVERIFY(refused.file().isEmpty());
+        QVERIFY2(refused.error().contains(dir.path()) && refused.error().contains(QStringLiteral("writable by other users")),
+                 qPrintable(refused.error()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(ad).fileName()});
+    }
+    QCOMPARE(::chmod(path.constData(), 0700), 0);
+    if (::geteuid() == 0) {
+        // Another user's folder (only root can make one here).
+        QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+        QVERIFY(PortMap::advertisedDevices().isEmpty());
+        QCOMPARE(::chown(path.constData(), 0, 0), 0);
+    }
+    QCOMPARE(PortMap::advertisedDevices(), QStringList{QStringLiteral("/dev/null")});
+    qunsetenv("KRV740_SIM_DIR");
 }
 
 QTEST_GUILESS_MAIN(TstPortList)
