@@ -11,6 +11,7 @@ using namespace krv::cli;
 
 int main(int argc, char **argv)
 {
+    safefile::ignoreFileSizeSignal();
     // The report draws text and charts: it needs QtGui, on the offscreen platform unless told
     // otherwise. Every other verb stays a plain console program.
     bool drawing = false;

@@ -65,9 +65,8 @@ int monitor(Context &ctx)
     LiveSampler sampler(cycle);
     CsvRecorder recorder;
     if (csv && !outFile.isEmpty()) {
-        QString why;
-        if (!recorder.startFile(outFile, &why)) {
-            ctx.err << "krv740ctl: " << why << "\n";
+        if (!recorder.startFile(outFile)) {
+            ctx.err << "krv740ctl: " << recorder.errorText(ctx.lang) << "\n";
             return 1;
         }
     } else if (csv) {
@@ -76,6 +75,7 @@ int monitor(Context &ctx)
     }
 
     bool finished = false;
+    bool lost = false; // a line of the recording could not be written
     LiveReadings shown; // what the last cycles showed
     bool liveOk = false;
     bool statusOk = false;
@@ -97,11 +97,24 @@ int monitor(Context &ctx)
         const LinkResult cycleFailure = failure;
         failure = LinkResult();
         if (csv) {
-            if (recorder.active())
-                recorder.write(sampler.last());
-            else
+            if (recorder.active()) {
+                if (!recorder.write(sampler.last())) {
+                    ctx.err << "krv740ctl: " << recorder.errorText(ctx.lang) << "\n";
+                    lost = finished = true;
+                    return;
+                }
+            } else {
                 ctx.out << CsvRecorder::line(sampler.last()) << "\n";
-            ctx.out.flush();
+                ctx.out.flush();
+                if (ctx.out.status() != QTextStream::Ok) {
+                    ctx.err << "krv740ctl: "
+                            << pick(ctx.lang, "standard output cannot be written; the recording stopped",
+                                    "无法写入标准输出，记录已停止")
+                            << "\n";
+                    lost = finished = true;
+                    return;
+                }
+            }
             liveOk = statusOk = false;
             if (count > 0 && printed >= count)
                 finished = true;
@@ -161,8 +174,9 @@ int monitor(Context &ctx)
     });
     ctx.waitUntil([&] { return finished; });
     cycle.Sample_Timer().stop();
-    // The controller did not answer the last cycle: that is an error for scripts.
-    return session->linkLost() ? 1 : 0;
+    recorder.stop();
+    // A lost line, or no answer in the last cycle: an error for scripts.
+    return lost || session->linkLost() ? 1 : 0;
 }
 
 const Registrar reg(QStringLiteral("monitor"),
@@ -172,7 +186,7 @@ const Registrar reg(QStringLiteral("monitor"),
                      {QStringLiteral("interval"), QStringLiteral("Milliseconds between polls (50 or more)."), QStringLiteral("MS")},
                      {QStringLiteral("csv"), QStringLiteral("Print every poll as a line of the recording's CSV format.")},
                      {{QStringLiteral("o"), QStringLiteral("output")},
-                      QStringLiteral("With --csv: write to FILE (FILE-2, ... on each new day or at 100 MB)."), QStringLiteral("FILE")}});
+                      QStringLiteral("With --csv: append to FILE (header only when new; FILE-2, ... on each new day or at 100 MB)."), QStringLiteral("FILE")}});
 
 } // namespace
 } // namespace krv::cli

@@ -3,6 +3,7 @@
 #include "simcommands.h"
 #include "simcontroller.h"
 #include "simline.h"
+#include "io/safefile.h"
 #include "link/portmap.h"
 #include "version/buildinfo.h"
 
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
+
+#include "io/safefile.h"
 
 #include <csignal>
 #include <cstdio>
@@ -79,6 +82,7 @@ bool parseListen(const QString &text, QString *host, quint16 *port)
 
 int main(int argc, char **argv)
 {
+    safefile::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("krv740-sim"));
     QCoreApplication::setApplicationVersion(versionText());
@@ -227,8 +231,11 @@ int main(int argc, char **argv)
         }
     }
     std::unique_ptr<PortAdvertisement> ad;
-    if (withPty && !p.isSet(device) && !p.isSet(noAdvertise))
+    if (withPty && !p.isSet(device) && !p.isSet(noAdvertise)) {
         ad = std::make_unique<PortAdvertisement>(line.devicePath());
+        if (!ad->error().isEmpty())
+            err << "krv740-sim: not advertised to the port list: " << ad->error() << Qt::endl;
+    }
     // The "device:" line comes last: whoever waits for it has read the others.
     if (p.isSet(tcp))
         out << "tcp: " << line.tcpAddress() << Qt::endl;

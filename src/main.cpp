@@ -1,6 +1,7 @@
 // krv740: the desktop program.
 #include "app/apppaths.h"
 #include "app/ui/startup.h"
+#include "io/safefile.h"
 #include "version/buildinfo.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int answerInfoOptions(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    krv::safefile::ignoreFileSizeSignal();
     if (const int rc = answerInfoOptions(argc, argv); rc >= 0)
         return rc;
     QApplication::setOrganizationName(QLatin1String(krv::AppPaths::Organisation));

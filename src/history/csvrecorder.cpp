@@ -1,8 +1,17 @@
 #include "history/csvrecorder.h"
 
+#include "io/safefile.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace krv {
 
@@ -64,15 +73,13 @@ QString CsvRecorder::line(const LiveSample &s)
 bool CsvRecorder::startInDirectory(const QString &dir, QString *error)
 {
     stop();
+    m_failure = Failure::None;
     m_dir = dir;
     m_baseFile.clear();
     m_files.clear();
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
-        m_error = QStringLiteral("cannot create the folder %1").arg(dir);
-        if (error)
-            *error = m_error;
-        return false;
-    }
+    m_folderVerdict = trustedfolder::ensure(dir);
+    if (m_folderVerdict != trustedfolder::Verdict::Trusted)
+        return fail(Failure::Folder, dir, {}, error);
     if (!openNext(QDate::currentDate(), error))
         return false;
     m_active = true;
@@ -82,6 +89,7 @@ bool CsvRecorder::startInDirectory(const QString &dir, QString *error)
 bool CsvRecorder::startFile(const QString &path, QString *error)
 {
     stop();
+    m_failure = Failure::None;
     m_dir.clear();
     m_baseFile = path;
     m_files.clear();
@@ -91,17 +99,49 @@ bool CsvRecorder::startFile(const QString &path, QString *error)
     return true;
 }
 
+void CsvRecorder::closeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 void CsvRecorder::stop()
 {
-    if (m_file)
-        m_file->close();
-    m_file.reset();
+    closeFile();
     m_active = false;
 }
 
-QString CsvRecorder::currentFile() const
+bool CsvRecorder::fail(Failure f, const QString &path, const QString &detail, QString *error)
 {
-    return m_file ? m_file->fileName() : QString();
+    closeFile();
+    m_active = false;
+    m_failure = f;
+    m_failPath = path;
+    m_detail = detail;
+    if (error)
+        *error = errorString();
+    return false;
+}
+
+QString CsvRecorder::errorText(Language lang) const
+{
+    const QString why = m_detail.isEmpty() ? QString() : pick(lang, " (%1)", "（%1）").arg(m_detail);
+    switch (m_failure) {
+    case Failure::None:
+        return {};
+    case Failure::Folder:
+        return trustedfolder::message(m_folderVerdict, m_failPath, lang);
+    case Failure::NotRegular:
+        return safefile::message(safefile::Result{safefile::Status::NotRegular, {}}, m_failPath, lang);
+    case Failure::CannotOpen:
+        return pick(lang, "%1 cannot be opened for recording%2", "无法打开 %1 进行记录%2").arg(m_failPath, why);
+    case Failure::CannotWrite:
+        return pick(lang, "writing %1 failed%2: the recording stopped; the lines recorded before are kept",
+                    "写入 %1 失败%2：记录已停止，之前记录的数据行已保留")
+            .arg(m_failPath, why);
+    }
+    return {};
 }
 
 QString CsvRecorder::nextPath(const QDate &) const
@@ -122,30 +162,76 @@ QString CsvRecorder::nextPath(const QDate &) const
 
 bool CsvRecorder::openNext(const QDate &day, QString *error)
 {
-    if (m_file)
-        m_file->close();
+    closeFile();
     const QString path = nextPath(day);
-    m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = QStringLiteral("cannot write %1: %2").arg(path, m_file->errorString());
-        if (error)
-            *error = m_error;
-        m_file.reset();
-        m_active = false;
-        return false;
+    const QByteArray name = QFile::encodeName(path);
+    // Refused before opening: opening a FIFO blocks until a reader comes, a device has effects
+    // of its own (and /dev/full or /dev/null would swallow the recording).
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(Failure::NotRegular, path, {}, error);
+    // Appended to, never truncated; opened without blocking and checked again on the open
+    // file in case the name was swapped meanwhile.
+    // Read access only to look at the last byte; a file that may only be written is fine too.
+    const int flags = O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.constData(), O_RDWR | flags, 0666);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | flags, 0666);
+    if (fd < 0)
+        return fail(Failure::CannotOpen, path, QString::fromLocal8Bit(std::strerror(errno)), error);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(Failure::NotRegular, path, {}, error);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    m_path = path;
     m_files << path;
     m_day = day;
-    m_written = 0;
-    const QByteArray head = header(m_sensorTypeIndex).toUtf8() + '\n';
-    m_written += m_file->write(head);
-    m_file->flush();
+    m_written = qint64(st.st_size);
+    QByteArray head;
+    if (st.st_size == 0) {
+        head = header(m_sensorTypeIndex).toUtf8() + '\n';
+    } else {
+        // A file that ends inside a line (cut off by someone else) gets its line ended first.
+        char last = '\n';
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+            head = "\n";
+    }
+    if (!head.isEmpty() && !append(head)) {
+        if (error)
+            *error = errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CsvRecorder::append(const QByteArray &bytes)
+{
+    const off_t before = ::lseek(m_fd, 0, SEEK_END);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        const int err = n < 0 ? errno : ENOSPC;
+        // The part of the line that got through is taken back: the file ends with a whole line.
+        if (done > 0 && before >= 0) {
+            [[maybe_unused]] const int cut = ::ftruncate(m_fd, before);
+        }
+        return fail(Failure::CannotWrite, m_path, QString::fromLocal8Bit(std::strerror(err)));
+    }
+    m_written += done;
     return true;
 }
 
 bool CsvRecorder::write(const LiveSample &sample)
 {
-    if (!m_active || !m_file)
+    if (!m_active || m_fd < 0)
         return false;
     const QDate day = QDateTime::fromMSecsSinceEpoch(sample.timeMs).date();
     const QByteArray bytes = line(sample).toUtf8() + '\n';
@@ -153,13 +239,7 @@ bool CsvRecorder::write(const LiveSample &sample)
         if (!openNext(day, nullptr))
             return false;
     }
-    const qint64 n = m_file->write(bytes);
-    if (n != bytes.size() || !m_file->flush()) {
-        m_error = QStringLiteral("cannot write %1: %2").arg(m_file->fileName(), m_file->errorString());
-        return false;
-    }
-    m_written += n;
-    return true;
+    return append(bytes);
 }
 
 } // namespace krv

@@ -27,8 +27,10 @@ void LiveData::takeSample(const LiveSample &s)
 {
     if (s.live)
         m_ring.append(s.timeMs, s.values);
-    if (m_recorder.active())
-        m_recorder.write(s);
+    if (m_recorder.active() && !m_recorder.write(s)) {
+        emit recordingChanged(false);
+        emit recordingFailed();
+    }
     if (m_events)
         for (const HistoryEvent &e : m_watcher.update(s))
             m_events->record(e);

@@ -42,6 +42,8 @@ public:
 signals:
     void sampled(const krv::LiveSample &sample);
     void recordingChanged(bool on);
+    // A line could not be written: the recording has stopped (the recorder tells why).
+    void recordingFailed();
 
 private:
     PollingCycle &m_cycle;

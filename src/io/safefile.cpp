@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,6 +119,13 @@ Result saveFileAtomically(const QString &path, const QByteArray &data)
     if (!f.commit())
         return fail(Status::CannotWrite, f.errorString());
     return {};
+}
+
+void ignoreFileSizeSignal()
+{
+#ifdef Q_OS_UNIX
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 QString message(const Result &r, const QString &path, Language lang)

@@ -43,6 +43,11 @@ Result readSmallFile(const QString &path, QByteArray *data, qint64 maxSize = Max
 // target replaced.
 Result saveFileAtomically(const QString &path, const QByteArray &data);
 
+// A file-size limit (ulimit -f) kills a program that writes past it with SIGXFSZ unless the
+// signal is ignored; ignored, the write fails with "File too large" and is reported like any
+// other failed write. Every program calls this first.
+void ignoreFileSizeSignal();
+
 // One sentence for the user: what went wrong with `path`, in the chosen language.
 QString message(const Result &r, const QString &path, Language lang);
 

@@ -3,9 +3,14 @@
 // time. Each test has its own data folder (XDG_DATA_HOME).
 #include "app/apppaths.h"
 #include "cliinprocess.h"
+#include "fulldisk.h"
 #include "history/csvrecorder.h"
 
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
 
 using namespace krv;
 using namespace krv::test;
@@ -28,6 +33,9 @@ class TstHistoryCli : public QObject
     Q_OBJECT
 private slots:
     void monitorCsv();
+    void monitorCsvAppendsToAnExistingFile();
+    void monitorCsvStopsWhenItCannotWrite_data();
+    void monitorCsvStopsWhenItCannotWrite();
     void traceLinesForFaults();
     void commandsAreKeptInHistory();
     void historyRejectsBadOptions();
@@ -61,6 +69,82 @@ void TstHistoryCli::monitorCsv()
     const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(out.size(), 2);
     QCOMPARE(out.first(), CsvRecorder::header(0));
+}
+
+void TstHistoryCli::monitorCsvAppendsToAnExistingFile()
+{
+    QTemporaryDir data;
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    const QString file = data.path() + QStringLiteral("/run.csv");
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier,recording\nits last line cut off");
+    old.close();
+    const Run r = ctl(ports, data.path(), {"--port", Port, "monitor", "--csv", "-o", file, "--count", "2", "--interval", "200"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(old.readAll()).split(QLatin1Char('\n'));
+    // Nothing of the old file lost, no second header, the cut line ended before the new ones.
+    QVERIFY2(lines.size() == 5, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines[0], QStringLiteral("earlier,recording"));
+    QCOMPARE(lines[1], QStringLiteral("its last line cut off"));
+    QVERIFY(QDateTime::fromString(lines[2].section(QLatin1Char(','), 0, 0), Qt::ISODateWithMs).isValid());
+    QVERIFY(QDateTime::fromString(lines[3].section(QLatin1Char(','), 0, 0), Qt::ISODateWithMs).isValid());
+    QCOMPARE(lines[4], QString());
+}
+
+void TstHistoryCli::monitorCsvStopsWhenItCannotWrite_data()
+{
+    QTest::addColumn<QString>("target"); // "fifo", "folder", "size limit" or a device path
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full disk") << "/dev/full" << "is not a regular file";
+    QTest::newRow("fifo") << "fifo" << "is not a regular file";
+    QTest::newRow("folder") << "folder" << "is not a regular file";
+    QTest::newRow("size limit") << "size limit" << QString::fromLocal8Bit(std::strerror(EFBIG));
+}
+
+// Exit 1 with the cause named; a file that was there keeps every byte it had and ends with a
+// whole line; a FIFO is not opened (the run would block in open() for a reader).
+void TstHistoryCli::monitorCsvStopsWhenItCannotWrite()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, cause);
+    QTemporaryDir data;
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller);
+    QString file = target.startsWith(QLatin1Char('/')) ? target : data.path() + QStringLiteral("/run.csv");
+    const QByteArray before = "time,old\n2026-12-13T01:00:00.000+00:00,kept\n";
+    std::unique_ptr<FullDisk> limit;
+    if (target == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(file));
+    } else if (target == QLatin1String("size limit")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+        // Room for the old lines and about a line and a half more.
+        limit = std::make_unique<FullDisk>(before.size() + 3 * CsvRecorder::header(0).size() / 2);
+    }
+    const Run r = ctl(ports, data.path(), {"--port", Port, "monitor", "--csv", "-o", file, "--count", "5", "--interval", "200"});
+    limit.reset();
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(file) && r.err.contains(cause), qPrintable(r.err));
+    if (target == QLatin1String("size limit")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        QVERIFY(after.startsWith(before));
+        QVERIFY(after.endsWith('\n'));
+        const int columns = int(CsvRecorder::header(0).count(QLatin1Char(',')));
+        const QList<QByteArray> added = after.mid(before.size()).split('\n');
+        for (qsizetype i = 0; i + 1 < added.size(); ++i)
+            QCOMPARE(int(added[i].count(',')), columns);
+    }
 }
 
 void TstHistoryCli::traceLinesForFaults()

@@ -4,6 +4,8 @@
 #include "io/safefile.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
+#include "fulldisk.h"
+#include "io/trustedfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 using namespace krv;
+using krv::test::FullDisk;
 
 namespace {
 
@@ -36,39 +39,6 @@ void writeAll(const QString &path, const QByteArray &data)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(data), data.size());
 }
-
-// A disk that takes only `bytes` more bytes per file: the kernel's file size limit makes
-// every write beyond it fail, as a full disk does (EFBIG instead of ENOSPC).
-class FullDisk
-{
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    // For a child process: the same limit, set between fork and exec.
-    static void applyInChild(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim;
-        getrlimit(RLIMIT_FSIZE, &lim);
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 QStringList entries(const QString &dir)
 {
@@ -126,6 +96,8 @@ private slots:
     void commandLineRefusesFifoOutput();
     void jsonEscapesFileNames();
     void messagesInBothLanguages();
+    void folderTrust_data();
+    void folderTrust();
 };
 
 void TstSafeFile::fullDiskKeepsOldFile_data()
@@ -428,6 +400,46 @@ void TstSafeFile::messagesInBothLanguages()
         QVERIFY(zh.contains(QLatin1String("/x/a.Krv")));
         QVERIFY(en != zh);
     }
+}
+
+void TstSafeFile::folderTrust_data()
+{
+    using V = trustedfolder::Verdict;
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("isFolder");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("user");
+    QTest::addColumn<V>("verdict");
+    QTest::newRow("own, private") << true << true << 1000u << 0700u << 1000u << V::Trusted;
+    QTest::newRow("own, readable by all") << true << true << 1000u << 0755u << 1000u << V::Trusted;
+    QTest::newRow("root's own") << true << true << 0u << 0700u << 0u << V::Trusted;
+    QTest::newRow("another user's, private") << true << true << 1001u << 0700u << 1000u << V::OtherOwner;
+    QTest::newRow("another user's, open to all") << true << true << 1001u << 0777u << 1000u << V::OtherOwner;
+    QTest::newRow("root's, for a user") << true << true << 0u << 0755u << 1000u << V::OtherOwner;
+    QTest::newRow("own, writable by all") << true << true << 1000u << 0777u << 1000u << V::WritableByOthers;
+    QTest::newRow("own, writable by the group") << true << true << 1000u << 0770u << 1000u << V::WritableByOthers;
+    QTest::newRow("own, sticky and writable by all") << true << true << 1000u << 01777u << 1000u << V::WritableByOthers;
+    QTest::newRow("missing") << false << false << 0u << 0u << 1000u << V::Missing;
+    QTest::newRow("a file") << true << false << 1000u << 0600u << 1000u << V::NotFolder;
+}
+
+// A folder the programs read ports from or write into counts only when it is the user's own
+// and nobody else may write into it.
+void TstSafeFile::folderTrust()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, isFolder);
+    QFETCH(uint, owner);
+    QFETCH(uint, mode);
+    QFETCH(uint, user);
+    QFETCH(trustedfolder::Verdict, verdict);
+    trustedfolder::Facts f;
+    f.exists = exists;
+    f.isFolder = isFolder;
+    f.owner = owner;
+    f.mode = mode;
+    QCOMPARE(trustedfolder::judge(f, user), verdict);
 }
 
 QTEST_GUILESS_MAIN(TstSafeFile)
