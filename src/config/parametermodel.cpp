@@ -3,6 +3,7 @@
 #include "domain/controlname.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace krv {
 
@@ -61,6 +62,29 @@ QString trimmedUnit(const QString &u)
 } // namespace
 
 ParameterModel::ParameterModel(Language lang, QObject *parent) : QObject(parent), m_lang(lang)
+{
+    thread_local std::unique_ptr<ParameterModel> startedUp[2];
+    std::unique_ptr<ParameterModel> &model = startedUp[lang == Language::Chinese ? 1 : 0];
+    if (!model)
+        model.reset(new ParameterModel(lang, StartUp{}));
+    const ParameterModel &m = *model;
+    m_states = m.m_states;
+    m_index = m.m_index;
+    m_texts = m.m_texts;
+    m_hidden = m.m_hidden;
+    m_overCurrentRed = m.m_overCurrentRed;
+    m_mainsStateEmpty = m.m_mainsStateEmpty;
+    m_moduleVersion = m.m_moduleVersion;
+    m_moduleType = m.m_moduleType;
+    m_curves.copyFrom(m.m_curves);
+}
+
+ParameterModel::ParameterModel(Language lang, StartUp) : m_lang(lang)
+{
+    startUp();
+}
+
+void ParameterModel::startUp()
 {
     const auto &table = controlTable();
     m_states.resize(table.size());
@@ -267,7 +291,10 @@ void ParameterModel::refreshLabel(State &s)
 
 double ParameterModel::fullLoadNumber() const
 {
-    return typedNumber(text(FullLoadText));
+    // Text typed but not yet committed counts as the value committing it would give.
+    const double typed = typedNumber(text(FullLoadText));
+    const State *s = state(FullLoadText);
+    return s ? std::clamp(typed, double(s->minimum), double(s->maximum)) : typed;
 }
 
 void ParameterModel::refreshOverCurrent(bool red)

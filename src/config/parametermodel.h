@@ -43,7 +43,9 @@ public:
     };
 
     // Fills the lists (Fill_Combo_Lists), applies the start-up layout (Init_Form_Layout),
-    // the factory defaults (Stand_Value) and the standard curves (StandCurve_Value(0)).
+    // the factory defaults (Stand_Value) and the standard curves (StandCurve_Value(0)). That
+    // sequence ends in the same state every time for a language: it runs once per language
+    // (and thread), and later models start as copies of that state.
     explicit ParameterModel(Language lang = Language::English, QObject *parent = nullptr);
 
     Language language() const override { return m_lang; }
@@ -133,6 +135,11 @@ signals:
     void configurationDecoded(const QByteArray &image, int registersRead);
 
 private:
+    struct StartUp {};
+    // Runs the start-up sequence itself.
+    ParameterModel(Language lang, StartUp);
+    void startUp();
+
     struct State {
         const ControlInfo *info = nullptr;
         int value = 0;

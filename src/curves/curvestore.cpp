@@ -1,4 +1,7 @@
 #include "curves/curvestore.h"
+
+#include <algorithm>
+#include <iterator>
 #include "domain/numbers.h"
 
 #include <cmath>
@@ -94,6 +97,13 @@ CurveStore::CurveStore(QObject *parent) : QObject(parent)
             for (auto &pt : ax)
                 for (auto &c : pt)
                     c = QStringLiteral("0");
+}
+
+void CurveStore::copyFrom(const CurveStore &other)
+{
+    std::copy(&other.m_cells[0][0][0][0], &other.m_cells[0][0][0][0] + std::size(m_cells) * 2 * Points * Columns,
+              &m_cells[0][0][0][0]);
+    m_sensorKind = other.m_sensorKind;
 }
 
 QString CurveStore::tableName(CurveInput input, CurveAxis axis)

@@ -25,6 +25,10 @@ public:
 
     explicit CurveStore(QObject *parent = nullptr);
 
+    // Takes every cell and the sensor kind of `other`, without change notifications (a new
+    // store made equal to another one).
+    void copyFrom(const CurveStore &other);
+
     // "TemIn_Curve_X", "OilIn_Curve_Y", ...
     static QString tableName(CurveInput input, CurveAxis axis);
     // Number of columns a table uses for the given sensor kind (10, or 6 for fuel).

@@ -1,51 +1,66 @@
 // The link fed chunked bytes: one transaction (a read of the live block, of the status coils,
-// of one register, or a configuration write) on a pseudo-terminal whose other side answers
-// with the fuzzer's bytes, in the fuzzer's chunks. Whatever arrives, the transaction ends,
-// and a read reported good holds exactly the expected length with a good CRC.
+// of one register, or a configuration write) on a line in memory whose other side answers the
+// request with the fuzzer's bytes, in the fuzzer's chunks and at the fuzzer's times, on a
+// virtual clock (time-outs and silences take no real time). Whatever arrives, the transaction
+// ends, and a read reported good holds exactly the expected length with a good CRC.
 //
-// Input: one byte choosing the transaction, then chunks of [length byte][bytes].
+// Input: one byte choosing the transaction, then chunks of [gap byte][length byte][bytes]; a
+// chunk arrives gap² × 20 µs after the one before it (the first one after the request).
 #include "fuzzinput.h"
 
+#include "link/clock.h"
 #include "link/crc.h"
 #include "link/frame.h"
+#include "link/memorytransport.h"
 #include "link/modbuslink.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QPointer>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <memory>
 
 using namespace krv;
 
 namespace {
 
-int g_master = -1;
+VirtualClock *g_clock = nullptr;
 ModbusLink *g_link = nullptr;
+QPointer<MemoryTransport> g_line; // owned by the link
+// The answer of the input under way, handed to the line when the request is written.
+QList<QPair<qint64, QByteArray>> g_chunks;
 
-void drainMaster()
+void openLine()
 {
-    char buf[512];
-    while (::read(g_master, buf, sizeof buf) > 0) {
+    auto line = std::make_unique<MemoryTransport>(g_clock);
+    line->setName(QStringLiteral("fuzz"));
+    g_line = line.get();
+    g_line->setResponder([](const QByteArray &) {
+        qint64 at = 0;
+        for (const auto &[gapUs, bytes] : std::as_const(g_chunks)) {
+            at += gapUs;
+            g_line->deliver(bytes, at);
+        }
+        g_chunks.clear();
+        return QByteArray();
+    });
+    QString why;
+    if (g_link->open(std::move(line), &why) != ModbusLink::OpenResult::Ok) {
+        std::fprintf(stderr, "cannot open the line in memory: %s\n", qPrintable(why));
+        std::exit(1);
     }
 }
 
-void writeMaster(const QByteArray &bytes)
+// Runs what is ready; when nothing is, moves the clock to its next timer. False when no timer
+// is left.
+bool step()
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(g_master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (errno != EAGAIN && errno != EINTR)
-            return;
-        else
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 100 && QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents); ++i) {
     }
+    return g_clock->advanceToNext(10'000'000);
 }
 
 } // namespace
@@ -53,24 +68,10 @@ void writeMaster(const QByteArray &bytes)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
-    g_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (g_master < 0 || ::grantpt(g_master) != 0 || ::unlockpt(g_master) != 0) {
-        std::perror("pseudo-terminal");
-        std::exit(1);
-    }
-    termios t{};
-    ::tcgetattr(g_master, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(g_master, TCSANOW, &t);
-    const QString slave = QString::fromLocal8Bit(::ptsname(g_master));
-    g_link = new ModbusLink;
-    QString why;
-    if (g_link->open(slave, &why) != ModbusLink::OpenResult::Ok) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(slave), qPrintable(why));
-        std::exit(1);
-    }
-    g_link->setTimeouts(25, 25);
+    g_clock = new VirtualClock;
+    g_link = new ModbusLink(nullptr, g_clock);
     g_link->setRetryPrompt([](std::function<void(bool)> answer) { answer(false); });
+    openLine();
     return 0;
 }
 
@@ -78,7 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Input in(data, size);
     const uint8_t choice = in.byte();
-    drainMaster();
+    // Whatever the last input did to the line, this one starts on an open one.
+    if (!g_link->isOpen())
+        openLine();
+    g_chunks.clear();
+    while (!in.empty()) {
+        const qint64 gap = in.byte();
+        const QByteArray chunk = in.bytes(in.byte());
+        g_chunks.append({gap * gap * 20, chunk});
+    }
 
     bool finished = false;
     bool ok = false;
@@ -104,21 +113,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         g_link->WriteConfig_Value(0, Func::WriteRegister, qint16(choice >> 2), 0x1234, done);
         break;
     }
-    // The request goes out first; the answer comes in the fuzzer's chunks.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    while (!in.empty() && !finished) {
-        const QByteArray chunk = in.bytes(in.byte());
-        writeMaster(chunk);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    QElapsedTimer t;
-    t.start();
-    while (!finished && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // the link's timer wakes it
-    KRV_FUZZ_CHECK(finished); // every transaction ends within its timeout
+    for (int i = 0; i < 10000 && !finished; ++i)
+        if (!step())
+            break;
+    KRV_FUZZ_CHECK(finished); // every transaction ends within its time-out
     if (ok && expected > 0) {
         KRV_FUZZ_CHECK(g_link->Rx_Buffer().size() == expected);
         KRV_FUZZ_CHECK(hasValidCrc(g_link->Rx_Buffer()));
     }
+    // Bytes still on their way land now, before the next input's request.
+    for (int i = 0; i < 10000 && g_line && g_line->inFlight() > 0; ++i)
+        if (!step())
+            break;
+    g_chunks.clear();
+    if (g_line)
+        g_line->clearWritten();
+    // What the input's events left for deletion goes now: the input ends with no more memory
+    // in use than it began with (otherwise every input would look like a leak to the fuzzer).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
