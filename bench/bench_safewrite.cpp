@@ -71,7 +71,7 @@ int safeWrite(const QStringList &, QTextStream &out)
     const int runs = 3;
     std::vector<double> full, fullVerified, one;
     double fullLimit = 0, verifiedLimit = 0, oneLimit = 0;
-    int fullRegisters = 0, oneRegisters = 0;
+    int fullRegisters = 0, oneRegisters = 0, oneChecked = 0;
     for (int i = 0; i < runs; ++i) {
         Timed t = run(rig, false, false, SafeWrite::Choice::All, dir.path());
         if (!t.outcome.written()) {
@@ -102,6 +102,7 @@ int safeWrite(const QStringList &, QTextStream &out)
         one.push_back(t.ms);
         oneLimit = t.honestMs;
         oneRegisters = int(t.outcome.sent.size());
+        oneChecked = int(t.outcome.checked.size());
     }
     const double f = median(full), fv = median(fullVerified), o = median(one);
     out << QStringLiteral("honest limit: the frames at 11 bits a byte, 9600 baud, with 3.5 characters of silence before"
@@ -115,6 +116,9 @@ int safeWrite(const QStringList &, QTextStream &out)
                           " honest limit %3 ms: %4 x honest limit; %5 x the full write (goal < 0.5)\n")
                .arg(oneRegisters).arg(o, 0, 'f', 1).arg(oneLimit, 0, 'f', 1).arg(o / oneLimit, 0, 'f', 3)
                .arg(o / f, 0, 'f', 3);
+    out << QStringLiteral("the check reads back the whole configuration the write covers: %1 registers checked;"
+                          " one changed parameter = %2 x the full write with its check\n")
+               .arg(oneChecked).arg(o / fv, 0, 'f', 3);
     return 0;
 }
 

@@ -107,6 +107,10 @@ std::unique_ptr<ControllerSession> Context::openSession()
                 *e << trafficLine(f) << "\n";
             e->flush();
         });
+        QObject::connect(&session->link(), &ModbusLink::portEvent, [e](const PortEvent &p) {
+            *e << trafficLine(trafficEvent(p)) << "\n";
+            e->flush();
+        });
     }
     QString why;
     const OpenStatus r = session->openPort(device, &why);

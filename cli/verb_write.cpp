@@ -208,12 +208,12 @@ int runWrite(Context &ctx, bool raw)
             return 1;
         }
         if (!o.mismatches.isEmpty()) {
-            ctx.err << "krv740ctl: " << o.mismatches.size() << " registers read back differ from what was written:\n    "
+            ctx.err << "krv740ctl: " << o.mismatches.size() << " registers read back differ from what the controller should hold:\n    "
                     << registerList(o.mismatches, ctx.lang) << "\n";
             return 1;
         }
-        ctx.out << "verified: the controller holds the " << o.sent.size() - o.unverified.size()
-                << " registers written";
+        ctx.out << "verified: the controller holds the whole configuration (" << o.checked.size()
+                << " registers checked, " << o.sent.size() << " written)";
         if (!o.unverified.isEmpty())
             ctx.out << " (" << o.unverified.size() << " curve registers of this version cannot be read back)";
         ctx.out << "\n";
@@ -273,7 +273,7 @@ QList<QCommandLineOption> writeOptions()
     return {
         {QStringLiteral("level"), QStringLiteral("Access level 1..5 to write with (default 3)."), QStringLiteral("N")},
         {QStringLiteral("changed-only"), QStringLiteral("Write only the registers that differ from the controller's.")},
-        {QStringLiteral("verify"), QStringLiteral("Read the written registers back and compare (exit 1 on a mismatch).")},
+        {QStringLiteral("verify"), QStringLiteral("Read the whole configuration back and compare (exit 1 on a mismatch).")},
         {QStringLiteral("no-backup"), QStringLiteral("Do not read and keep the controller's configuration first.")},
         {QStringLiteral("backup-dir"), QStringLiteral("Folder of the backup (default: the backups folder)."), QStringLiteral("DIR")},
     };

@@ -3,6 +3,8 @@
 #include "link/frame.h"
 #include "link/modbuslink.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace krv {
@@ -49,13 +51,18 @@ void RegisterReadBack::readNext()
     const int first = m_spans.at(m_next).first;
     const int count = m_spans.at(m_next).second;
     ++m_tries;
+    if (!m_link->isOpen() && m_openPort)
+        m_openPort(); // lost since the last read: the same port again (a failure fails the read below)
     m_link->Read(m_station ? m_station() : quint8(1), Func::ReadHolding, qint16(m_liveRegCount + first), count,
                  readResponseLength(count),
                  [this, first, count](bool ok) {
                      if (!ok) {
-                         if (m_tries < 2)
-                             return readNext();
-                         emit finished(false);
+                         if (m_tries >= 2) {
+                             emit finished(false);
+                             return;
+                         }
+                         // Tried again from the event loop, not inside the notification that failed it.
+                         QTimer::singleShot(0, this, &RegisterReadBack::readNext);
                          return;
                      }
                      const QByteArray &rx = m_link->Rx_Buffer();

@@ -12,32 +12,36 @@ namespace krv {
 
 SafeWrite::SafeWrite(TransferEnv env, QObject *parent) : QObject(parent), m_env(std::move(env))
 {
-    TransferEnv snapshotEnv = m_env;
+    // The steps keep the port open for the next one; finish() closes it.
+    TransferEnv stepEnv = m_env;
+    stepEnv.closePort = [] {};
+    TransferEnv snapshotEnv = stepEnv;
     snapshotEnv.model = nullptr; // the snapshot never touches the editor
     m_reader = new ConfigReader(snapshotEnv, this);
-    m_writer = new ConfigWriter(m_env, this);
+    m_writer = new ConfigWriter(stepEnv, this);
     m_readBack = new RegisterReadBack(m_env.link, m_env.stationAddr, m_env.session->Live_Reg_Count, this);
+    // The check opens the port the write used, whatever the caller's port selection says now.
+    m_readBack->setOpenPort([this] {
+        if (m_env.reopenPort)
+            return m_env.reopenPort(m_device);
+        return m_env.openPort ? m_env.openPort() : m_env.link->isOpen();
+    });
     connect(m_reader, &ConfigReader::finished, this, &SafeWrite::onSnapshot);
+    connect(m_writer, &ConfigWriter::writingStarted, this, [this] { m_device = m_env.link->device(); });
     connect(m_writer, &ConfigWriter::finished, this, &SafeWrite::onWritten);
     connect(m_readBack, &RegisterReadBack::finished, this, [this](bool ok) {
-        // Released as after a read, so that another program can use the port meanwhile.
-        if (m_env.closePort)
-            m_env.closePort();
-        else
-            m_env.link->close();
+        m_checking = false;
         releaseTransfer(m_env.link);
         m_outcome.verifyReadOk = ok;
-        const int readable = readableRegisters(m_env.session->Module_Version);
         if (ok)
-            m_outcome.mismatches = verifyMismatches(m_outcome.sent, m_readBack->image(), readable);
-        m_outcome.unverified = unverifiable(m_outcome.sent, readable);
+            m_outcome.mismatches = verifyMismatches(m_writer->intended(), m_readBack->image(), m_readable);
         finish();
     });
 }
 
 SafeWrite::~SafeWrite()
 {
-    if (m_running && m_outcome.verifyRan)
+    if (m_running && m_checking)
         releaseTransfer(m_env.link);
 }
 
@@ -141,36 +145,40 @@ void SafeWrite::onWritten(ConfigWriter::Result r)
     if (r != ConfigWriter::Result::Completed || !m_verify)
         return finish();
     m_outcome.verifyRan = true;
-    QVector<int> ks;
-    const int readable = readableRegisters(m_env.session->Module_Version);
-    for (const auto &[k, v] : std::as_const(m_outcome.sent)) {
+    // Everything the write stands for, not only what it sent.
+    m_readable = readableRegisters(m_env.session->Module_Version);
+    m_outcome.checked.clear();
+    for (const auto &[k, v] : m_writer->intended()) {
         Q_UNUSED(v);
-        if (k < readable)
-            ks << k;
+        if (k < m_readable)
+            m_outcome.checked << k;
     }
-    if (ks.isEmpty()) {
+    m_outcome.unverified = unverifiable(m_writer->intended(), m_readable);
+    if (m_outcome.checked.isEmpty()) {
         m_outcome.verifyReadOk = true;
-        m_outcome.unverified = unverifiable(m_outcome.sent, readable);
         return finish();
     }
     if (!claimTransfer(m_env.link)) {
         m_outcome.verifyReadOk = false;
         return finish();
     }
-    // The write released the port; the check opens it again as every transfer does.
-    const bool open = m_env.openPort ? m_env.openPort() : m_env.link->isOpen();
-    if (!open) {
-        releaseTransfer(m_env.link);
-        m_outcome.verifyReadOk = false;
-        m_outcome.unverified = unverifiable(m_outcome.sent, readable);
-        return finish();
-    }
+    m_checking = true;
     emit verifyStarted();
-    m_readBack->start(ks);
+    m_readBack->start(m_outcome.checked);
+}
+
+void SafeWrite::releasePort()
+{
+    if (m_env.closePort)
+        m_env.closePort();
+    else
+        m_env.link->close();
 }
 
 void SafeWrite::finish()
 {
+    // Released as after a read, so that another program can use the port meanwhile.
+    releasePort();
     m_running = false;
     emit finished(m_outcome);
 }

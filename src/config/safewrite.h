@@ -7,7 +7,13 @@
 //      the changed registers only, everything, or nothing;
 //   3. the write itself (ConfigWriter: the full write's order and rules, or the changed
 //      registers of it);
-//   4. check: the registers sent are read back and compared.
+//   4. check: every register the write may change is read back and compared with what the
+//      controller should now hold (the registers sent and those it held already), so that a
+//      fault of the plan or a change made meanwhile by someone else shows.
+//
+// The port stays open from the snapshot to the check (a network port keeps its one connection:
+// a device server may still hold a connection just closed and turn the next one away) and is
+// closed when the safe write ends. A check that finds the port lost opens the same port again.
 //
 // Each step reports through the outcome; a write that stopped says what it sent, and the
 // snapshot is there to restore. The writer is exposed for progress and Cancel.
@@ -45,8 +51,9 @@ struct SafeWriteOutcome {
     int stoppedValue = -1;            // its value, when no echo came (it may have been taken)
     bool verifyRan = false;
     bool verifyReadOk = false;
-    QVector<int> mismatches;          // registers that read back different from what was sent
-    QVector<int> unverified;          // sent but beyond what the controller lets read back
+    QVector<int> checked;             // registers read back and compared, in write order
+    QVector<int> mismatches;          // registers that read back different from what they should hold
+    QVector<int> unverified;          // covered by the write but beyond what the controller lets read back
 
     bool written() const { return stage == Stage::Write && result == ConfigWriter::Result::Completed; }
     bool verified() const { return written() && verifyRan && verifyReadOk && mismatches.isEmpty(); }
@@ -104,6 +111,8 @@ private:
     void decided(Choice c);
     void onWritten(ConfigWriter::Result r);
     void finish();
+    // Closes the port the safe write kept open (as the caller's closePort does).
+    void releasePort();
 
     TransferEnv m_env;
     ConfigReader *m_reader;
@@ -119,6 +128,9 @@ private:
     QByteArray m_known;
     int m_knownVersion = 0;
     bool m_running = false;
+    bool m_checking = false;
+    int m_readable = 0;
+    QString m_device; // the port the write used
     SafeWriteOutcome m_outcome;
 };
 

@@ -39,8 +39,9 @@ inline constexpr BiText FallbackModuleType{"The module type changes: every param
                                            "模块类型将改变：将写入全部参数。"};
 
 // Outcome.
-inline constexpr BiText Verified{"Verified: the controller holds the %1 registers written.",
-                                 "校验通过：控制器已保存写入的 %1 个寄存器。"};
+// %1 registers read back and compared (the whole configuration this write covers), %2 of them written.
+inline constexpr BiText Verified{"Verified: the controller holds the whole configuration (%1 registers checked, %2 written).",
+                                 "校验通过：控制器保存了完整的配置（校验 %1 个寄存器，其中写入 %2 个）。"};
 inline constexpr BiText VerifiedWithBackup{"Backup: %1", "备份：%1"};
 inline constexpr BiText VerifyMismatch{"The controller does not hold what was written:\n%1",
                                        "控制器中的参数与写入的不一致：\n%1"};

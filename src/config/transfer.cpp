@@ -81,6 +81,9 @@ TransferEnv sessionTransfer(ControllerSession &controller, ParameterModel *model
     env.session = values;
     env.stationAddr = [c] { return c->station(); };
     env.openPort = [c, device = c->link().device()] { return c->link().isOpen() || c->openPort(device) == OpenStatus::Ok; };
+    env.reopenPort = [c](const QString &device) {
+        return c->link().isOpen() || (!device.isEmpty() && c->openPort(device) == OpenStatus::Ok);
+    };
     return env;
 }
 
@@ -205,10 +208,14 @@ void ConfigReader::attemptFailed(Step step)
     m_failurePrompt([self](bool retry) {
         if (!self || !self->m_running)
             return;
-        if (retry)
-            self->attempt();
-        else
-            self->end(false);
+        if (!retry)
+            return self->end(false);
+        // A new attempt (which may reopen the port) starts from the event loop, never inside the
+        // notification that ended the last one.
+        QTimer::singleShot(0, self, [self] {
+            if (self && self->m_running)
+                self->attempt();
+        });
     });
 }
 
@@ -255,6 +262,7 @@ bool ConfigWriter::WriteConfig_All()
     m_percent = 0;
     m_fallback = WriteFallback::None;
     m_sent.clear();
+    m_intended.clear();
     m_order.clear();
     m_next = 0;
     if (!openPort(m_env)) {
@@ -303,6 +311,10 @@ void ConfigWriter::startWriting()
     const Session &s = *m_env.session;
     const QString typeName = m_env.model->moduleTypeName();
     m_order = registerOrder(typeName, s.Access_Level, s.Module_Version);
+    m_intended.clear();
+    for (int k : std::as_const(m_order))
+        if (const std::optional<int> v = valueOf(k))
+            m_intended.append({k, *v});
     m_first = typeName == krv::moduleTypeName(ModuleType::AutoStart) ? 4 : 0;
     // The percentage runs over the registers this write really covers: the whole block from
     // version 20 on, up to the oil curve (register 157) below.

@@ -31,6 +31,9 @@ struct TransferEnv {
     std::function<quint8()> stationAddr;      // Station_Addr of the reads
     std::function<bool()> openPort;           // Open_Selected_Port; none: the link must be open
     std::function<void()> closePort;          // none: link->close()
+    // Opens exactly `device` again at once (a check after a write on the port the write used);
+    // none: openPort.
+    std::function<bool(const QString &device)> reopenPort;
 };
 
 // A transfer through the controller session: its link, the station it talks to, and a closed
@@ -166,6 +169,11 @@ public:
     const QVector<int> &plannedOrder() const { return m_order; }
     // A changed-only write that had to send everything says why (None otherwise).
     WriteFallback fallback() const { return m_fallback; }
+    // What the controller should hold once the write completed: every register the full write of
+    // this module type, access level and version covers, with the value this write stands for
+    // (a changed-only write leaves out those the controller held already, but not from here).
+    // Known once writingStarted was emitted.
+    const QVector<QPair<int, int>> &intended() const { return m_intended; }
     // Register and value of every acknowledged write, in order.
     const QVector<QPair<int, int>> &sent() const { return m_sent; }
     // The value the sequence was sending when it stopped at stoppedAt() (-1 when none):
@@ -195,6 +203,7 @@ private:
     bool m_changedOnly = false;
     WriteFallback m_fallback = WriteFallback::None;
     QVector<QPair<int, int>> m_sent;
+    QVector<QPair<int, int>> m_intended;
     int m_stoppedValue = -1;
     QVector<int> m_order;
     int m_next = 0;

@@ -34,9 +34,10 @@ bool moduleTypeDiffers(const QByteArray &controllerImage, int moduleCode);
 // Registers a configuration read of a controller of `version` covers (190, or 138 below 20).
 int readableRegisters(int version);
 
-// The registers of `sent` whose value in `readBack` differs. Registers beyond `readable`
-// cannot be read back and are left out (see unverifiable()).
-QVector<int> verifyMismatches(const QVector<QPair<int, int>> &sent, const QByteArray &readBack, int readable);
+// The registers of `expected` (register, value the controller should hold) whose value in
+// `readBack` differs. Registers beyond `readable` cannot be read back and are left out (see
+// unverifiable()).
+QVector<int> verifyMismatches(const QVector<QPair<int, int>> &expected, const QByteArray &readBack, int readable);
 QVector<int> unverifiable(const QVector<QPair<int, int>> &sent, int readable);
 
 // What the controller holds after a write that stopped: `before` with every value sent so far,

@@ -36,6 +36,12 @@ public:
 private:
     bool chinese() const { return m_fleet->m_lang == Language::Chinese; }
 
+    static bool isPortFault(LinkError e)
+    {
+        return e == LinkError::ConnectFailed || e == LinkError::PortLost || e == LinkError::NotOpen
+               || e == LinkError::PortBusy || e == LinkError::OpenFailed || e == LinkError::PermissionDenied;
+    }
+
     // Fails the sites of this line not read yet.
     void failAll(const QString &why)
     {
@@ -65,7 +71,12 @@ private:
         env.closePort = [] {}; // the next station of this port follows on the same link
         m_reader = std::make_unique<ConfigReader>(env);
         ConfigReader *reader = m_reader.get();
-        reader->setFailurePrompt([reader](std::function<void(bool)> answer) { answer(reader->attempts() < ReadAttempts); });
+        m_portFaults = 0;
+        reader->setFailurePrompt([this, reader](std::function<void(bool)> answer) {
+            if (reader->failedStep() == ConfigReader::Step::Port || isPortFault(m_link.lastResult().error))
+                ++m_portFaults;
+            answer(reader->attempts() < ReadAttempts);
+        });
         connect(reader, &ConfigReader::finished, this, [this, index](bool ok) { siteFinished(index, ok); });
         m_startUs = m_portSession.clock()->nowUs();
         if (!reader->Read_Command_Click()) // cannot happen: this line's link runs nothing else
@@ -83,8 +94,9 @@ private:
             if (m_fleet->m_handler)
                 m_fleet->m_handler(index, *m_reader, *m_model);
         } else {
-            const bool portFailed = m_reader->failedStep() == ConfigReader::Step::Port
-                                    || m_link.lastResult().error == LinkError::ConnectFailed;
+            // Every attempt ended on the port itself (not opened, not connected, closed by the far
+            // end before an answer): the line is dead, not this controller.
+            const bool portFailed = m_portFaults >= m_reader->attempts();
             const LinkResult &last = m_reader->failedStep() == ConfigReader::Step::Port ? m_link.openResult() : m_link.lastResult();
             r.failure = last.diagnosis(chinese());
             if (r.failure.isEmpty())
@@ -122,6 +134,7 @@ private:
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ConfigReader> m_reader;
     qint64 m_startUs = 0; // the site under way started, on the session's clock
+    int m_portFaults = 0; // attempts of the site under way that failed on the port itself
 };
 
 FleetReader::FleetReader(std::vector<Site> sites, Language lang, SessionEnv env, QObject *parent)

@@ -9,8 +9,10 @@ LiveData::LiveData(PollingCycle &cycle, EventRecorder *events, QObject *parent)
     : QObject(parent), m_cycle(cycle), m_events(events), m_sampler(cycle)
 {
     connect(&m_sampler, &LiveSampler::sampled, this, &LiveData::takeSample);
-    if (ModbusLink *link = cycle.link())
+    if (ModbusLink *link = cycle.link()) {
         connect(link, &ModbusLink::exchanged, &m_traffic, &TrafficLog::add);
+        connect(link, &ModbusLink::portEvent, &m_traffic, &TrafficLog::addEvent);
+    }
     connect(&cycle, &PollingCycle::remoteCommandSent, this, [this](int index, bool ok) {
         if (m_events)
             m_events->record(EventKind::Command, QString::fromLatin1(remoteCommand(index).verb), outcomeWord(ok));

@@ -21,8 +21,47 @@ BiText trafficOutcomeName(TrafficOutcome o)
         return {"wrong answer", "应答不符"};
     case TrafficOutcome::PortLost:
         return {"port lost", "通讯口丢失"};
+    case TrafficOutcome::Connection:
+        return {"connection", "连接"};
     }
     return {"", ""};
+}
+
+BiText portEventName(PortEventKind k)
+{
+    switch (k) {
+    case PortEventKind::Refused:
+        return {"connection refused", "连接被拒绝"};
+    case PortEventKind::Busy:
+        return {"port busy", "通讯口被占用"};
+    case PortEventKind::Closed:
+        return {"connection closed", "连接已关闭"};
+    case PortEventKind::Reopened:
+        return {"port reopened", "通讯口已重新打开"};
+    }
+    return {"", ""};
+}
+
+TrafficFrame trafficEvent(const PortEvent &e)
+{
+    TrafficFrame f;
+    f.timeMs = e.timeMs;
+    f.direction = TrafficDirection::Event;
+    f.outcome = TrafficOutcome::Connection;
+    f.event = e.kind;
+    f.port = e.port;
+    f.detail = e.detail;
+    return f;
+}
+
+QString portEventText(const TrafficFrame &f, Language lang)
+{
+    QString text = portEventName(f.event).text(lang);
+    if (!f.port.isEmpty())
+        text += QStringLiteral(": ") + f.port;
+    if (!f.detail.isEmpty())
+        text += QStringLiteral(": ") + f.detail;
+    return text;
 }
 
 bool frameCrcOk(const QByteArray &bytes)
@@ -64,6 +103,8 @@ QString hexBytes(const QByteArray &bytes)
 
 QString trafficLine(const TrafficFrame &f, Language lang)
 {
+    if (f.direction == TrafficDirection::Event)
+        return QStringLiteral("%1 -- %2").arg(CsvRecorder::timestamp(f.timeMs), portEventText(f, lang));
     const bool tx = f.direction == TrafficDirection::Request;
     return QStringLiteral("%1 %2 st %3 fn %4 len %5 CRC %6 %7 %8 | %9")
         .arg(CsvRecorder::timestamp(f.timeMs), tx ? QStringLiteral("TX") : QStringLiteral("RX"))
@@ -106,8 +147,19 @@ void TrafficLog::add(const LinkExchange &x)
     emit statsChanged();
     if (m_paused)
         return;
+    append(trafficFrames(x));
+}
 
-    const QList<TrafficFrame> frames = trafficFrames(x);
+void TrafficLog::addEvent(const PortEvent &e)
+{
+    m_stats.counts[int(TrafficOutcome::Connection)]++;
+    emit statsChanged();
+    if (!m_paused)
+        append({trafficEvent(e)});
+}
+
+void TrafficLog::append(const QList<TrafficFrame> &frames)
+{
     for (const TrafficFrame &f : frames)
         m_frames.push_back(f);
     const int added = int(frames.size());

@@ -53,12 +53,29 @@ QVariant TrafficModel::data(const QModelIndex &index, int role) const
     const TrafficFrame &f = m_log.frame(index.row());
     if (role == OutcomeRole)
         return int(f.outcome);
-    if (role == FaultRole)
+    if (role == FaultRole) {
+        if (f.direction == TrafficDirection::Event) // all but a reopening are faults of the port
+            return f.event != PortEventKind::Reopened && (index.column() == Outcome || index.column() == Bytes);
         return (index.column() == Outcome && f.outcome != TrafficOutcome::Answered)
                || (index.column() == Crc && !f.crcOk);
+    }
     if (role != Qt::DisplayRole)
         return {};
     const bool tx = f.direction == TrafficDirection::Request;
+    if (f.direction == TrafficDirection::Event) {
+        switch (index.column()) {
+        case Time:
+            return QDateTime::fromMSecsSinceEpoch(f.timeMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        case Direction:
+            return QStringLiteral("--");
+        case Bytes:
+            return portEventText(f, m_lang);
+        case Outcome:
+            return portEventName(f.event).text(m_lang);
+        default:
+            return {};
+        }
+    }
     switch (index.column()) {
     case Time:
         return QDateTime::fromMSecsSinceEpoch(f.timeMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

@@ -20,6 +20,7 @@ OpenStatus MemoryTransport::open(QString *error)
                                                                     : QStringLiteral("No such device");
         return m_openStatus;
     }
+    beginEpoch();
     m_open = true;
     m_inbox.clear();
     return OpenStatus::Ok;
@@ -27,6 +28,7 @@ OpenStatus MemoryTransport::open(QString *error)
 
 void MemoryTransport::close()
 {
+    beginEpoch();
     m_open = false;
     m_inbox.clear();
     dropFlights();
@@ -89,7 +91,7 @@ void MemoryTransport::hangUp(const QString &why)
     const bool wasOpen = m_open;
     close();
     if (wasOpen)
-        emit lost(why);
+        reportLost(why);
 }
 
 } // namespace krv

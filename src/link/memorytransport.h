@@ -44,7 +44,7 @@ public:
     void deliver(const QByteArray &bytes, qint64 afterUs = 0);
     // Bytes scheduled and not delivered yet.
     int inFlight() const { return int(m_flights.size()); }
-    // The device goes away: closed, deliveries dropped, lost() emitted.
+    // The device goes away: closed, deliveries dropped, lost() emitted from the event loop.
     void hangUp(const QString &why = QStringLiteral("device removed"));
 
     // Every write, in order.

@@ -34,6 +34,7 @@ ModbusLink::ModbusLink(QObject *parent, Clock *clock)
       m_responseTimer(m_clock->createTimer(this)), m_silenceTimer(m_clock->createFineTimer(this))
 {
     qRegisterMetaType<krv::LinkExchange>();
+    qRegisterMetaType<krv::PortEvent>();
     connect(m_responseTimer, &LinkTimer::timeout, this, &ModbusLink::onResponseTimeout);
     connect(m_silenceTimer, &LinkTimer::timeout, this, &ModbusLink::onSilenceElapsed);
 }
@@ -48,6 +49,25 @@ ModbusLink::~ModbusLink()
     }
 }
 
+void ModbusLink::retire(std::unique_ptr<Transport> transport)
+{
+    if (!transport)
+        return;
+    disconnect(transport.get(), nullptr, this, nullptr);
+    transport->close();
+    transport.release()->deleteLater();
+}
+
+void ModbusLink::reportPortEvent(PortEventKind kind, const QString &port, const QString &detail)
+{
+    PortEvent e;
+    e.kind = kind;
+    e.port = port;
+    e.detail = detail;
+    e.timeMs = QDateTime::currentMSecsSinceEpoch();
+    emit portEvent(e);
+}
+
 ModbusLink::OpenResult ModbusLink::open(const QString &port, QString *error)
 {
     return open(openTransport(port, m_clock), error);
@@ -56,10 +76,7 @@ ModbusLink::OpenResult ModbusLink::open(const QString &port, QString *error)
 ModbusLink::OpenResult ModbusLink::open(std::unique_ptr<Transport> transport, QString *error)
 {
     close();
-    if (m_transport) {
-        disconnect(m_transport.get(), nullptr, this, nullptr);
-        m_transport.reset();
-    }
+    retire(std::move(m_transport));
     m_transport = std::move(transport);
     m_openResult = LinkResult{};
     if (!m_transport) {
@@ -80,6 +97,7 @@ ModbusLink::OpenResult ModbusLink::open(std::unique_ptr<Transport> transport, QS
         m_openResult.detail = why;
         qCDebug(lcLink).noquote() << stamp() << "open" << m_transport->name() << "failed:"
                                  << LinkResult::kindName(m_openResult.error) << why;
+        reportPortEvent(r == OpenResult::Busy ? PortEventKind::Busy : PortEventKind::Refused, m_transport->name(), why);
         return r;
     }
     connect(m_transport.get(), &Transport::bytesArrived, this, &ModbusLink::onBytesArrived);
@@ -91,6 +109,10 @@ ModbusLink::OpenResult ModbusLink::open(std::unique_ptr<Transport> transport, QS
     m_knownStation = 0;
     clearInput();
     qCDebug(lcLink).noquote() << stamp() << "opened" << m_device << "frame silence" << frameSilenceUs() << "us";
+    if (m_transport->isReady() && m_device == m_lostPort) {
+        m_lostPort.clear();
+        reportPortEvent(PortEventKind::Reopened, m_device);
+    }
     return OpenResult::Ok;
 }
 
@@ -98,6 +120,7 @@ void ModbusLink::close()
 {
     if (m_transport && m_transport->isOpen()) {
         m_transport->close();
+        m_lostPort.clear(); // closed on purpose: opening it again is no reopening
         qCDebug(lcLink).noquote() << stamp() << "closed" << m_device;
     }
     m_device.clear();
@@ -414,12 +437,16 @@ void ModbusLink::failTry(const LinkResult &r)
         if (!self || !self->m_current || self->m_serial != serial || self->m_phase != Phase::Prompting)
             return;
         if (retry) {
-            // Fresh request, fresh CRC (the same bytes, computed again).
+            // Fresh request, fresh CRC (the same bytes, computed again), sent from the event loop:
+            // the answer may come from inside the failed try's own notification.
             Txn &t = *self->m_current;
             const quint16 v = quint16(quint8(t.frame.at(4)) * 256 + quint8(t.frame.at(5)));
             t.frame = writeRequest(t.station, t.function, qint16(t.address), v);
             self->m_phase = Phase::Idle;
-            self->begin();
+            QTimer::singleShot(0, self, [self, serial] {
+                if (self && self->m_current && self->m_serial == serial && self->m_phase == Phase::Idle)
+                    self->begin();
+            });
         } else {
             self->complete(r);
         }
@@ -451,10 +478,16 @@ void ModbusLink::complete(const LinkResult &r)
 void ModbusLink::onTransportLost(const QString &why)
 {
     // The device went away: fail what is running; the transport has closed itself.
+    // Heard from the event loop (Transport::lost), so a retry started from here may reopen or
+    // replace the transport.
     qCDebug(lcLink).noquote() << stamp() << "port" << m_device << "lost:" << why;
     m_responseTimer->stop();
     m_silenceTimer->stop();
+    const QString port = m_transport ? m_transport->name() : m_device;
+    const bool busy = m_transport && m_transport->closedAsBusy();
+    m_lostPort = port;
     m_device.clear();
+    reportPortEvent(busy ? PortEventKind::Busy : PortEventKind::Closed, port, why);
     emit portLost();
     if (!m_current)
         return;
@@ -481,6 +514,10 @@ int ModbusLink::replyTimeoutMs(Kind kind, int ownMs) const
 void ModbusLink::onTransportReady()
 {
     qCDebug(lcLink).noquote() << stamp() << "connected" << m_device;
+    if (!m_lostPort.isEmpty() && m_device == m_lostPort) {
+        m_lostPort.clear();
+        reportPortEvent(PortEventKind::Reopened, m_device);
+    }
     if (m_phase == Phase::Connecting && m_current)
         begin();
 }
@@ -488,6 +525,7 @@ void ModbusLink::onTransportReady()
 void ModbusLink::onConnectFailed(const QString &why)
 {
     qCDebug(lcLink).noquote() << stamp() << "connecting to" << m_device << "failed:" << why;
+    reportPortEvent(PortEventKind::Refused, m_transport ? m_transport->name() : m_device, why);
     m_device.clear();
     emit portLost();
     if (!m_current)

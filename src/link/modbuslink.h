@@ -19,6 +19,7 @@
 #include "link/clock.h"
 #include "link/exchange.h"
 #include "link/linkresult.h"
+#include "link/portevent.h"
 #include "link/transport.h"
 
 #include <QByteArray>
@@ -105,6 +106,8 @@ signals:
     // (traffic monitor, trace). Requests that never left (line noise, send failure) are not reported.
     void exchanged(const krv::LinkExchange &exchange);
     void portLost();
+    // The connection refused, busy, closed by the far end, or open again after it was lost.
+    void portEvent(const krv::PortEvent &event);
 
 private:
     enum class Kind { Read, Write };
@@ -142,6 +145,10 @@ private:
     void clearInput();
     LinkResult resultFor(LinkError e) const;
     void reportExchange(const LinkResult &r);
+    void reportPortEvent(PortEventKind kind, const QString &port, const QString &detail = {});
+    // A transport taken out of use: closed, disconnected and deleted from the event loop (it may
+    // be the one whose signal is running).
+    void retire(std::unique_ptr<Transport> transport);
 
     Clock *m_clock;
     std::unique_ptr<Transport> m_transport;
@@ -167,6 +174,8 @@ private:
     quint8 m_knownStation = 0;
     LinkResult m_last;
     bool m_starting = false;
+    // The port whose connection was lost and not yet open again (for the Reopened event).
+    QString m_lostPort;
     // The request on the line for the traffic report; empty once reported.
     QByteArray m_sentFrame;
     qint64 m_sentUs = 0;

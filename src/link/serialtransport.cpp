@@ -1,8 +1,13 @@
 #include "link/serialtransport.h"
 
+#include "link/linklog.h"
+
+#include <QFileInfo>
 #include <QSerialPort>
+#include <QTimer>
 
 #include <cerrno>
+#include <termios.h>
 #include <unistd.h>
 
 namespace krv {
@@ -48,6 +53,7 @@ SerialTransport::~SerialTransport() = default;
 
 OpenStatus SerialTransport::open(QString *error)
 {
+    beginEpoch();
     if (m_port->isOpen())
         m_port->close();
     if (m_device.isEmpty()) {
@@ -76,6 +82,7 @@ OpenStatus SerialTransport::open(QString *error)
 
 void SerialTransport::close()
 {
+    beginEpoch();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -107,21 +114,46 @@ void SerialTransport::clearInput()
     }
 }
 
+bool SerialTransport::isHangUp(int serialPortError, const QString &device, qintptr handle)
+{
+    const auto e = QSerialPort::SerialPortError(serialPortError);
+    if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError)
+        return false;
+    // A removed adapter takes its device node with it; a hung-up terminal (the far end of a
+    // pseudo-terminal closed, a USB adapter pulled) refuses every request on the handle.
+    if (!device.isEmpty() && !QFileInfo::exists(device))
+        return true;
+    if (handle < 0)
+        return true;
+    termios t{};
+    return ::tcgetattr(int(handle), &t) != 0;
+}
+
 void SerialTransport::onError(int error)
 {
-    // A device that was unplugged or hung up either fails outright (resource error) or reads
-    // end of file, which Qt reports as a read error and then reports again on every wake-up of
-    // the still-armed notifier. Both end the port: close it so nothing spins on a dead device.
+    // Called inside the port's own signal. What the device says decides: a device that is still
+    // there (noise on the line, a read that found nothing) keeps its port; the bytes that can be
+    // read are read from the event loop. Only a device that went away ends the port.
     const auto e = QSerialPort::SerialPortError(error);
     if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError)
         return;
-    const QString why = e == QSerialPort::ReadError
-                            ? QStringLiteral("the device hung up (%1)").arg(m_port->errorString())
-                            : m_port->errorString();
+    const QString text = m_port->errorString();
+    if (!isHangUp(error, m_device, m_port->isOpen() ? m_port->handle() : -1)) {
+        qCDebug(lcLink).noquote() << "port" << m_device << "read error, device still present:" << text;
+        m_port->clearError();
+        // Reading again arms the port's read notification, which Qt leaves off after a resource error.
+        QTimer::singleShot(0, this, [this] {
+            if (m_port->isOpen())
+                emit bytesArrived();
+        });
+        return;
+    }
+    const QString why = e == QSerialPort::ReadError ? QStringLiteral("the device hung up (%1)").arg(text) : text;
     if (m_port->isOpen())
         m_port->close();
     m_port->clearError();
-    emit lost(why);
+    beginEpoch();
+    reportLost(why);
 }
 
 OpenStatus SerialTransport::probe(const QString &device)

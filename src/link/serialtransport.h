@@ -24,6 +24,11 @@ public:
     // Opens and closes `device` to see whether it is usable.
     static OpenStatus probe(const QString &device);
 
+    // Whether a read or resource error of the port open as `handle` on `device` means the
+    // device went away: only when the device is gone (its node removed, the handle hung up).
+    // Any other error (line noise, a spurious wake-up) leaves the port as it is.
+    static bool isHangUp(int serialPortError, const QString &device, qintptr handle);
+
 private:
     void onError(int error);
     QSerialPort *m_port;

@@ -87,6 +87,7 @@ OpenStatus TcpTransport::open(QString *)
 {
     close();
     m_recent.clear();
+    m_closedWithNotice = false;
     m_connected = false;
     m_open = true;
     m_socket->connectToHost(m_host, m_port);
@@ -96,6 +97,7 @@ OpenStatus TcpTransport::open(QString *)
 
 void TcpTransport::close()
 {
+    beginEpoch();
     m_connectTimer->stop();
     m_open = false;
     m_connected = false;
@@ -166,7 +168,8 @@ void TcpTransport::onSocketError()
         break;
     case QAbstractSocket::RemoteHostClosedError:
         why = QStringLiteral("%1 closed the connection").arg(peerText());
-        if (isPrintableLine(m_recent))
+        m_closedWithNotice = isPrintableLine(m_recent);
+        if (m_closedWithNotice)
             why += QStringLiteral(": ") + QString::fromLatin1(m_recent.trimmed().split('\n').value(0).trimmed());
         break;
     default:
@@ -178,12 +181,14 @@ void TcpTransport::onSocketError()
 
 void TcpTransport::fail(const QString &why)
 {
+    // Called inside the socket's own signals: the socket is only aborted here, and whoever hears
+    // of it (and may reconnect or destroy this transport) hears it from the event loop.
     const bool wasConnected = m_connected;
     close();
     if (wasConnected)
-        emit lost(why);
+        reportLost(why);
     else
-        emit connectFailed(why);
+        reportConnectFailed(why);
 }
 
 } // namespace krv

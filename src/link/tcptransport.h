@@ -46,6 +46,9 @@ public:
     QString name() const override;
     int replyAllowanceMs() const override { return m_timing.replyAllowanceMs; }
     bool isNetwork() const override { return true; }
+    // Only text came before the close: a device server's notice ("busy, another client is
+    // connected"), never an answer of the line.
+    bool closedAsBusy() const override { return m_closedWithNotice; }
 
     void setTiming(const NetworkTiming &t) { m_timing = t; }
     const NetworkTiming &timing() const { return m_timing; }
@@ -67,6 +70,7 @@ private:
     bool m_open = false;
     // Text a refusing server sent before closing (a short line), for the error shown.
     QByteArray m_recent;
+    bool m_closedWithNotice = false;
 };
 
 } // namespace krv

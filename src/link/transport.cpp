@@ -2,7 +2,25 @@
 #include "link/serialtransport.h"
 #include "link/tcptransport.h"
 
+#include <QTimer>
+
 namespace krv {
+
+void Transport::reportLost(const QString &why)
+{
+    QTimer::singleShot(0, this, [this, epoch = m_epoch, why] {
+        if (epoch == m_epoch)
+            emit lost(why);
+    });
+}
+
+void Transport::reportConnectFailed(const QString &why)
+{
+    QTimer::singleShot(0, this, [this, epoch = m_epoch, why] {
+        if (epoch == m_epoch)
+            emit connectFailed(why);
+    });
+}
 
 std::unique_ptr<Transport> openTransport(const QString &port, Clock *clock)
 {

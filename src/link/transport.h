@@ -55,14 +55,32 @@ public:
     virtual int replyAllowanceMs() const { return 0; }
     // A port reached over the network rather than a local device.
     virtual bool isNetwork() const { return false; }
+    // After lost(): the far end said in words why it closed (a device server turning a second
+    // client away as busy) instead of just going away.
+    virtual bool closedAsBusy() const { return false; }
 
 signals:
     void bytesArrived();
     // The device went away (unplugged adapter, closed peer); the transport is closed now.
+    // Always emitted from the event loop, never from inside the device's own notification, so
+    // that whoever hears it may close, reopen or destroy the transport at once.
     void lost(const QString &why);
     void ready();
     // Setting up failed (connection refused, connect time-out); the transport is closed now.
+    // From the event loop, as lost().
     void connectFailed(const QString &why);
+
+protected:
+    // A new connection (open) or none (close): reports of the previous one still on their way
+    // are dropped.
+    void beginEpoch() { ++m_epoch; }
+    // Emit lost() / connectFailed() from the event loop, unless the transport is opened or
+    // closed again meanwhile. Call after closing the device.
+    void reportLost(const QString &why);
+    void reportConnectFailed(const QString &why);
+
+private:
+    quint64 m_epoch = 0;
 };
 
 // A transport for what the user typed as a port: tcp://HOST:PORT (a serial device server), or

@@ -122,6 +122,7 @@ private slots:
     void snapshotIsTheControllersImage();
     void changedOnlyWritesOneRegisterAndVerifies();
     void verifyNamesWhatDiffers();
+    void verifyCatchesAChangeMadeBehindOurBack();
     void stoppedWriteReportsAndRestores_data();
     void stoppedWriteReportsAndRestores();
 
@@ -310,13 +311,43 @@ void TstSafeWrite::changedOnlyWritesOneRegisterAndVerifies()
     QVERIFY(o.verified());
     QVERIFY(!r.h.link.isOpen()); // released after the check as after any transfer
     QCOMPARE(int(r.h.controller.config(23)), ov + 1);
-    // Snapshot (version, 100, 90), version, module type, one write to station 0, one read of register 23.
+    // Snapshot (version, 100, 90), version, module type, one write to station 0, then the check:
+    // every register the write may change (0..83 and 101..189 at level 3), in two reads.
     QStringList frames;
     for (const QByteArray &q : r.h.line.requests())
         frames << QStringLiteral("%1/%2/%3/%4").arg(quint8(q.at(0))).arg(quint8(q.at(1)))
                       .arg(quint8(q.at(2)) * 256 + quint8(q.at(3))).arg(quint8(q.at(4)) * 256 + quint8(q.at(5)));
     QCOMPARE(frames, (QStringList{"1/3/50/1", "1/3/52/100", "1/3/152/90", "1/3/50/1", "1/3/151/1",
-                                  QStringLiteral("0/6/23/%1").arg(ov + 1), "1/3/75/1"}));
+                                  QStringLiteral("0/6/23/%1").arg(ov + 1), "1/3/52/84", "1/3/153/89"}));
+    QCOMPARE(o.checked.size(), 100 + 4 + 64);
+}
+
+// The check compares the whole configuration the write covers with what the controller should
+// now hold: a parameter someone else changed while a changed-only write ran is caught, though
+// this write never sent it.
+void TstSafeWrite::verifyCatchesAChangeMadeBehindOurBack()
+{
+    Rig r;
+    QVERIFY(r.h.ok);
+    QVERIFY(r.model.setValue(QStringLiteral("Module_Option(1)"), 1));
+    r.alignController();
+    const int ov = r.model.value(QStringLiteral("Gens_OV_HScroll"));
+    QVERIFY(r.model.setValue(QStringLiteral("Gens_OV_HScroll"), ov + 1));
+    const int other = 40;
+    const quint16 was = r.h.controller.config(other);
+    r.h.line.setRequestHook([&](const QByteArray &request) {
+        if (quint8(request.at(1)) == 6) // while our write goes out, a panel user changes register 40
+            r.h.controller.setConfig(other, quint16(was + 1));
+    });
+    SafeWrite safe(r.env);
+    safe.setBackup(false);
+    safe.setChoice(SafeWrite::Choice::ChangedOnly);
+    const SafeWriteOutcome o = runSafe(safe, r);
+    QVERIFY(o.written());
+    QCOMPARE(writtenRegisters(o), QVector<int>{23});
+    QVERIFY(o.verifyRan && o.verifyReadOk);
+    QCOMPARE(o.mismatches, QVector<int>{other});
+    QVERIFY(!o.verified());
 }
 
 void TstSafeWrite::verifyNamesWhatDiffers()

@@ -1,8 +1,10 @@
 // RTU frames over TCP: the link on a tcp:// port against the simulator's TCP side, against a
 // plain TCP-to-pseudo-terminal relay, and against small servers that refuse, drop or stay silent.
+#include "config/transfer.h"
 #include "link/frame.h"
 #include "link/modbuslink.h"
 #include "link/tcptransport.h"
+#include "session/controllersession.h"
 #include "simharness.h"
 
 #include <QSerialPort>
@@ -59,11 +61,19 @@ struct FakeServer {
     QTcpServer server;
     QList<QTcpSocket *> clients;
     std::function<void(QTcpSocket *, const QByteArray &)> onBytes;
+    bool closeOnAccept = false; // every connection closed as soon as it is made
+    int accepted = 0;
     FakeServer()
     {
         server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *s = server.nextPendingConnection()) {
+                ++accepted;
+                if (closeOnAccept) {
+                    s->close();
+                    s->deleteLater();
+                    continue;
+                }
                 clients << s;
                 QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
                     const QByteArray in = s->readAll();
@@ -214,6 +224,49 @@ private slots:
         QVERIFY2(v.r.diagnosis().contains(QLatin1String("connection dropped")), qPrintable(v.r.diagnosis()));
         QCOMPARE(lost.count(), 1);
         QVERIFY(!link.isOpen());
+    }
+
+    // A configuration read retried by its caller against a server that closes the connection,
+    // at once or half-way through an answer: each attempt connects afresh from the event loop
+    // (never from inside the socket's own signal, which crashed), and the read fails cleanly.
+    void retriedReadAgainstClosingServer_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("accept and close") << true;
+        QTest::newRow("close mid-answer") << false;
+    }
+    void retriedReadAgainstClosingServer()
+    {
+        QFETCH(bool, atOnce);
+        FakeServer fake;
+        fake.closeOnAccept = atOnce;
+        fake.onBytes = [](QTcpSocket *s, const QByteArray &) {
+            s->write(QByteArray::fromHex("010302"));
+            s->flush();
+            s->abort();
+        };
+        ControllerSession controller;
+        QSignalSpy events(&controller.link(), &ModbusLink::portEvent);
+        QCOMPARE(controller.openPort(address(fake.server)), OpenStatus::Ok);
+        Session values;
+        ConfigReader reader(sessionTransfer(controller, nullptr, &values));
+        reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < 3); });
+        QSignalSpy finished(&reader, &ConfigReader::finished);
+        QVERIFY(reader.Read_Command_Click());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(reader.attempts(), 3);
+        QCOMPARE(fake.accepted, 3);
+        QCOMPARE(controller.link().lastResult().error, LinkError::PortLost);
+        // The traffic monitor hears of each closing, and of the reopening after it.
+        int closed = 0, reopened = 0;
+        for (const QList<QVariant> &e : std::as_const(events)) {
+            const auto kind = e.first().value<PortEvent>().kind;
+            closed += kind == PortEventKind::Closed;
+            reopened += kind == PortEventKind::Reopened;
+        }
+        QCOMPARE(closed, 3);
+        QCOMPARE(reopened, 2);
     }
 
     void replyTimeOutGetsTheNetworkAllowance()

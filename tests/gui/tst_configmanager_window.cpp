@@ -3,6 +3,9 @@
 #include "app/ui/frmmain740c.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
+#include "config/safewritetexts.h"
+#include "config/ui/writepreviewdialog.h"
+#include "peertransport.h"
 #include "simcontroller.h"
 #include "simports.h"
 
@@ -20,6 +23,8 @@ class TstConfigManagerWindow : public QObject
     Q_OBJECT
 private slots:
     void readChangeWriteRead();
+    void writeOverNetworkPortIsReadBack_data();
+    void writeOverNetworkPortIsReadBack();
 };
 
 void TstConfigManagerWindow::readChangeWriteRead()
@@ -81,6 +86,82 @@ void TstConfigManagerWindow::readChangeWriteRead()
     QCOMPARE(messages.last().text, QStringLiteral("Read the config successfully!"));
     QCOMPARE(slider->value(), wanted + 1);
     setMessagePresenter({});
+}
+
+void TstConfigManagerWindow::writeOverNetworkPortIsReadBack_data()
+{
+    QTest::addColumn<bool>("changedOnly");
+    QTest::newRow("changed only") << true;
+    QTest::newRow("all") << false;
+}
+
+// Over a serial device server that, as most do, still holds a connection for a moment after it
+// was closed and turns a new one away as busy meanwhile: the write and its check go over one
+// connection, the check's reads reach the controller and the configuration is verified.
+void TstConfigManagerWindow::writeOverNetworkPortIsReadBack()
+{
+    QFETCH(bool, changedOnly);
+    const QString gateway = QStringLiteral("tcp://192.168.1.20:4001");
+    SimPorts ports;
+    sim::SimOptions opt;
+    opt.factoryConfig = true;
+    sim::SimController controller(opt);
+    PeerServer server;
+    server.controllers = {&controller};
+    server.holdUs = 100 * 1000;
+    auto waitFor = [&](auto done, qint64 ms) { return ports.run(done, ms); };
+    QList<MessageRequest> messages;
+    setMessagePresenter([&](const MessageRequest &r) {
+        messages << r;
+        return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+    });
+    setWritePreviewPresenter([changedOnly](const WritePreviewRequest &) {
+        return changedOnly ? SafeWrite::Choice::ChangedOnly : SafeWrite::Choice::All;
+    });
+    QTemporaryDir dir;
+    Session s;
+    s.Access_Level = 3;
+    s.UI_Language = Language::English;
+    FrmMain740C w(s, nullptr, withPeers(ports.env(), {{gateway, &server}}));
+    w.setProgramDir(dir.path());
+    w.setPortDiscovery([] { return PortMap::fromDevices({}); });
+    installPages(w);
+    w.Form_Load();
+    w.networkPortClick(gateway);
+    w.SSTab1()->setCurrentIndex(0);
+    auto *read = w.findChild<QPushButton *>(QStringLiteral("Read_Command"));
+    auto *write = w.findChild<QPushButton *>(QStringLiteral("Write_Command"));
+    auto *slider = w.findChild<QAbstractSlider *>(QStringLiteral("Gens_OV_HScroll"));
+    auto *lastWrite = w.findChild<QLabel *>(QStringLiteral("LastWrite_Label"));
+    QVERIFY(read && write && slider && lastWrite);
+
+    read->click();
+    QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 10000));
+    QCOMPARE(messages.last().text, QStringLiteral("Read the config successfully!"));
+    ports.pass(1000); // the user takes a second before writing
+    const int wanted = slider->value() + 1;
+    slider->setValue(wanted);
+    messages.clear();
+    server.requests.clear();
+    write->click();
+    QVERIFY(waitFor([&] { return !lastWrite->text().isEmpty() && w.isEnabled(); }, 20000));
+    ports.pass(100);
+    for (const MessageRequest &m : std::as_const(messages))
+        QVERIFY2(!m.text.contains(safewritetext::VerifyReadFailed.text(Language::English)), qPrintable(m.detail));
+    QVERIFY2(lastWrite->text().contains(QLatin1String("Verified")), qPrintable(lastWrite->text()));
+    QCOMPARE(int(controller.config(23)), wanted);
+    QCOMPARE(server.busyRefusals, 0);
+    // After the last register written, the check's reads went to the controller.
+    qsizetype lastWriteAt = -1;
+    for (qsizetype i = 0; i < server.requests.size(); ++i)
+        if (quint8(server.requests.at(i).at(1)) == 6)
+            lastWriteAt = i;
+    QVERIFY(lastWriteAt >= 0);
+    QVERIFY(server.requests.size() - lastWriteAt - 1 >= 2);
+    for (qsizetype i = lastWriteAt + 1; i < server.requests.size(); ++i)
+        QCOMPARE(quint8(server.requests.at(i).at(1)), quint8(3));
+    setMessagePresenter({});
+    setWritePreviewPresenter([](const WritePreviewRequest &) { return SafeWrite::Choice::All; });
 }
 
 QTEST_MAIN(TstConfigManagerWindow)

@@ -137,7 +137,9 @@ void TstSafeWriteGui::oneThresholdPreviewedWrittenVerified()
     QVERIFY(o.verified());
     QCOMPARE(o.sent.size(), 1);
     QCOMPARE(int(h.controller.config(23)), ov + 2);
-    QVERIFY2(manager.lastWriteLabel()->text().contains(safewritetext::Verified.text(lang).arg(1)),
+    // The check covered the whole configuration, not only the one register written.
+    QVERIFY(o.checked.contains(23) && o.checked.size() > 100);
+    QVERIFY2(manager.lastWriteLabel()->text().contains(safewritetext::Verified.text(lang).arg(o.checked.size()).arg(1)),
              qPrintable(manager.lastWriteLabel()->text()));
     QVERIFY(boxes.isEmpty());
     const QVector<BackupEntry> backups = BackupStore(folder).list();

@@ -153,7 +153,7 @@ void ShotsDialogs::safeWriteDialogs()
         QuietShell shell(lang);
         ConfigManager manager(shell, model);
         manager.lastWriteLabel()->setText(safewritetext::ChangedWritten.text(lang).arg(1) + QLatin1Char('\n')
-                                          + safewritetext::Verified.text(lang).arg(1));
+                                          + safewritetext::Verified.text(lang).arg(168).arg(1));
         save(manager.toolsFrame(), QStringLiteral("writetools") + suffix);
     }
 }

@@ -412,7 +412,7 @@ void ConfigManager::report(const SafeWriteOutcome &o)
             if (!o.verifyRan)
                 status << NotVerified.text(lang);
             else if (o.verified())
-                status << Verified.text(lang).arg(o.sent.size() - o.unverified.size());
+                status << Verified.text(lang).arg(o.checked.size()).arg(o.sent.size());
             if (!o.backupPath.isEmpty())
                 status << VerifiedWithBackup.text(lang).arg(QDir::toNativeSeparators(o.backupPath));
             m_lastWrite->setText(status.join(QLatin1Char('\n')));

@@ -84,7 +84,9 @@ TrafficDock::TrafficDock(TrafficLog &log, Language lang, QWidget *parent)
         m_table->setColumnWidth(c, fm.horizontalAdvance(TrafficModel::columnTitle(c).text(lang)) + 20);
     m_table->setColumnWidth(TrafficModel::ResponseTime,
                             fm.horizontalAdvance(TrafficModel::columnTitle(TrafficModel::ResponseTime).text(lang)) + 16);
-    m_table->setColumnWidth(TrafficModel::Outcome, fm.horizontalAdvance(QStringLiteral("exception code")) + 16);
+    m_table->setColumnWidth(TrafficModel::Outcome, qMax(fm.horizontalAdvance(QStringLiteral("exception code")),
+                                                            fm.horizontalAdvance(portEventName(PortEventKind::Refused).text(lang)))
+                                                           + 16);
     v->addWidget(m_table, 1);
 
     m_counters = new QLabel;
