@@ -69,6 +69,8 @@ private:
         m_portSession.stationAddress().set(station);
         TransferEnv env = sessionTransfer(m_portSession, m_model.get(), m_session.get());
         env.closePort = [] {}; // the next station of this port follows on the same link
+        // A connection lost under an earlier station is made again for this one.
+        env.openPort = [this] { return m_link.isOpen() || m_portSession.openPort(m_device) == OpenStatus::Ok; };
         m_reader = std::make_unique<ConfigReader>(env);
         ConfigReader *reader = m_reader.get();
         m_portFaults = 0;

@@ -120,11 +120,19 @@ QList<TrafficFrame> trafficFrames(const LinkExchange &x)
 {
     const TrafficOutcome outcome = classifyExchange(x);
     const int responseMs = int(x.responseMs);
-    QList<TrafficFrame> out{
-        TrafficFrame{x.sentMs, TrafficDirection::Request, x.request, frameCrcOk(x.request), responseMs, outcome}};
+    auto frame = [&](qint64 timeMs, TrafficDirection direction, const QByteArray &bytes) {
+        TrafficFrame f;
+        f.timeMs = timeMs;
+        f.direction = direction;
+        f.bytes = bytes;
+        f.crcOk = frameCrcOk(bytes);
+        f.responseMs = responseMs;
+        f.outcome = outcome;
+        return f;
+    };
+    QList<TrafficFrame> out{frame(x.sentMs, TrafficDirection::Request, x.request)};
     if (!x.response.isEmpty())
-        out.append(TrafficFrame{x.sentMs + qMax<qint64>(0, x.responseMs), TrafficDirection::Response, x.response,
-                                frameCrcOk(x.response), responseMs, outcome});
+        out.append(frame(x.sentMs + qMax<qint64>(0, x.responseMs), TrafficDirection::Response, x.response));
     return out;
 }
 

@@ -5,7 +5,10 @@
 #include "history/trafficmodel.h"
 #include "link/crc.h"
 #include "link/frame.h"
+#include "link/memorytransport.h"
+#include "link/modbuslink.h"
 #include "memharness.h"
+#include "simtime.h"
 
 #include <QtTest>
 
@@ -58,6 +61,7 @@ private slots:
     void countersAndResponseTimes();
     void keepsTheLastFramesOnly();
     void pausedAndFiltered();
+    void portEventsAreListed();
 };
 
 void TstTraffic::outcomeOfEachLineFault_data()
@@ -220,6 +224,59 @@ void TstTraffic::pausedAndFiltered()
     QCOMPARE(filter.rowCount(), 1);
     QCOMPARE(filter.data(filter.index(0, TrafficModel::Outcome)).toString(), QStringLiteral("超时"));
     QCOMPARE(model.headerData(TrafficModel::Station, Qt::Horizontal).toString(), QStringLiteral("站号"));
+}
+
+// What happens to the port is listed among the frames: busy, refused, closed by the far end and
+// reopened, each a row with its reason, in the chosen language, counted and filtered as a kind of
+// its own.
+void TstTraffic::portEventsAreListed()
+{
+    VirtualClock clock;
+    ModbusLink link(nullptr, &clock);
+    TrafficLog log;
+    connect(&link, &ModbusLink::portEvent, &log, &TrafficLog::addEvent);
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    auto transport = [&](OpenStatus status) {
+        auto t = std::make_unique<MemoryTransport>(&clock);
+        t->setName(port);
+        t->setOpenStatus(status);
+        return t;
+    };
+    QCOMPARE(link.open(transport(OpenStatus::Busy)), OpenStatus::Busy);
+    QCOMPARE(link.open(transport(OpenStatus::NotFound)), OpenStatus::NotFound);
+    auto first = transport(OpenStatus::Ok);
+    MemoryTransport *line = first.get();
+    QCOMPARE(link.open(std::move(first)), OpenStatus::Ok);
+    QCOMPARE(log.size(), 2);
+    line->hangUp(QStringLiteral("device removed"));
+    QVERIFY(runOn(&clock, [&] { return log.size() == 3; }));
+    QCOMPARE(link.open(transport(OpenStatus::Ok)), OpenStatus::Ok);
+    // Opened again on purpose after closing it: no reopening.
+    link.close();
+    QCOMPARE(link.open(transport(OpenStatus::Ok)), OpenStatus::Ok);
+    QCOMPARE(log.size(), 4);
+
+    const QList<PortEventKind> kinds{PortEventKind::Busy, PortEventKind::Refused, PortEventKind::Closed, PortEventKind::Reopened};
+    for (int i = 0; i < kinds.size(); ++i) {
+        QCOMPARE(log.frame(i).direction, TrafficDirection::Event);
+        QCOMPARE(log.frame(i).event, kinds.at(i));
+        QCOMPARE(log.frame(i).outcome, TrafficOutcome::Connection);
+    }
+    QCOMPARE(log.stats().counts[int(TrafficOutcome::Connection)], 4);
+    QVERIFY2(trafficLine(log.frame(2)).contains(QLatin1String("connection closed: /dev/ttyUSB0: device removed")),
+             qPrintable(trafficLine(log.frame(2))));
+    TrafficModel english(log, Language::English);
+    TrafficModel chinese(log, Language::Chinese);
+    QCOMPARE(english.data(english.index(0, TrafficModel::Outcome)).toString(), QStringLiteral("port busy"));
+    QCOMPARE(chinese.data(chinese.index(0, TrafficModel::Outcome)).toString(), QStringLiteral("通讯口被占用"));
+    QCOMPARE(chinese.data(chinese.index(3, TrafficModel::Outcome)).toString(), QStringLiteral("通讯口已重新打开"));
+    QVERIFY(english.data(english.index(1, TrafficModel::Outcome), TrafficModel::FaultRole).toBool());
+    QVERIFY(!english.data(english.index(3, TrafficModel::Outcome), TrafficModel::FaultRole).toBool());
+    QVERIFY(english.data(english.index(1, TrafficModel::Bytes)).toString().startsWith(QLatin1String("connection refused: /dev/ttyUSB0")));
+    TrafficFilter filter;
+    filter.setSourceModel(&english);
+    filter.setOutcomeShown(TrafficOutcome::Connection, false);
+    QCOMPARE(filter.rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstTraffic)

@@ -113,7 +113,9 @@ void TstConfigManagerWindow::writeOverNetworkPortIsReadBack()
     QList<MessageRequest> messages;
     setMessagePresenter([&](const MessageRequest &r) {
         messages << r;
-        return r.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+        return r.buttons == MsgButtons::Ok                  ? MsgResult::Ok
+               : r.buttons == MsgButtons::SaveDiscardCancel ? MsgResult::Discard
+                                                            : MsgResult::Cancel;
     });
     setWritePreviewPresenter([changedOnly](const WritePreviewRequest &) {
         return changedOnly ? SafeWrite::Choice::ChangedOnly : SafeWrite::Choice::All;

@@ -63,12 +63,14 @@ void PeerTransport::onConnected()
     const qint64 now = m_clock->nowUs();
     const bool busy = s.holdUs > 0 && (s.open > 0 || (s.lastCloseUs >= 0 && now - s.lastCloseUs < s.holdUs));
     m_connected = true;
+    m_turnedAway = busy;
     ++s.open;
-    emit ready();
     if (busy) {
         ++s.busyRefusals;
         m_inbox += "busy, another client is connected\n";
-        m_turnedAway = true;
+    }
+    emit ready();
+    if (busy) {
         later(0, [this] { peerClosed(QStringLiteral("%1 closed the connection: busy, another client is connected").arg(m_name.mid(6))); });
         return;
     }
