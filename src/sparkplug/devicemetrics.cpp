@@ -51,7 +51,7 @@ QString lampMetricName(Lamp lamp)
 
 QString parameterMetricName(const ParameterDef &def)
 {
-    return QStringLiteral("Config/") + def.id;
+    return QStringLiteral("Config/") + (def.key.isEmpty() ? def.id : def.key);
 }
 
 MetricSet readoutMetrics(const LiveReadings &r, int sensorTypeIndex, qint64 timeMs)

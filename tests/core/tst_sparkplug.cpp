@@ -177,7 +177,7 @@ private slots:
             {"Lamps/gens_on_load", DataType::Boolean, ""},   {"Lamps/common_alarm", DataType::Boolean, ""},
             {"Module/type", DataType::String, ""},           {"Module/software_version", DataType::Int32, ""},
             {"Link/error", DataType::String, ""},            {"Commands/start", DataType::Boolean, ""},
-            {"Commands/stop", DataType::Boolean, ""},        {"Config/Gens_OV_HScroll", DataType::Int32, "V"},
+            {"Commands/stop", DataType::Boolean, ""},        {"Config/protection.generator_over_voltage_shutdown", DataType::Int32, "V"},
         };
         for (const Expect &e : expected) {
             const Metric *m = north1.payload.find(QLatin1String(e.name));
@@ -186,7 +186,7 @@ private slots:
             QCOMPARE(m->unit, QString::fromUtf8(e.unit));
         }
         // The configuration as the controller holds it (factory default 264 V).
-        QCOMPARE(north1.payload.find(QStringLiteral("Config/Gens_OV_HScroll"))->value.toInt(), 264);
+        QCOMPARE(north1.payload.find(QStringLiteral("Config/protection.generator_over_voltage_shutdown"))->value.toInt(), 264);
         QCOMPARE(text(north1, metric::Warnings), QString());
 
         // Frozen sets: several polls and no DDATA at all.
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(text(data, metric::Warnings), QStringLiteral("High temp"));
         QVERIFY(!data.payload.find(metric::ModuleType));
         QVERIFY(!data.payload.find(QStringLiteral("Readouts/mains_v1")));
-        QVERIFY(!data.payload.find(QStringLiteral("Config/Gens_OV_HScroll")));
+        QVERIFY(!data.payload.find(QStringLiteral("Config/protection.generator_over_voltage_shutdown")));
         for (const Metric &m : data.payload.metrics)
             QVERIFY2(m.timestampMs > 0, qPrintable(m.name));
         QTest::qWait(600);
