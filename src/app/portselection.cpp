@@ -4,6 +4,16 @@
 
 namespace krv {
 
+namespace {
+
+// A port this user may not open is listed too: choosing it then says why it fails.
+bool listed(ModbusLink::OpenResult r)
+{
+    return r == ModbusLink::OpenResult::Ok || r == ModbusLink::OpenResult::Busy
+           || r == ModbusLink::OpenResult::PermissionDenied;
+}
+
+} // namespace
 
 PortSelection::PortSelection(AppContext &ctx)
     : m_ctx(ctx), m_probe([this](const QString &dev) {
@@ -17,10 +27,7 @@ bool PortSelection::Probe_Port() const
     const QString dev = m_ctx.ports.device(m_ctx.session.Com_Port);
     if (dev.isEmpty())
         return false;
-    const auto r = m_probe(dev);
-    // A port this user may not open is listed too: choosing it then says why it fails.
-    return r == ModbusLink::OpenResult::Ok || r == ModbusLink::OpenResult::Busy
-           || r == ModbusLink::OpenResult::PermissionDenied;
+    return listed(m_probe(dev));
 }
 
 QStringList PortSelection::Fill_Port_List()
@@ -31,6 +38,19 @@ QStringList PortSelection::Fill_Port_List()
         if (m_ctx.controller)
             m_ctx.controller->closePort();
         if (Probe_Port())
+            entries << PortMap::entryText(n);
+    }
+    return entries;
+}
+
+QStringList PortSelection::listPorts(const QString &openDevice) const
+{
+    QStringList entries;
+    for (int n = 1; n <= PortMap::MaxPorts; ++n) {
+        const QString dev = m_ctx.ports.device(n);
+        if (dev.isEmpty())
+            continue;
+        if (dev == openDevice || listed(m_probe(dev)))
             entries << PortMap::entryText(n);
     }
     return entries;

@@ -26,6 +26,9 @@ public:
     // ports 1..16 of AppContext::ports and returns the entries "COM" & n that are listed.
     // Leaves session.Com_Port at the last port probed (16).
     QStringList Fill_Port_List();
+    // The entries of the ports there are now, without closing the open port: `openDevice`, the
+    // device the link has open, is listed without being probed. Com_Port is left alone.
+    QStringList listPorts(const QString &openDevice) const;
     // Probe_Port for session.Com_Port.
     bool Probe_Port() const;
 

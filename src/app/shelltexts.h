@@ -78,6 +78,39 @@ inline QString portErrorText(int port, Language lang)
 }
 inline QString portErrorTitle(Language lang) { return pick(lang, "Warning", "通讯口设置错误"); }
 
+// The setup page's word on the port chosen last. `port` names it: "COM3 (/dev/pts/4)" or
+// "tcp://10.0.0.5:4001".
+inline QString portCheckingText(const QString &port, int station, Language lang)
+{
+    return (lang == Language::Chinese ? QStringLiteral("%1：正在询问站号 %2…") : QStringLiteral("%1: asking station %2…"))
+        .arg(port)
+        .arg(station);
+}
+inline QString portAnsweredText(const QString &port, int station, int version, Language lang)
+{
+    return (lang == Language::Chinese ? QStringLiteral("%1：站号 %2 已应答（软件版本 %3）。")
+                                      : QStringLiteral("%1: station %2 answered (software version %3)."))
+        .arg(port)
+        .arg(station)
+        .arg(version);
+}
+inline QString portSilentText(const QString &port, int station, Language lang)
+{
+    return (lang == Language::Chinese ? QStringLiteral("%1：站号 %2 无应答。") : QStringLiteral("%1: station %2 does not answer."))
+        .arg(port)
+        .arg(station);
+}
+inline QString portUnusableText(const QString &port, Language lang)
+{
+    return (lang == Language::Chinese ? QStringLiteral("%1 无法打开。") : QStringLiteral("%1 cannot be opened.")).arg(port);
+}
+inline QString portGoneText(const QString &port, Language lang)
+{
+    return (lang == Language::Chinese ? QStringLiteral("%1 已不存在，请重新选择通讯口。")
+                                      : QStringLiteral("%1 is no longer there: choose a port."))
+        .arg(port);
+}
+
 inline QString writeFailureText(Language lang) { return pick(lang, "Communication failure!", "通讯失败！"); }
 inline QString writeFailureTitle(Language lang) { return pick(lang, "Write error", "写入错误"); }
 

@@ -243,6 +243,7 @@ const CaptionRow kRows[] = {
     // Setup page.
     {P::Setup, "Frame2(81)", K::Caption, -1, "Communications settings", "通信设置", false},
     {P::Setup, "Label66(9)", K::Caption, -1, "COM port :", "COM 端口", false},
+    {P::Setup, "COM_Refresh_Command", K::Caption, -1, "Refresh", "刷新", false},
     {P::Setup, "Net_Port_Label", K::Caption, -1, "Network port :", "网络端口", false},
     {P::Setup, "Net_Connect_Command", K::Caption, -1, "Connect", "连接", false},
     {P::Setup, "Find_Controllers_Command", K::Caption, -1, "Find controllers…", "查找控制器...", false},

@@ -1,5 +1,6 @@
 // Parameter editors: value labels, spinner text handling, current limits, crank rule.
 #include "config/parametermodel.h"
+#include "config/typedvalue.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,6 +17,10 @@ private slots:
     void sliderRefusesOutOfRange();
     void spinnerText_data();
     void spinnerText();
+    void typedValues_data();
+    void typedValues();
+    void typedTextBox_data();
+    void typedTextBox();
     void currentLimits();
     void overCurrentLabel();
     void crankRule();
@@ -138,6 +143,88 @@ void TestParamsEditors::spinnerText()
     const int k = box == QLatin1String("CT_Prinary_Text") ? 46 : box == QLatin1String("StartNum_Text") ? 8
                   : box == QLatin1String("Magnetic_pickup") ? 20 : 21;
     QCOMPARE(*m.encodeRegister(k, ParameterModel::CurveSource::File), encoded);
+}
+
+// A number the user types and commits: inside the range it is taken, outside it is refused with
+// the range named and the old value kept (never cut to fewer digits, never pulled into the range).
+void TestParamsEditors::typedValues_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("number"); // editor units
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("value");      // raw value afterwards
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("notice");
+    // Generator Over Volts: 30..620 V, 264 V to start with.
+    QTest::newRow("700 V") << "Gens_OV_HScroll" << 700.0 << "700" << 0 << false << 264 << "outside 30..620"
+                           << "Generator Over Volts: 700 is outside 30..620 V, not taken; 264 V kept";
+    QTest::newRow("5 V") << "Gens_OV_HScroll" << 5.0 << "5" << 0 << false << 264 << "outside 30..620"
+                         << "Generator Over Volts: 5 is outside 30..620 V, not taken; 264 V kept";
+    QTest::newRow("620.4 V") << "Gens_OV_HScroll" << 620.4 << "620.4" << 0 << false << 264 << "outside 30..620" << "";
+    QTest::newRow("300 V") << "Gens_OV_HScroll" << 300.0 << "300" << 0 << true << 300 << "" << "";
+    QTest::newRow("620 V") << "Gens_OV_HScroll" << 620.0 << "620" << 0 << true << 620 << "" << "";
+    QTest::newRow("700 V zh") << "Gens_OV_HScroll" << 700.0 << "700" << 1 << false << 264 << "超出范围 30..620"
+                              << "";
+    // Tenths: Battery Under Voltage 4.0..30.0 V.
+    QTest::newRow("99 V tenths") << "Bat_LV_HScroll" << 99.0 << "99" << 0 << false << 80 << "outside 4.0..30.0"
+                                 << "Battery Under Voltage: 99 is outside 4.0..30.0 V, not taken; 8.0 V kept";
+    QTest::newRow("26.4 V tenths") << "Bat_LV_HScroll" << 26.4 << "26.4" << 0 << true << 264 << "" << "";
+}
+
+void TestParamsEditors::typedValues()
+{
+    QFETCH(QString, control);
+    QFETCH(double, number);
+    QFETCH(QString, typed);
+    QFETCH(int, lang);
+    QFETCH(bool, taken);
+    QFETCH(int, value);
+    QFETCH(QString, reason);
+    QFETCH(QString, notice);
+    ParameterModel m(lang ? Language::Chinese : Language::English);
+    QSignalSpy changes(&m, &ParameterModel::changed);
+    const TypedValue r = enterTypedNumber(m, control, number, typed);
+    QCOMPARE(r.taken, taken);
+    QCOMPARE(m.value(control), value);
+    QCOMPARE(r.raw, value);
+    QCOMPARE(r.reason, reason);
+    if (!notice.isEmpty())
+        QCOMPARE(r.notice, notice);
+    if (!taken)
+        QCOMPARE(changes.count(), 0); // nothing at all moved
+}
+
+// The same for a spinner text box the user leaves: a refused number gives the box its value back.
+void TestParamsEditors::typedTextBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("CT 7000") << "CT_Prinary_Text" << "7000" << false << "500" << 500;
+    QTest::newRow("CT 3") << "CT_Prinary_Text" << "3" << false << "500" << 500;
+    QTest::newRow("starts abc") << "StartNum_Text" << "abc" << false << "3" << 3;
+    QTest::newRow("CT 12.6") << "CT_Prinary_Text" << "12.6" << true << "13" << 13;
+    QTest::newRow("starts 7abc") << "StartNum_Text" << "7abc" << true << "7" << 7;
+}
+
+void TestParamsEditors::typedTextBox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    ParameterModel m;
+    m.setText(box, typed);
+    const TypedValue r = enterTypedText(m, box);
+    QCOMPARE(r.taken, taken);
+    QCOMPARE(m.text(box), text);
+    QCOMPARE(m.value(box), value);
+    QCOMPARE(r.reason.isEmpty(), taken);
 }
 
 void TestParamsEditors::currentLimits()

@@ -45,6 +45,7 @@ private slots:
     void closing();
     void backspaceInXBox_data();
     void backspaceInXBox();
+    void selectAllInXBox();
     void arrowKeysFromAnyControl();
     void enterKeepsWork();
     void okChecksOrder();
@@ -183,6 +184,21 @@ void TestCurveDialog::backspaceInXBox()
     f.find<QLineEdit>(QStringLiteral("Text1(2)"))->setFocus();
     QCOMPARE(box->text(), afterLeave);
     QCOMPARE(f.dialog->model().text(1), afterLeave);
+}
+
+// Ctrl+A selects the X value (it is no character for the box), so typing replaces it.
+void TestCurveDialog::selectAllInXBox()
+{
+    Fixture f(QStringLiteral("OPCurve_Command"));
+    QVERIFY(f.dialog);
+    auto *box = f.find<QLineEdit>(QStringLiteral("Text1(3)"));
+    box->setText(QStringLiteral("25"));
+    box->setFocus();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box->selectedText(), QStringLiteral("25"));
+    QTest::keyClicks(box, "90");
+    QCOMPARE(box->text(), QStringLiteral("90"));
 }
 
 void TestCurveDialog::arrowKeysFromAnyControl()

@@ -1,6 +1,7 @@
-// Editing habits of the configuration editor: typed entry beside each slider, the wheel only
-// with the focus, the modified marks and counts, values outside their range, search, and the
-// question before unsaved changes are dropped.
+// Editing habits of the configuration editor: typed entry beside each slider, typed values
+// outside the range refused, number boxes selecting their text, the wheel only with the focus,
+// the modified marks and counts, values outside their range, search, and the question before
+// unsaved changes are dropped.
 #include "app/appcontext.h"
 #include "app/ui/messages.h"
 #include "config/changetracker.h"
@@ -10,6 +11,7 @@
 #include "session/controllersession.h"
 #include "presentation/ui/configeditorpage.h"
 #include "presentation/ui/editorbinder.h"
+#include "presentation/ui/numberentry.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -55,6 +57,15 @@ void wheel(QWidget *w, int notches)
     QApplication::sendEvent(w, &e);
 }
 
+// Selects the tabs that hold `w`.
+void showTabsOf(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            if (tabs->indexOf(p) >= 0)
+                tabs->setCurrentWidget(p);
+}
+
 // Types a text into a spin box as a user would and presses Enter.
 void typeInto(QAbstractSpinBox *box, const QString &text)
 {
@@ -73,11 +84,16 @@ class TstEditorHabits : public QObject
 private slots:
     void typedEntryFollowsSlider_data();
     void typedEntryFollowsSlider();
+    void typedOutOfRangeRefused_data();
+    void typedOutOfRangeRefused();
+    void numberBoxesSelectAll_data();
+    void numberBoxesSelectAll();
     void wheelNeedsFocus();
     void modifiedMarksAndCounts();
     void outOfRangeMarked();
     void searchFindsBothLanguages_data();
     void searchFindsBothLanguages();
+    void searchChosenByKeyboard();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
 };
@@ -90,7 +106,7 @@ void TstEditorHabits::typedEntryFollowsSlider_data()
     QTest::addColumn<QString>("label");
     QTest::newRow("whole volts") << "Gens_OV_HScroll" << "255" << 255 << "255V";
     QTest::newRow("tenths") << "Bat_LV_HScroll" << "26.4" << 264 << "26.4V";
-    QTest::newRow("a digit past the maximum is refused") << "Bat_LV_HScroll" << "99" << 90 << "9.0V";
+    QTest::newRow("a number past the maximum is refused") << "Bat_LV_HScroll" << "99" << 40 << "4.0V";
     QTest::newRow("exact hours") << "Low_Fuel_HScroll(2)" << "1234" << 1234 << "1234h";
 }
 
@@ -104,20 +120,118 @@ void TstEditorHabits::typedEntryFollowsSlider()
     page.show();
     page.activateWindow();
     auto *s = page.findChild<QSlider *>(slider);
-    auto *entry = page.findChild<QDoubleSpinBox *>(EditorBinder::entryName(slider));
+    auto *entry = page.findChild<NumberEntry *>(EditorBinder::entryName(slider));
     QVERIFY(s && entry);
     const ParameterDef *def = findParameter(slider);
     // Slider to entry.
     s->setValue(s->minimum());
     QCOMPARE(entry->value(), editorValue(*def, s->minimum()));
-    QCOMPARE(entry->minimum(), editorValue(*def, def->minimum));
-    QCOMPARE(entry->maximum(), editorValue(*def, def->maximum));
+    QCOMPARE(entry->allowedMinimum(), editorValue(*def, def->minimum));
+    QCOMPARE(entry->allowedMaximum(), editorValue(*def, def->maximum));
     QCOMPARE(entry->decimals(), def->decimals);
     // Entry to slider, model and the value label.
     typeInto(entry, typed);
     QCOMPARE(page.model().value(slider), raw);
     QCOMPARE(s->value(), raw);
     QCOMPARE(page.findChild<QLabel *>(def->valueLabel)->text(), label);
+}
+
+// Typing into "Generator Over Volts" (30..620 V, 264 V): every digit stays, a number outside the
+// range is refused with the red tint and the range named, and the old value is kept.
+void TstEditorHabits::typedOutOfRangeRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("commitKey"); // Enter, or Tab to leave the box
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("700, Enter") << "700" << int(Qt::Key_Return) << 264 << true;
+    QTest::newRow("5, leaving the box") << "5" << int(Qt::Key_Tab) << 264 << true;
+    QTest::newRow("300, Enter") << "300" << int(Qt::Key_Return) << 300 << false;
+}
+
+void TstEditorHabits::typedOutOfRangeRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, commitKey);
+    QFETCH(int, value);
+    QFETCH(bool, refused);
+    const QString id = QStringLiteral("Gens_OV_HScroll");
+    ConfigEditorPage page(nullptr);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.SSTab2()->setCurrentIndex(4);
+    auto *entry = page.findChild<NumberEntry *>(EditorBinder::entryName(id));
+    auto *notice = page.findChild<QLabel *>(QStringLiteral("TypedRefusal_Label"));
+    QVERIFY(entry && notice);
+    entry->setFocus();
+    QLineEdit *edit = entry->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(entry->cleanText(), typed); // no digit dropped while typing
+    QTest::keyClick(edit, Qt::Key(commitKey));
+    QCOMPARE(page.model().value(id), value);
+    QCOMPARE(page.findChild<QSlider *>(id)->value(), value);
+    QCOMPARE(entry->value(), double(value));
+    QCOMPARE(entry->property("refused").toBool(), refused);
+    QCOMPARE(notice->isVisible(), refused);
+    QCOMPARE(ChangeTracker::of(page.model()).isModified(id), !refused);
+    if (refused) {
+        QVERIFY(notice->text().contains(QStringLiteral("outside 30..620")));
+        QVERIFY(notice->text().contains(typed));
+        QVERIFY(entry->toolTip().contains(QStringLiteral("outside 30..620")));
+        // A good value afterwards is taken and the refusal goes.
+        entry->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("250"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(page.model().value(id), 250);
+        QVERIFY(!entry->property("refused").toBool());
+        QVERIFY(!notice->isVisible());
+    }
+}
+
+// A click or Tab into a number box selects its text, and Ctrl+A selects it again, so typing
+// replaces the value: a slider's entry, a spinner text box, a counter box.
+void TstEditorHabits::numberBoxesSelectAll_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("slider entry") << EditorBinder::entryName(QStringLiteral("Gens_OV_HScroll")) << "300";
+    QTest::newRow("spinner text box") << "CT_Prinary_Text" << "400";
+    QTest::newRow("counter box") << "RunText(2)" << "7";
+}
+
+void TstEditorHabits::numberBoxesSelectAll()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    ConfigEditorPage page(nullptr);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QWidget *w = page.findChild<QWidget *>(box);
+    QVERIFY(w);
+    showTabsOf(w);
+    auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+    QLineEdit *edit = spin ? w->findChild<QLineEdit *>() : qobject_cast<QLineEdit *>(w);
+    QVERIFY(edit);
+    if (!spin)
+        edit->setText(QStringLiteral("25"));
+    // The number itself (a spin box keeps its unit out of the selection).
+    auto number = [&] { return spin ? static_cast<QDoubleSpinBox *>(spin)->cleanText() : edit->text(); };
+    const QString before = number();
+    // A click gives the focus and selects the number.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QTRY_COMPARE(edit->selectedText(), before);
+    // After the cursor was put at the end, Ctrl+A selects it again.
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_End);
+    QVERIFY(!edit->hasSelectedText());
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText().trimmed(), before);
+    QTest::keyClicks(focus, typed);
+    QCOMPARE(number(), typed);
 }
 
 void TstEditorHabits::wheelNeedsFocus()
@@ -222,6 +336,33 @@ void TstEditorHabits::searchFindsBothLanguages()
     QCOMPARE(page.searchResults()->item(0)->data(Qt::UserRole).toString(), first);
     QTest::keyClick(page.searchBox(), Qt::Key_Return);
     QWidget *target = page.binder().focusWidget(first);
+    QTRY_VERIFY(target->hasFocus());
+    QVERIFY(target->isVisible());
+}
+
+// Down and Up choose a hit while the typing stays in the box; Enter opens the chosen one.
+void TstEditorHabits::searchChosenByKeyboard()
+{
+    ConfigEditorPage page(nullptr);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QTest::keyClick(&page, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(page.searchBox()->hasFocus());
+    QTest::keyClicks(page.searchBox(), QStringLiteral("volt"));
+    QListWidget *hits = page.searchResults();
+    QVERIFY(hits->count() >= 3);
+    QCOMPARE(hits->currentRow(), 0);
+    QTest::keyClick(page.searchBox(), Qt::Key_Down);
+    QTest::keyClick(page.searchBox(), Qt::Key_Down);
+    QTest::keyClick(page.searchBox(), Qt::Key_Up);
+    QTest::keyClick(page.searchBox(), Qt::Key_Down);
+    QCOMPARE(hits->currentRow(), 2);
+    QVERIFY(page.searchBox()->hasFocus());
+    const QString chosen = hits->item(2)->data(Qt::UserRole).toString();
+    QVERIFY(chosen != hits->item(0)->data(Qt::UserRole).toString());
+    QTest::keyClick(page.searchBox(), Qt::Key_Return);
+    QWidget *target = page.binder().focusWidget(chosen);
     QTRY_VERIFY(target->hasFocus());
     QVERIFY(target->isVisible());
 }

@@ -302,8 +302,16 @@ void TestEditorPage::textBoxAndSpinner()
     QTest::keyClicks(ct, QStringLiteral("7000"));
     QCOMPARE(model.text(QStringLiteral("CT_Prinary_Text")), QStringLiteral("7000")); // as typed
     QTest::keyClick(ct, Qt::Key_Return);
-    QCOMPARE(ct->text(), QStringLiteral("6000"));
+    // Outside 5..6000: refused, the box shows the value kept and says why.
+    QCOMPARE(ct->text(), QStringLiteral("500"));
+    QCOMPARE(model.value(QStringLiteral("CT_Prinary_Text")), 500);
+    QVERIFY(ct->property("refused").toBool());
+    QVERIFY(ct->toolTip().contains(QStringLiteral("outside 5..6000")));
+    ct->selectAll();
+    QTest::keyClicks(ct, QStringLiteral("6000"));
+    QTest::keyClick(ct, Qt::Key_Return);
     QCOMPARE(model.value(QStringLiteral("CT_Prinary_Text")), 6000);
+    QVERIFY(!ct->property("refused").toBool());
 
     // A spinner step on the full load: the over-current label turns red.
     auto *label = find<QLabel>(page, QStringLiteral("OICurrent_Trip_Label"));

@@ -80,21 +80,25 @@ void TstKeyboard::keys_data()
     QTest::addColumn<int>("tab");         // tab shown when the key is pressed
     QTest::addColumn<bool>("enabled");    // window enabled (a write disables it)
     QTest::addColumn<QString>("action");  // what the page is asked to do; empty: nothing
+    QTest::addColumn<int>("level");
     const QKeySequence ctrlO(Qt::CTRL | Qt::Key_O), ctrlS(Qt::CTRL | Qt::Key_S), f5(Qt::Key_F5);
     for (int lang = 0; lang < 2; ++lang) {
         const char *l = lang ? "zh" : "en";
-        QTest::addRow("%s Ctrl+O loads", l) << lang << ctrlO << 0 << true << "load";
-        QTest::addRow("%s Ctrl+S saves", l) << lang << ctrlS << 0 << true << "save";
-        QTest::addRow("%s F5 reads", l) << lang << f5 << 0 << true << "read";
-        QTest::addRow("%s Alt+R reads", l) << lang << QKeySequence(Qt::ALT | Qt::Key_R) << 0 << true << "read";
-        QTest::addRow("%s Alt+W writes", l) << lang << QKeySequence(Qt::ALT | Qt::Key_W) << 0 << true << "write";
-        QTest::addRow("%s Alt+S saves", l) << lang << QKeySequence(Qt::ALT | Qt::Key_S) << 0 << true << "save";
-        QTest::addRow("%s Alt+L loads", l) << lang << QKeySequence(Qt::ALT | Qt::Key_L) << 0 << true << "load";
+        QTest::addRow("%s Ctrl+O loads", l) << lang << ctrlO << 0 << true << "load" << 3;
+        QTest::addRow("%s Ctrl+S saves", l) << lang << ctrlS << 0 << true << "save" << 3;
+        QTest::addRow("%s F5 reads", l) << lang << f5 << 0 << true << "read" << 3;
+        QTest::addRow("%s Alt+R reads", l) << lang << QKeySequence(Qt::ALT | Qt::Key_R) << 0 << true << "read" << 3;
+        QTest::addRow("%s Alt+W writes", l) << lang << QKeySequence(Qt::ALT | Qt::Key_W) << 0 << true << "write" << 3;
+        QTest::addRow("%s Alt+S saves", l) << lang << QKeySequence(Qt::ALT | Qt::Key_S) << 0 << true << "save" << 3;
+        QTest::addRow("%s Alt+L loads", l) << lang << QKeySequence(Qt::ALT | Qt::Key_L) << 0 << true << "load" << 3;
     }
-    // The keys act as the buttons do: not from another page, not while a write runs.
-    QTest::newRow("F5 on the setup page") << 0 << f5 << 3 << true << "";
-    QTest::newRow("Ctrl+O on the editor page") << 0 << ctrlO << 1 << true << "";
-    QTest::newRow("Ctrl+S while the window is disabled") << 0 << ctrlS << 0 << false << "";
+    // The keys act from every page as the buttons do; not while a write runs, not for a user
+    // without the configuration manager page.
+    QTest::newRow("F5 on the setup page") << 0 << f5 << 3 << true << "read" << 3;
+    QTest::newRow("Ctrl+O on the editor page") << 0 << ctrlO << 1 << true << "load" << 3;
+    QTest::newRow("Ctrl+S on the monitoring page") << 1 << ctrlS << 2 << true << "save" << 3;
+    QTest::newRow("Ctrl+S while the window is disabled") << 0 << ctrlS << 0 << false << "" << 3;
+    QTest::newRow("F5 for an operator") << 0 << f5 << 2 << true << "" << 1;
 }
 
 void TstKeyboard::keys()
@@ -104,7 +108,8 @@ void TstKeyboard::keys()
     QFETCH(int, tab);
     QFETCH(bool, enabled);
     QFETCH(QString, action);
-    Window win(lang ? Language::Chinese : Language::English);
+    QFETCH(int, level);
+    Window win(lang ? Language::Chinese : Language::English, level);
     QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
     win.w->SSTab1()->setCurrentIndex(tab);
     win.w->setEnabled(enabled);
@@ -116,6 +121,9 @@ void TstKeyboard::keys()
         QCOMPARE(win.hooks.calls, QStringList());
     } else {
         QTRY_COMPARE(win.hooks.calls, QStringList{action});
+        // A read starts from the configuration manager page, as its button does.
+        if (action == QLatin1String("read"))
+            QCOMPARE(win.w->SSTab1()->currentIndex(), 0);
     }
 }
 

@@ -50,6 +50,7 @@ public:
     void sampleTick() override { ++samples; }
     void clockTick() override { ++clocks; }
     void applyAcSystemRule(int ac, const QString &) override { acIndex = ac; ++acRules; }
+    void controllerChanged() override { ++changes; }
     QString label(const char *name) const { return findChild<QLabel *>(QString::fromLatin1(name))->text(); }
 
     QList<bool> idents;
@@ -59,6 +60,7 @@ public:
     int clocks = 0;
     int acIndex = -2;
     int acRules = 0;
+    int changes = 0;
 };
 
 class FakeEditor : public QWidget, public EditorHooks
@@ -150,6 +152,9 @@ private slots:
     void identificationFailureRetries();
     void portErrorMessage_data();
     void portErrorMessage();
+    void portListRescanned();
+    void portChoiceChecked_data();
+    void portChoiceChecked();
     void passwordChange_data();
     void passwordChange();
     void writeRetryQuestion_data();
@@ -379,6 +384,95 @@ void TstMainWindow::portErrorMessage()
     r.w->COM_Combo_Click(combo->currentText());
     QVERIFY(r.portOpen());
     QCOMPARE(r.device(), Port1);
+}
+
+// The port list is looked for again when it opens (and on Refresh): a port that appeared since
+// can be chosen at once, and the chosen port stays chosen under the number it has now.
+void TstMainWindow::portListRescanned()
+{
+    sim::SimController other; // the controller of a port that appears later
+    Rig r(3);
+    QStringList devices{Port1};
+    r.w->setPortDiscovery([&devices] { return PortMap::fromDevices(devices); });
+    r.tabs()->setCurrentIndex(3);
+    auto *combo = r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"));
+    r.w->findChild<QPushButton *>(QStringLiteral("COM_Refresh_Command"))->click();
+    QCOMPARE(combo->count(), 1);
+
+    // A simulator starts: it comes first in the numbering, so the open port becomes COM2.
+    const QString later = QStringLiteral("/dev/ttySIM9");
+    r.ports.add(later, &other);
+    devices = QStringList{later, Port1};
+    combo->showPopup();
+    combo->hidePopup();
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentText(), QStringLiteral("COM2"));
+    QVERIFY(r.portOpen());
+    QCOMPARE(r.device(), Port1);
+    QVERIFY(r.w->Open_Selected_Port());
+    QCOMPARE(r.device(), Port1);
+
+    // Choosing the new port opens it.
+    emit combo->activated(0);
+    QCOMPARE(r.device(), later);
+    QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("COM_Device_Label"))->text(), later);
+
+    // The chosen port goes away: nothing is shown as chosen, and the page says so.
+    devices = QStringList{Port1};
+    r.w->refreshPortList();
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->currentIndex(), -1);
+    QVERIFY(r.w->findChild<QLabel *>(QStringLiteral("Port_Status_Label"))->text().contains(later));
+}
+
+// Choosing a port on the setup page: one choice is shown at a time, the page says whether the
+// controller answered there, and the pages blank what another controller showed.
+void TstMainWindow::portChoiceChecked_data()
+{
+    QTest::addColumn<QString>("port");   // a COM entry or a network port
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("problem");
+    QTest::newRow("answers") << "COM2" << false << 0 << "COM2 (/dev/ttySIM1): station 1 answered (software version 20)."
+                             << false;
+    QTest::newRow("silent") << "COM2" << true << 0 << "COM2 (/dev/ttySIM1): station 1 does not answer." << true;
+    QTest::newRow("silent zh") << "COM2" << true << 1 << "COM2 (/dev/ttySIM1)：站号 1 无应答。" << true;
+    QTest::newRow("network port not there") << "tcp://127.0.0.1:1" << false << 0
+                                             << "tcp://127.0.0.1:1: station 1 does not answer." << true;
+}
+
+void TstMainWindow::portChoiceChecked()
+{
+    QFETCH(QString, port);
+    QFETCH(bool, silent);
+    QFETCH(int, lang);
+    QFETCH(QString, status);
+    QFETCH(bool, problem);
+    Rig r(3, lang ? Language::Chinese : Language::English);
+    r.tabs()->setCurrentIndex(3);
+    auto *combo = r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"));
+    auto *net = r.w->findChild<QComboBox *>(QStringLiteral("Net_Combo"));
+    auto *label = r.w->findChild<QLabel *>(QStringLiteral("Port_Status_Label"));
+    r.line.setSilent(silent);
+    const int changesBefore = r.monitor->changes;
+    if (port.startsWith(QLatin1String("tcp://"))) {
+        r.w->networkPortClick(port);
+        QCOMPARE(combo->currentIndex(), -1); // the COM selector shows no port as chosen
+        QCOMPARE(net->currentText(), port);
+    } else {
+        net->setEditText(QStringLiteral("tcp://10.0.0.5:4001"));
+        combo->setCurrentIndex(combo->findText(port));
+        r.w->COM_Combo_Click(port);
+        QCOMPARE(net->currentText(), QString()); // the network entry shows none
+    }
+    QCOMPARE(r.monitor->changes, changesBefore + 1);
+    QVERIFY(r.waitFor([&] { return label->text() == status || label->text().startsWith(status + QLatin1Char('\n')); }));
+    QVERIFY(!label->isHidden());
+    QCOMPARE(label->styleSheet().contains(QStringLiteral("b00000")), problem);
+    // A new station address is another controller too.
+    r.w->controller()->stationAddress().set(7);
+    QCOMPARE(r.monitor->changes, changesBefore + 2);
 }
 
 void TstMainWindow::passwordChange_data()

@@ -11,7 +11,10 @@
 #include "simcontroller.h"
 #include "simline.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -62,12 +65,41 @@ void TstShots::shots()
         if (qEnvironmentVariable("KRV740_SHOTS_PAGES") != QLatin1String("0"))
             installPages(w);
         w.Form_Load();
+        // KRV740_SHOTS_SIZE=1024x640: the window at that size (a small screen).
+        if (const QStringList size = qEnvironmentVariable("KRV740_SHOTS_SIZE").split(QLatin1Char('x')); size.size() == 2)
+            w.resize(size[0].toInt(), size[1].toInt());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int tab = 0; tab < 5; ++tab) {
             w.SSTab1()->setCurrentIndex(tab);
             QTest::qWait(tab == 2 || tab == 4 ? 2500 : 150); // a few polling or calibration cycles
             QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_tab%2.png").arg(suffix).arg(tab)));
+        }
+        if (qEnvironmentVariable("KRV740_SHOTS_PAGES") != QLatin1String("0")) {
+            // The setup page after choosing a port whose controller does not answer.
+            w.SSTab1()->setCurrentIndex(3);
+            line.setSilent(true);
+            w.COM_Combo_Click(w.findChild<QComboBox *>(QStringLiteral("COM_Combo"))->itemText(0));
+            QTest::qWait(1600);
+            QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_setup_silent.png").arg(suffix)));
+            // The monitoring page of that port: nothing of the controller seen before.
+            w.SSTab1()->setCurrentIndex(2);
+            QTest::qWait(2500);
+            QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_silent_port.png").arg(suffix)));
+            line.setSilent(false);
+            // The editor after 700 was typed into "Generator Over Volts" (30..620 V).
+            w.SSTab1()->setCurrentIndex(1);
+            if (auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("SSTab2")))
+                tabs->setCurrentIndex(4);
+            if (auto *entry = w.findChild<QAbstractSpinBox *>(QStringLiteral("Gens_OV_HScroll_Entry"))) {
+                entry->setFocus();
+                QLineEdit *edit = entry->findChild<QLineEdit *>();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("700"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            QTest::qWait(150);
+            QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_typed_refused.png").arg(suffix)));
         }
         w.SSTab1()->setCurrentIndex(0);
     }

@@ -109,7 +109,9 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent, SessionEnv env
         if (m_loaded)
             runTabHandling();
     });
+    connect(m_setup, &SetupPage::portListRequested, this, &FrmMain740C::refreshPortList);
     connect(m_setup, &SetupPage::comActivated, this, &FrmMain740C::COM_Combo_Click);
+    connect(&m_ctx.controller->stationAddress(), &StationAddress::changed, this, [this] { notifyControllerChanged(); });
     connect(m_setup, &SetupPage::networkPortActivated, this, &FrmMain740C::networkPortClick);
     connect(m_setup, &SetupPage::findControllersRequested, this, &FrmMain740C::findControllers);
     connect(m_setup, &SetupPage::fleetRequested, this, &FrmMain740C::openFleet);
@@ -158,19 +160,32 @@ void FrmMain740C::buildConfigManagerPage()
     connect(m_managerButtons[2], &QPushButton::clicked, this, [this] { m_configHooks->saveToDisk(); });
     connect(m_managerButtons[3], &QPushButton::clicked, this, [this] { m_configHooks->loadFromDisk(); });
     connect(m_managerButtons[4], &QPushButton::clicked, this, [this] { close(); });
-    // Keys for load, save and read. They act as the button does, so only while it can be
-    // clicked: on this page, with the window enabled.
+    // Keys for load, save and read, from every page. They do what the button does, for a user
+    // who has the configuration manager page and while the window is enabled (a write disables
+    // it). Reading goes to the configuration manager page first, as the button's read starts
+    // there: the page's link handling stops the polling and closes the port for it.
     const struct {
         int button;
         QKeySequence keys;
-    } keys[] = {{3, QKeySequence(Qt::CTRL | Qt::Key_O)}, {2, QKeySequence(Qt::CTRL | Qt::Key_S)}, {0, QKeySequence(Qt::Key_F5)}};
+        bool onManagerPage;
+    } keys[] = {{3, QKeySequence(Qt::CTRL | Qt::Key_O), false},
+                {2, QKeySequence(Qt::CTRL | Qt::Key_S), false},
+                {0, QKeySequence(Qt::Key_F5), true}};
     for (const auto &k : keys) {
         QPushButton *b = m_managerButtons[k.button];
         auto *shortcut = new QShortcut(k.keys, this);
         shortcut->setObjectName(b->objectName() + QStringLiteral("_Shortcut"));
-        connect(shortcut, &QShortcut::activated, b, [b] {
-            if (b->isVisible() && b->isEnabled())
-                b->click();
+        connect(shortcut, &QShortcut::activated, b, [this, b, onManagerPage = k.onManagerPage] {
+            if (!isEnabled() || !b->isEnabled() || !m_tabs->isTabVisible(0))
+                return;
+            // A number still being typed counts: leaving its box commits it (or refuses it).
+            if (QWidget *typing = QApplication::focusWidget(); typing && isAncestorOf(typing)) {
+                typing->clearFocus();
+                typing->setFocus(Qt::OtherFocusReason);
+            }
+            if (onManagerPage)
+                m_tabs->setCurrentIndex(0);
+            b->click();
         });
         b->setToolTip(k.keys.toString(QKeySequence::NativeText));
     }
@@ -335,12 +350,65 @@ void FrmMain740C::Fill_Port_List()
     NetworkPorts::applyTiming(settings);
     m_setup->setRecentNetworkPorts(NetworkPorts::recent(settings));
     m_networkPort.clear();
+    m_comDevice.clear();
     m_setup->setDevicePath({});
     updateComState();
     if (!entries.isEmpty()) {
         combo->setCurrentIndex(0);
-        COM_Combo_Click(combo->itemText(0));
+        selectComEntry(combo->itemText(0), false);
     }
+}
+
+void FrmMain740C::refreshPortList()
+{
+    m_ctx.ports = m_discoverPorts();
+    const QString open = link()->isOpen() ? link()->device() : QString();
+    const QStringList entries = PortSelection(m_ctx).listPorts(open);
+    int current = -1;
+    if (m_networkPort.isEmpty() && !m_comDevice.isEmpty()) {
+        // The chosen device keeps its place in the list under the number it has now.
+        const int n = m_ctx.ports.number(m_comDevice);
+        current = n > 0 ? int(entries.indexOf(PortMap::entryText(n))) : -1;
+        if (current >= 0)
+            m_ctx.session.Com_Port = qint16(n);
+        else
+            m_setup->setPortStatus(portGoneText(m_comDevice, m_ctx.session.UI_Language), true);
+    }
+    m_setup->setComEntries(entries, current);
+    updateComState();
+}
+
+QString FrmMain740C::comPortName(const QString &entryText) const
+{
+    const QString device = PortSelection(m_ctx).deviceOf(entryText);
+    return device.isEmpty() || device == entryText ? entryText : QStringLiteral("%1 (%2)").arg(entryText, device);
+}
+
+void FrmMain740C::notifyControllerChanged()
+{
+    for (PageHooks *h : allHooks())
+        h->controllerChanged();
+}
+
+void FrmMain740C::checkPort(const QString &port)
+{
+    const unsigned check = ++m_portCheck;
+    m_portCheckPending = true;
+    const int station = m_ctx.controller->station();
+    m_setup->setPortStatus(portCheckingText(port, station, m_ctx.session.UI_Language), false);
+    // The version register: every controller answers it, and reading changes nothing.
+    link()->Read(quint8(station), 3, 50, 1, 7, [this, check, port, station](const LinkResult &r) {
+        if (check != m_portCheck)
+            return;
+        m_portCheckPending = false;
+        const Language lang = m_ctx.session.UI_Language;
+        if (r)
+            m_setup->setPortStatus(portAnsweredText(port, station, link()->reg(0), lang), false);
+        else
+            m_setup->setPortStatus(portSilentText(port, station, lang) + QLatin1Char('\n')
+                                       + r.diagnosis(lang == Language::Chinese),
+                                   true);
+    }, this);
 }
 
 void FrmMain740C::updateComState()
@@ -357,16 +425,33 @@ void FrmMain740C::updateComState()
 
 void FrmMain740C::COM_Combo_Click(const QString &entryText)
 {
+    selectComEntry(entryText, true);
+}
+
+void FrmMain740C::selectComEntry(const QString &entryText, bool byUser)
+{
     m_networkPort.clear();
     PortSelection sel(m_ctx);
+    m_comDevice = sel.deviceOf(entryText);
+    m_setup->showComChosen();
+    if (byUser)
+        notifyControllerChanged();
     const bool ok = sel.selectEntry(entryText);
     updateComState();
-    m_setup->setDevicePath(sel.deviceOf(entryText));
+    m_setup->setDevicePath(m_comDevice);
     m_sampleTimer.stop();
+    const Language lang = m_ctx.session.UI_Language;
     if (!ok) {
-        const Language lang = m_ctx.session.UI_Language;
+        ++m_portCheck;
+        m_portCheckPending = false;
+        m_setup->setPortStatus(portUnusableText(comPortName(entryText), lang) + QLatin1Char('\n') + openFailure(*link(), lang),
+                               true);
         showMessage(this, MsgIcon::Information, portErrorTitle(lang), portErrorText(m_ctx.session.Com_Port, lang),
                     MsgButtons::Ok, openFailure(*link(), lang));
+    } else if (byUser) {
+        checkPort(comPortName(entryText));
+    } else {
+        m_setup->setPortStatus({}, false);
     }
 }
 
@@ -380,11 +465,15 @@ void FrmMain740C::networkPortClick(const QString &port)
         return;
     }
     m_sampleTimer.stop();
+    notifyControllerChanged();
     // Connecting goes on in the background; a refused or timed-out connection fails the first
-    // request with its own message.
+    // request with its own message, which the check below shows here.
     PortSelection(m_ctx).selectEntry(port);
     m_networkPort = port;
+    m_comDevice.clear();
+    m_setup->showNetworkChosen();
     m_setup->setDevicePath(port);
+    checkPort(port);
     m_setup->setRecentNetworkPorts(NetworkPorts::remember(NetworkPorts::settingsFile(m_programDir), port));
     updateComState();
 }
@@ -447,6 +536,12 @@ bool FrmMain740C::Open_Selected_Port()
 
 void FrmMain740C::closePort()
 {
+    // A check of the port still on its way is abandoned with the port (the setup page is left).
+    if (m_portCheckPending) {
+        ++m_portCheck;
+        m_portCheckPending = false;
+        m_setup->setPortStatus({}, false);
+    }
     m_ctx.controller->closePort();
     updateComState();
 }

@@ -70,6 +70,9 @@ public:
     void Show_Module_Type();
     void Fill_Port_List();
     void COM_Combo_Click(const QString &entryText);
+    // Looks for the ports again (the COM list opens, Refresh): a port that appeared since is
+    // listed; the port chosen stays chosen under whatever number it now has.
+    void refreshPortList();
     // The setup page's network entry: opens tcp://HOST:PORT and remembers it among the recent ones.
     void networkPortClick(const QString &port);
     // "Find controllers…": the scan dialog on the open line; a click selects the station.
@@ -106,6 +109,12 @@ private:
     void buildConfigManagerPage();
     void replacePage(int index, QWidget *page);
     void updateComState();
+    void selectComEntry(const QString &entryText, bool byUser);
+    // Asks the controller at the station for its version and says on the setup page whether
+    // it answered. `port` names the port for the user.
+    void checkPort(const QString &port);
+    QString comPortName(const QString &entryText) const;
+    void notifyControllerChanged();
     void applyCaptions();
     void applyAccessLevel();
     void runTabHandling();
@@ -122,6 +131,10 @@ private:
     QPointer<QWidget> m_fleetWindow;
     // The network port chosen last (empty while a COM entry is chosen).
     QString m_networkPort;
+    // The device of the COM entry chosen last (empty while a network port is chosen).
+    QString m_comDevice;
+    unsigned m_portCheck = 0;   // bumped by every check; a stale answer is not shown
+    bool m_portCheckPending = false;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_pages[5] = {};
     SetupPage *m_setup = nullptr;

@@ -42,6 +42,9 @@ public:
     // handling show theirs through the cycle too). Every page gets every update and applies
     // the items of its own display name table.
     virtual void applyDisplay(const DisplayUpdate &) {}
+    // The port or the station address changed: the values the page shows from the controller
+    // came from another one. The page blanks them; this controller's answers fill them again.
+    virtual void controllerChanged() {}
 };
 
 class MonitorHooks : public PageHooks

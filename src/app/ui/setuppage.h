@@ -24,9 +24,21 @@ public:
     QGroupBox *passwordFrame() const { return m_passwordFrame; }
     // Shows the device behind the selected entry ("/dev/pts/3"), or nothing.
     void setDevicePath(const QString &path);
+    // Replaces the COM entries, `current` selected (-1: none), without a selection signal.
+    void setComEntries(const QStringList &entries, int current);
+    // One port is chosen at a time: a COM entry (the network entry is emptied) or a network
+    // port (no COM entry is selected).
+    void showComChosen();
+    void showNetworkChosen();
+    // What became of the port chosen last (opened, answered, silent, cannot be opened), under
+    // the selectors; `problem` shows it as a fault. Empty hides it.
+    void setPortStatus(const QString &text, bool problem);
+    QString portStatus() const;
     void applyCaptions(Language lang);
 
 signals:
+    // The COM list is about to be shown, or Refresh was pressed: the ports are looked for again.
+    void portListRequested();
     // The user picked an entry of COM_Combo.
     void comActivated(const QString &entryText);
     // The user asked to connect to the network port in the entry.
@@ -42,6 +54,7 @@ private:
     QComboBox *m_combo;
     QComboBox *m_net;
     QLabel *m_device;
+    QLabel *m_status;
     QGroupBox *m_passwordFrame;
 };
 

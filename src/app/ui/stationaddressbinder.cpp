@@ -1,4 +1,5 @@
 #include "app/ui/stationaddressbinder.h"
+#include "presentation/ui/selectonfocus.h"
 #include "session/stationaddress.h"
 
 #include <QAbstractSlider>
@@ -68,6 +69,7 @@ StationAddressEdit::StationAddressEdit(StationAddress &address, QWidget *parent)
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("Soft_ADDR_TextBox"));
     m_text->setFixedWidth(44);
+    selectAllOnFocus(m_text);
     m_upDown = new QSpinBox(this);
     m_upDown->setObjectName(QStringLiteral("Soft_ADDR_UpDown"));
     // Only the arrows of the spinner show; the text box beside it is the number.

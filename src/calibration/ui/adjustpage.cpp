@@ -1,4 +1,5 @@
 #include "calibration/ui/adjustpage.h"
+#include "presentation/ui/selectonfocus.h"
 #include "app/appevents.h"
 #include "app/appcontext.h"
 #include "app/ui/linkbanner.h"
@@ -121,6 +122,7 @@ QGroupBox *AdjustPage::buildGroup(int g)
         target->setObjectName(indexed("TxtAdjDis", i));
         target->setAlignment(Qt::AlignRight);
         target->setFixedWidth(64);
+        selectAllOnFocus(target);
         auto *spinner = new AdjustUpDown(target, row.spinMin, row.spinMax, frame);
         spinner->setObjectName(indexed("UDAdjDis", i));
         auto *set = new QPushButton(frame);

@@ -1,4 +1,5 @@
 #include "curves/ui/curvechart.h"
+#include "presentation/ui/selectonfocus.h"
 #include "presentation/captions.h"
 
 #include <QLabel>
@@ -125,6 +126,7 @@ CurveChart::CurveChart(CurveEditModel &model, const CurveCaptions &captions, QWi
         t->setContextMenuPolicy(Qt::NoContextMenu);
         t->setAttribute(Qt::WA_InputMethodEnabled, false);
         t->setText(model.text(i));
+        selectAllOnFocus(t);
         m_text[size_t(i)] = t;
     }
     m_xUnit = new QLabel(captions.xUnit, this);

@@ -210,6 +210,9 @@ bool CurveDialog::eventFilter(QObject *watched, QEvent *event)
         if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && arrowKey(k->key()))
             return true;
         const int i = textIndex(watched);
+        // Selecting and copying are editing keys, not characters typed into the box.
+        if (i >= 0 && (k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Copy)))
+            return QDialog::eventFilter(watched, event);
         if (i >= 0 && !k->text().isEmpty()) {
             switch (k->key()) {
             case Qt::Key_Return:

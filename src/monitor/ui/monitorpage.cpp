@@ -816,6 +816,19 @@ void MonitorPage::clockTick()
     applyLamps({{Lamp::Transmit, Fill::White}, {Lamp::Receive, Fill::White}});
 }
 
+void MonitorPage::controllerChanged()
+{
+    // The read-outs, lamps and lists came from the controller chosen before: blank them (all
+    // coils clear) until this one answers, so that they are never taken for its values.
+    m_readoutBinding.clear();
+    m_cycle->status().clear();
+    StatusDisplay blank;
+    StatusReading off = blank.Display_Status(QByteArray(15, '\0'), {m_ctx.session.UI_Language});
+    off.inputClosed = {};
+    applyStatus(off);
+    m_moduleTag->clear();
+}
+
 void MonitorPage::reidentify(std::function<void()> finished)
 {
     // The window's tab handling runs the session's identification; the cycle goes on once

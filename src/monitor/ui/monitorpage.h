@@ -72,6 +72,7 @@ public:
     void sampleTick() override;
     void alarmsTick() override;
     void clockTick() override;
+    void controllerChanged() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

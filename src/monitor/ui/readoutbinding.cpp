@@ -30,4 +30,12 @@ void ReadoutBinding::apply(const LiveReadings &r) const
     }
 }
 
+void ReadoutBinding::clear() const
+{
+    for (const auto &labels : m_labels)
+        for (const QPointer<QLabel> &label : labels)
+            if (label)
+                label->clear();
+}
+
 } // namespace krv

@@ -41,6 +41,8 @@ public:
     void bind(QWidget *page, const ReadoutNames &names);
     // Shows the known read-outs of `r`.
     void apply(const LiveReadings &r) const;
+    // Empties every label (the values came from another controller).
+    void clear() const;
     const QStringList &unbound() const { return m_unbound; }
 
 private:

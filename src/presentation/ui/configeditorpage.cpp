@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace krv {
 
@@ -486,6 +487,12 @@ void ConfigEditorPage::applyReadings(const LiveReadings &readings)
     m_counters->applyReadings(readings);
 }
 
+void ConfigEditorPage::controllerChanged()
+{
+    // The counters' "Current module reading" came from another controller.
+    m_counters->clearReadings();
+}
+
 // ---- the window around the page ------------------------------------------------------------
 
 QList<QWidget *> ConfigEditorPage::foreignWidgets(const QString &name) const
@@ -587,7 +594,22 @@ void ConfigEditorPage::buildSearch(QVBoxLayout *layout)
     m_results->setObjectName(QStringLiteral("ParameterSearchResults"));
     m_results->setMaximumHeight(160);
     m_results->hide();
-    layout->addWidget(m_search);
+    // Beside the search box: the typed value the editor refused last, and why.
+    m_refusal = new QLabel;
+    m_refusal->setObjectName(QStringLiteral("TypedRefusal_Label"));
+    m_refusal->setStyleSheet(QStringLiteral("QLabel { background-color: #ffc8c8; color: #b00000; padding: 1px 6px; }"));
+    m_refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_refusal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // never widens the window
+    m_refusal->hide();
+    connect(m_binder, &EditorBinder::refusalChanged, this, [this](const QString &notice) {
+        m_refusal->setText(notice);
+        m_refusal->setToolTip(notice);
+        m_refusal->setVisible(!notice.isEmpty());
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_search, 1);
+    row->addWidget(m_refusal, 2);
+    layout->addLayout(row);
     layout->addWidget(m_results);
     connect(m_search, &QLineEdit::textChanged, this, [this] { updateSearchResults(); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
@@ -613,8 +635,13 @@ bool ConfigEditorPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Down && m_results->isVisible()) {
-            m_results->setFocus(Qt::OtherFocusReason);
+        // Up and Down choose among the hits while the typing stays in the box; Enter opens the
+        // hit chosen (the highlighted row).
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && m_results->isVisible() && m_results->count() > 0) {
+            const int row = std::clamp(m_results->currentRow() + (key == Qt::Key_Down ? 1 : -1), 0,
+                                       m_results->count() - 1);
+            m_results->setCurrentRow(row);
+            m_results->scrollToItem(m_results->item(row));
             return true;
         }
         if (key == Qt::Key_Escape && !m_search->text().isEmpty()) {

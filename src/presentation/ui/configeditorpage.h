@@ -90,6 +90,7 @@ public:
     void bindPollingCycle(PollingCycle &cycle);
     // Read-outs of a decoded live block.
     void applyReadings(const LiveReadings &readings);
+    void controllerChanged() override;
 
     // ---- curve editors ------------------------------------------------------------------------
     // Opens the custom curve editor for a curve button (OPCurve_Command, TemFuelCurve_Command,
@@ -101,7 +102,7 @@ signals:
     void curveEditRequested(const QString &button);
 
 protected:
-    // The search box: Down moves into the results, Escape clears it.
+    // The search box: Up and Down choose a hit, Enter opens the chosen one, Escape clears it.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -155,6 +156,7 @@ private:
     bool m_stationConnected = false;
     QLineEdit *m_search = nullptr;
     QListWidget *m_results = nullptr;
+    QLabel *m_refusal = nullptr;
     QHash<QString, QString> m_pageOfParameter; // id -> "SSTab4:0"
     QString m_titleSuffix;                     // what refreshWindowTitle() added
     DisplayBinding m_displayBinding;

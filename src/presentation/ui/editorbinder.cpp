@@ -1,6 +1,8 @@
 #include "presentation/ui/editorbinder.h"
 #include "config/changetracker.h"
 #include "config/parameterdefs.h"
+#include "presentation/ui/numberentry.h"
+#include "presentation/ui/selectonfocus.h"
 #include "presentation/ui/updown.h"
 
 #include <QCheckBox>
@@ -132,23 +134,26 @@ EditorBinder::SliderParts EditorBinder::createSlider(const ControlInfo &info)
 
     // Typed entry: editor units, committed on Enter or when it loses the focus.
     const ParameterDef *def = findParameter(name);
-    p.entry = new QDoubleSpinBox;
-    registerNamed(entryName(name), p.entry);
-    p.entry->setKeyboardTracking(false);
-    p.entry->setAccelerated(true);
-    p.entry->setDecimals(def ? def->decimals : 0);
-    p.entry->setSingleStep(def ? double(def->step) / def->scale : 1.0);
-    p.entry->setAlignment(Qt::AlignRight);
-    p.entry->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    guardWheel(p.entry);
-    m_entries.insert(name, p.entry);
-    connect(p.entry, &QDoubleSpinBox::valueChanged, this, [this, name, def](double v) {
-        if (m_syncing || !def)
+    auto *entry = new NumberEntry;
+    p.entry = entry;
+    registerNamed(entryName(name), entry);
+    entry->setKeyboardTracking(false);
+    entry->setAccelerated(true);
+    entry->setDecimals(def ? def->decimals : 0);
+    entry->setSingleStep(def ? double(def->step) / def->scale : 1.0);
+    entry->setAlignment(Qt::AlignRight);
+    guardWheel(entry);
+    selectAllOnFocus(entry);
+    m_entries.insert(name, entry);
+    // Committed by Enter, by leaving the box or by a step: the model takes the number or refuses
+    // it, and the entry shows the value the control holds afterwards.
+    connect(entry, &QDoubleSpinBox::valueChanged, this, [this, name, entry](double v) {
+        if (m_syncing)
             return;
-        const int raw = int(std::llround(v * def->scale));
-        if (raw != m_model.value(name))
-            m_model.setValue(name, raw);
+        showVerdict(name, enterTypedNumber(m_model, name, v, entry->cleanText()));
         refreshValue(name);
+        if (entry->hasFocus())
+            entry->selectAll();
     });
     track(p.slider);
     track(p.value, name);
@@ -181,11 +186,13 @@ QWidget *EditorBinder::createSpinner(const ControlInfo &info)
     const QString name = info.name;
     m_textBoxes.insert(name, edit);
     m_upDowns.insert(name, upDown);
-    connect(edit, &QLineEdit::textEdited, this, [this, name](const QString &t) { m_model.setText(name, t); });
-    connect(edit, &QLineEdit::editingFinished, this, [this, name] {
-        m_model.commitText(name);
-        refreshText(name);
+    connect(edit, &QLineEdit::textEdited, this, [this, name](const QString &t) {
+        m_model.setText(name, t);
+        if (m_refusedId == name)
+            showVerdict(name, TypedValue{true, m_model.value(name), {}, {}}); // being put right
     });
+    connect(edit, &QLineEdit::editingFinished, this, [this, name] { commitTextBox(name); });
+    selectAllOnFocus(edit);
     connect(upDown, &UpDown::stepped, this, [this, name, upDown](int direction) {
         const int v = m_model.value(name);
         const int target = std::clamp(v + direction * upDown->singleStep(), m_model.minimum(name), m_model.maximum(name));
@@ -279,10 +286,8 @@ bool EditorBinder::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusOut) {
         const QString name = watched->objectName();
-        if (m_textBoxes.value(name) == watched) {
-            m_model.commitText(name);
-            refreshText(name);
-        }
+        if (m_textBoxes.value(name) == watched)
+            commitTextBox(name);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -334,6 +339,8 @@ void EditorBinder::syncAll()
 void EditorBinder::onChanged(const QString &name, ParameterModel::Prop what)
 {
     bool handled = false;
+    if (what == Prop::Value && name == m_refusedId)
+        showVerdict(name, TypedValue{true, m_model.value(name), {}, {}});
     switch (what) {
     case Prop::Value: handled = refreshValue(name); break;
     case Prop::Text: handled = refreshText(name); break;
@@ -499,13 +506,13 @@ void EditorBinder::refreshEntry(const QString &name)
 
 void EditorBinder::refreshEntryRange(const QString &name)
 {
-    QDoubleSpinBox *e = m_entries.value(name);
+    NumberEntry *e = m_entries.value(name);
     const ParameterDef *def = findParameter(name);
     if (!e || !def)
         return;
     ++m_syncing;
     QSignalBlocker b(e);
-    e->setRange(editorValue(*def, m_model.minimum(name)), editorValue(*def, m_model.maximum(name)));
+    e->setAllowedRange(editorValue(*def, m_model.minimum(name)), editorValue(*def, m_model.maximum(name)));
     const QString unit = parameterUnit(*def, m_model.language(), sensorKind());
     e->setSuffix(unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
     e->setValue(editorValue(*def, m_model.value(name)));
@@ -553,7 +560,10 @@ void EditorBinder::refreshMarks(const QString &id)
     const ChangeTracker &changes = ChangeTracker::of(m_model);
     const bool modified = changes.isModified(id);
     const std::optional<int> outside = changes.outOfRange(id);
+    const bool refused = id == m_refusedId;
     QString tip = parameterHelp(*def, lang, sensorKind());
+    if (refused)
+        tip = m_refusal + QStringLiteral("\n\n") + tip;
     if (outside) {
         const QString read = def->kind == ControlKind::Spinner ? QString::number(*outside)
                                                                : formatParameterValue(*def, *outside, lang, true, sensorKind());
@@ -564,22 +574,54 @@ void EditorBinder::refreshMarks(const QString &id)
         tip += QStringLiteral("\n\n") + (zh ? QStringLiteral("已修改，原值：%1") : QStringLiteral("Changed, was: %1"))
                                            .arg(changes.baselineText(id));
     // Tints: amber for a change, red for a value outside the range (which wins).
-    const QString colour = outside ? QStringLiteral("#ffc8c8") : modified ? QStringLiteral("#ffe7a0") : QString();
+    // A typed value just refused is shown the same red.
+    const bool red = outside || refused;
+    const QString colour = red ? QStringLiteral("#ffc8c8") : modified ? QStringLiteral("#ffe7a0") : QString();
     for (QWidget *w : widgets) {
         w->setToolTip(tip);
         w->setProperty("modified", modified);
         w->setProperty("outOfRange", outside.has_value());
+        w->setProperty("refused", refused);
         QString sheet;
         if (!colour.isEmpty()) {
             const char *type = qobject_cast<QSlider *>(w) ? nullptr : w->metaObject()->className();
             if (type)
                 sheet = QStringLiteral("%1 { background-color: %2; }").arg(QLatin1String(type), colour);
-            if (outside && qobject_cast<QLabel *>(w))
+            if (red && qobject_cast<QLabel *>(w))
                 sheet = QStringLiteral("QLabel { background-color: %1; color: #b00000; }").arg(colour);
         }
         if (w->styleSheet() != sheet)
             w->setStyleSheet(sheet);
     }
+}
+
+void EditorBinder::commitTextBox(const QString &name)
+{
+    const TypedValue r = enterTypedText(m_model, name);
+    if (!r.taken)
+        showVerdict(name, r);
+    refreshText(name);
+}
+
+void EditorBinder::showVerdict(const QString &id, const TypedValue &verdict)
+{
+    const QString before = m_refusedId;
+    if (verdict.taken) {
+        if (m_refusedId != id)
+            return;
+        m_refusedId.clear();
+        m_refusal.clear();
+    } else {
+        m_refusedId = id;
+        m_refusal = verdict.notice;
+    }
+    if (!before.isEmpty() && before != m_refusedId)
+        refreshMarks(before);
+    if (!m_refusedId.isEmpty())
+        refreshMarks(m_refusedId);
+    else
+        refreshMarks(id);
+    emit refusalChanged(m_refusal);
 }
 
 } // namespace krv

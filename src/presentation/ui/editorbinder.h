@@ -16,7 +16,14 @@
 // Each editor carries its parameter's help as tooltip, a tint when it differs from the last
 // read, load, write or save (the old value in the tooltip) and a red tint when the last read
 // or load held a value outside its range.
+//
+// Typing: a number typed into a slider's entry or a spinner text box goes to the model when it
+// is committed (Enter, leaving the box); one the model refuses (outside the range) leaves the
+// value as it was and is shown as refused: the red tint and the reason in the tooltip, and
+// refusalChanged() with one line for the page, until the value changes or the box is typed in.
+// Number boxes select their text when they get the focus.
 #include "config/parametermodel.h"
+#include "config/typedvalue.h"
 
 #include <QHash>
 #include <QObject>
@@ -34,6 +41,7 @@ class QWidget;
 
 namespace krv {
 
+class NumberEntry;
 class UpDown;
 
 class EditorBinder : public QObject
@@ -89,7 +97,12 @@ protected:
     // Lost focus of a spinner text box: the model normalises it, edited or not.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The parameter whose typed value was refused last, empty when none is shown.
+    QString refusedId() const { return m_refusedId; }
+
 signals:
+    // The line saying which typed value was refused and why; empty when none is shown.
+    void refusalChanged(const QString &notice);
     // A change of an item that has no widget here (items of other pages: the module-type tag,
     // the mains controls of the monitoring page...).
     void foreignChange(const QString &name, krv::ParameterModel::Prop what);
@@ -120,6 +133,8 @@ private:
     void refreshEntryRange(const QString &name);
     void refreshMarks(const QString &id);
     int sensorKind() const;
+    void commitTextBox(const QString &name);
+    void showVerdict(const QString &id, const TypedValue &verdict);
 
     ParameterModel &m_model;
     int m_syncing = 0;
@@ -131,11 +146,13 @@ private:
     QHash<QString, QRadioButton *> m_options;
     QHash<QString, QComboBox *> m_lists;
     QHash<QString, QLabel *> m_labels;        // value labels
-    QHash<QString, QDoubleSpinBox *> m_entries; // typed entries, by slider name
+    QHash<QString, NumberEntry *> m_entries;  // typed entries, by slider name
     QHash<QString, QWidget *> m_named;        // every named widget made or tracked here
     QVector<Tracked> m_tracked;
     QMultiHash<QString, int> m_byName;        // objectName -> m_tracked
     QMultiHash<QString, int> m_byOwner;       // owner control -> m_tracked
+    QString m_refusedId;                      // the control whose typed value was refused
+    QString m_refusal;                        // and why
 };
 
 } // namespace krv

@@ -1,4 +1,5 @@
 #include "presentation/ui/enginerun.h"
+#include "presentation/ui/selectonfocus.h"
 #include "app/ui/confirm.h"
 #include "presentation/ui/updown.h"
 
@@ -46,6 +47,7 @@ QWidget *EngineRunEditors::createEntry(int i)
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFixedWidth(QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("000000000")) + 12);
     edit->installEventFilter(this);
+    selectAllOnFocus(edit);
     auto *upDown = new UpDown;
     upDown->setObjectName(item("UpDown14", i));
     upDown->setRange(0, int(RunTextMaximum[i]));
@@ -137,6 +139,13 @@ void EngineRunEditors::applyReadings(const LiveReadings &readings)
             l->setText(readings.text(n.readout));
 }
 
+void EngineRunEditors::clearReadings()
+{
+    for (QLabel *l : m_readings)
+        if (l)
+            l->clear();
+}
+
 void EngineRunEditors::onTextChanged()
 {
     // Any box: the minutes never read more than 59.
@@ -151,6 +160,9 @@ bool EngineRunEditors::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
+        // Selecting and copying are editing keys, not characters typed into the box.
+        if (k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Copy))
+            return QObject::eventFilter(watched, event);
         if (!runTextKeyAccepted(k->key(), k->text()))
             return true;
     }

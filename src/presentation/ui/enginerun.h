@@ -42,6 +42,8 @@ public:
 
     // Read-outs Run_Label(0..2) from a decoded live block.
     void applyReadings(const LiveReadings &readings);
+    // Empties the controller readings (they came from another controller).
+    void clearReadings();
     // The read-outs this page shows, by the object names of their labels.
     static const ReadoutNames &readoutNames();
     // Names of the table that have no read-out label (made by createReading).
