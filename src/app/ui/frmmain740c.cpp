@@ -378,7 +378,7 @@ void FrmMain740C::refreshPortList()
     updateComState();
 }
 
-QString FrmMain740C::comPortName(const QString &entryText) const
+QString FrmMain740C::comPortName(const QString &entryText)
 {
     const QString device = PortSelection(m_ctx).deviceOf(entryText);
     return device.isEmpty() || device == entryText ? entryText : QStringLiteral("%1 (%2)").arg(entryText, device);

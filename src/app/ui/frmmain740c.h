@@ -113,7 +113,7 @@ private:
     // Asks the controller at the station for its version and says on the setup page whether
     // it answered. `port` names the port for the user.
     void checkPort(const QString &port);
-    QString comPortName(const QString &entryText) const;
+    QString comPortName(const QString &entryText);
     void notifyControllerChanged();
     void applyCaptions();
     void applyAccessLevel();
