@@ -192,11 +192,11 @@ void TestCurveDialog::selectAllInXBox()
     Fixture f(QStringLiteral("OPCurve_Command"));
     QVERIFY(f.dialog);
     auto *box = f.find<QLineEdit>(QStringLiteral("Text1(3)"));
-    box->setText(QStringLiteral("25"));
     box->setFocus();
     box->end(false);
+    QVERIFY(!box->text().isEmpty());
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(box->selectedText(), QStringLiteral("25"));
+    QCOMPARE(box->selectedText(), box->text());
     QTest::keyClicks(box, "90");
     QCOMPARE(box->text(), QStringLiteral("90"));
 }

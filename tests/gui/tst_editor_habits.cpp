@@ -349,7 +349,7 @@ void TstEditorHabits::searchChosenByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&page));
     QTest::keyClick(&page, Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(page.searchBox()->hasFocus());
-    QTest::keyClicks(page.searchBox(), QStringLiteral("volt"));
+    QTest::keyClicks(page.searchBox(), QStringLiteral("generator"));
     QListWidget *hits = page.searchResults();
     QVERIFY(hits->count() >= 3);
     QCOMPARE(hits->currentRow(), 0);
@@ -363,7 +363,7 @@ void TstEditorHabits::searchChosenByKeyboard()
     QVERIFY(chosen != hits->item(0)->data(Qt::UserRole).toString());
     QTest::keyClick(page.searchBox(), Qt::Key_Return);
     QWidget *target = page.binder().focusWidget(chosen);
-    QTRY_VERIFY(target->hasFocus());
+    QTRY_VERIFY2(target->hasFocus(), qPrintable(chosen));
     QVERIFY(target->isVisible());
 }
 

@@ -344,7 +344,9 @@ void TestEditorPage::textBoxAndSpinner()
     starts->selectAll();
     QTest::keyClicks(starts, QStringLiteral("abc"));
     QTest::keyClick(starts, Qt::Key_Return);
-    QCOMPARE(starts->text(), QStringLiteral("1"));
+    // No number (0, outside 1..10): refused, the 3 attempts kept.
+    QCOMPARE(starts->text(), QStringLiteral("3"));
+    QVERIFY(starts->property("refused").toBool());
 }
 
 void TestEditorPage::moduleTypeSwitchesMainsRowsAndListTexts()

@@ -454,9 +454,10 @@ void TstMainWindow::portChoiceChecked()
     auto *combo = r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"));
     auto *net = r.w->findChild<QComboBox *>(QStringLiteral("Net_Combo"));
     auto *label = r.w->findChild<QLabel *>(QStringLiteral("Port_Status_Label"));
-    r.line.setSilent(silent);
+    r.ports.line(Port2).setSilent(silent);
     const int changesBefore = r.monitor->changes;
     if (port.startsWith(QLatin1String("tcp://"))) {
+        net->setEditText(port);
         r.w->networkPortClick(port);
         QCOMPARE(combo->currentIndex(), -1); // the COM selector shows no port as chosen
         QCOMPARE(net->currentText(), port);

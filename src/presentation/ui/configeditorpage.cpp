@@ -100,7 +100,14 @@ ConfigEditorPage::ConfigEditorPage(ShellApi *shell, ParameterModel *model, QWidg
     });
 }
 
-ConfigEditorPage::~ConfigEditorPage() = default;
+ConfigEditorPage::~ConfigEditorPage()
+{
+    // Closing the window takes the focus from a box still being typed in, which commits it:
+    // what the model then reports no longer reaches this page, whose parts are going.
+    disconnect(&ChangeTracker::of(*m_model), nullptr, this, nullptr);
+    disconnect(m_model, nullptr, this, nullptr);
+    disconnect(m_binder, nullptr, this, nullptr);
+}
 
 // ---- building ------------------------------------------------------------------------------
 
