@@ -15,15 +15,18 @@
 #include "history/ui/trafficdock.h"
 #include "history/ui/trendwindow.h"
 #include "monitor/ui/monitorpage.h"
+#include "fulldisk.h"
 #include "simcontroller.h"
 #include "simports.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <functional>
 
 using namespace krv;
 using namespace krv::test;
@@ -136,6 +139,21 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QVERIFY(ports.run([&] { return QFileInfo(recording).size() > headerOnly; }, 5000));
     QVERIFY(bar->setRecording(false));
     QVERIFY(!live.recording());
+
+    // A recording that cannot write a line (here a size limit) stops and says why.
+    QVERIFY(bar->setRecording(true));
+    const QString failing = live.recorder().currentFile();
+    {
+        FullDisk disk(QFileInfo(failing).size() + 10);
+        QVERIFY(ports.run([&] { return !live.recording(); }, 5000));
+    }
+    auto *stopped = window.findChild<QMessageBox *>(QStringLiteral("RecordingStopped_Box"));
+    QVERIFY(stopped && stopped->isVisible());
+    QVERIFY2(stopped->text().startsWith(pick(language, "Recording stopped: ", "记录已停止: ")) && stopped->text().contains(failing),
+             qPrintable(stopped->text()));
+    QVERIFY(!window.findChild<QPushButton *>("Record_Command")->isChecked());
+    QVERIFY(QFile(failing).size() > 0 && !live.recording());
+    stopped->close();
     shot(&window, QStringLiteral("livedata_page_%1.png").arg(suffix));
 
     // An hour of a run, an hour ago (in place of the few polled samples: the ring keeps time order).
@@ -203,6 +221,26 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QTest::qWait(50);
     shot(trends, QStringLiteral("trends_traffic_%1.png").arg(suffix));
     QVERIFY(traffic->saveText(data.path() + QStringLiteral("/traffic.txt")));
+
+    // Exports are saved all or nothing: on a full disk each fails and the file saved before stays whole.
+    const std::pair<QString, std::function<bool(const QString &)>> exports[] = {
+        {QStringLiteral("/t.csv"), [&](const QString &p) { return trends->exportCsv(p); }},
+        {QStringLiteral("/t.png"), [&](const QString &p) { return trends->exportPng(p); }},
+        {QStringLiteral("/h.csv"), [&](const QString &p) { return history->exportCsv(p); }},
+        {QStringLiteral("/traffic.txt"), [&](const QString &p) { return traffic->saveText(p); }},
+    };
+    for (const auto &[name, save] : exports) {
+        QFile f(data.path() + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        {
+            FullDisk disk(64);
+            QVERIFY2(!save(f.fileName()), qPrintable(name));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == before, qPrintable(name));
+    }
 
     // The page's own buttons are captioned in the language.
     QCOMPARE(window.findChild<QPushButton *>("History_Command")->text(), pick(language, "History", "历史记录"));

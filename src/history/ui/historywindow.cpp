@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -153,21 +152,21 @@ void HistoryWindow::reload()
     m_count->setText(livetext::Events.text(m_lang).arg(m_events.size()));
 }
 
-bool HistoryWindow::exportCsv(const QString &path) const
+bool HistoryWindow::exportCsv(const QString &path, safefile::Result *why) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    f.write(HistoryStore::toCsv(m_events, m_lang).toUtf8());
-    return f.flush();
+    const safefile::Result r = safefile::saveFileAtomically(path, HistoryStore::toCsv(m_events, m_lang).toUtf8());
+    if (why)
+        *why = r;
+    return r.ok();
 }
 
 void HistoryWindow::exportAsked()
 {
     const QString path = QFileDialog::getSaveFileName(this, livetext::ExportCsv.text(m_lang),
                                                       QStringLiteral("history.csv"), QStringLiteral("CSV (*.csv)"));
-    if (!path.isEmpty() && !exportCsv(path))
-        QMessageBox::warning(this, windowTitle(), livetext::CannotSave.text(m_lang).arg(path));
+    safefile::Result why;
+    if (!path.isEmpty() && !exportCsv(path, &why))
+        QMessageBox::warning(this, windowTitle(), safefile::message(why, path, m_lang));
 }
 
 } // namespace krv

@@ -1,6 +1,7 @@
 #pragma once
 // The "History" window: the recorded events, filtered by date, kind and text, and exported
 // as CSV.
+#include "io/safefile.h"
 #include "history/historystore.h"
 
 #include <QWidget>
@@ -27,7 +28,8 @@ public:
     // Reads the events again with the current filter.
     void reload();
     const QList<HistoryEvent> &events() const { return m_events; }
-    bool exportCsv(const QString &path) const;
+    // Saved all or nothing; `why` tells a failure.
+    bool exportCsv(const QString &path, safefile::Result *why = nullptr) const;
 
 protected:
     void showEvent(QShowEvent *e) override;

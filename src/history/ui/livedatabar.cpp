@@ -35,6 +35,18 @@ LiveDataBar::LiveDataBar(LiveData &data, HistoryStore *history, Language lang, Q
     connect(button("History_Command", livetext::History), &QPushButton::clicked, this, [this] { openHistory(); });
     connect(button("Traffic_Command", livetext::Traffic), &QPushButton::clicked, this, [this] { openTraffic(); });
     connect(&m_data, &LiveData::recordingChanged, this, &LiveDataBar::syncRecordButton);
+    connect(&m_data, &LiveData::recordingFailed, this, &LiveDataBar::showRecordingFailure);
+}
+
+void LiveDataBar::showRecordingFailure()
+{
+    // Not modal: the failure comes in the middle of a polling cycle, which goes on.
+    auto *box = new QMessageBox(QMessageBox::Warning, livetext::Record.text(m_lang),
+                                livetext::RecordingStopped.text(m_lang).arg(m_data.recorder().errorText(m_lang)),
+                                QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("RecordingStopped_Box"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 LiveDataBar::~LiveDataBar()
@@ -106,9 +118,10 @@ bool LiveDataBar::setRecording(bool on)
         return true;
     }
     QString why;
-    if (!m_data.startRecording(AppPaths::recordingsFolder(), &why)) {
+    if (!m_data.startRecording(AppPaths::recordingsLocation(), &why)) {
         syncRecordButton();
-        QMessageBox::warning(window(), livetext::Record.text(m_lang), livetext::CannotRecord.text(m_lang).arg(why));
+        QMessageBox::warning(window(), livetext::Record.text(m_lang),
+                             livetext::CannotRecord.text(m_lang).arg(m_data.recorder().errorText(m_lang)));
         return false;
     }
     return true;

@@ -36,6 +36,7 @@ public:
 private:
     TrendWindow *trends();
     void syncRecordButton();
+    void showRecordingFailure();
 
     LiveData &m_data;
     HistoryStore *m_store;

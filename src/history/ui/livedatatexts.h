@@ -44,6 +44,6 @@ inline constexpr BiText Frames{"%1 frames", "%1 帧"};
 
 inline constexpr BiText RecordingTo{"Recording to %1", "正在记录到 %1"};
 inline constexpr BiText CannotRecord{"Cannot record: %1", "无法记录: %1"};
-inline constexpr BiText CannotSave{"Cannot write %1", "无法写入 %1"};
+inline constexpr BiText RecordingStopped{"Recording stopped: %1", "记录已停止: %1"};
 
 } // namespace krv::livetext

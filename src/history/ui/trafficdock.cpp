@@ -2,7 +2,6 @@
 #include "history/ui/livedatatexts.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,25 +131,27 @@ void TrafficDock::updateCounters()
         m_counters->setText(countersText());
 }
 
-bool TrafficDock::saveText(const QString &path) const
+bool TrafficDock::saveText(const QString &path, safefile::Result *why) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    QByteArray text;
     for (int row = 0; row < m_filter->rowCount(); ++row) {
         const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
-        f.write(trafficLine(m_log.frame(source), m_lang).toUtf8() + '\n');
+        text += trafficLine(m_log.frame(source), m_lang).toUtf8() + '\n';
     }
-    f.write(countersText().toUtf8() + '\n');
-    return f.flush();
+    text += countersText().toUtf8() + '\n';
+    const safefile::Result r = safefile::saveFileAtomically(path, text);
+    if (why)
+        *why = r;
+    return r.ok();
 }
 
 void TrafficDock::saveAsked()
 {
     const QString path = QFileDialog::getSaveFileName(this, livetext::SaveText.text(m_lang), QStringLiteral("traffic.txt"),
                                                       QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty() && !saveText(path))
-        QMessageBox::warning(this, windowTitle(), livetext::CannotSave.text(m_lang).arg(path));
+    safefile::Result why;
+    if (!path.isEmpty() && !saveText(path, &why))
+        QMessageBox::warning(this, windowTitle(), safefile::message(why, path, m_lang));
 }
 
 } // namespace krv

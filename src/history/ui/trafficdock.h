@@ -2,6 +2,7 @@
 // The dockable "Traffic" window: every frame on the line with its time, direction, station,
 // function, length, bytes, CRC, response time and outcome; counters per outcome and the
 // response times; pause, clear, filter by outcome and save as text.
+#include "io/safefile.h"
 #include "history/trafficmodel.h"
 
 #include <QDockWidget>
@@ -23,7 +24,8 @@ public:
     QTableView *table() const { return m_table; }
     QString countersText() const;
     // The frames shown (after the filter), one text line each.
-    bool saveText(const QString &path) const;
+    // Saved all or nothing; `why` tells a failure.
+    bool saveText(const QString &path, safefile::Result *why = nullptr) const;
 
 private:
     void updateCounters();

@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
-#include <QFile>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
@@ -449,18 +449,23 @@ QString TrendWindow::setCursorTime(qint64 timeMs)
     return text;
 }
 
-bool TrendWindow::exportPng(const QString &path)
+bool TrendWindow::exportPng(const QString &path, safefile::Result *why)
 {
     m_cursorLine->hide();
-    const bool ok = m_view->grab().save(path, "PNG");
-    return ok;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    safefile::Result r{safefile::Status::CannotWrite, QStringLiteral("PNG")};
+    if (m_view->grab().save(&buffer, "PNG"))
+        r = safefile::saveFileAtomically(path, png);
+    if (why)
+        *why = r;
+    return r.ok();
 }
 
-bool TrendWindow::exportCsv(const QString &path) const
+bool TrendWindow::exportCsv(const QString &path, safefile::Result *why) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    QByteArray text;
     const QList<int> cols = plotted();
     QStringList head{QStringLiteral("time")};
     for (int r : cols) {
@@ -468,32 +473,37 @@ bool TrendWindow::exportCsv(const QString &path) const
         const QString key = QString::fromLatin1(readingTable()[r].key);
         head << (unit.isEmpty() ? key : QStringLiteral("%1 [%2]").arg(key, unit));
     }
-    f.write(head.join(QLatin1Char(',')).toUtf8() + '\n');
+    text += head.join(QLatin1Char(',')).toUtf8() + '\n';
     const TrendRing &ring = m_data.ring();
     const int end = ring.lowerBound(m_to + 1);
     for (int i = ring.lowerBound(m_from); i < end; ++i) {
         QStringList line{CsvRecorder::timestamp(ring.time(i))};
         for (int r : cols)
             line << formatReading(r, double(ring.value(i, r)));
-        f.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
+        text += line.join(QLatin1Char(',')).toUtf8() + '\n';
     }
-    return f.flush();
+    const safefile::Result r = safefile::saveFileAtomically(path, text);
+    if (why)
+        *why = r;
+    return r.ok();
 }
 
 void TrendWindow::exportPngAsked()
 {
     const QString path = QFileDialog::getSaveFileName(this, livetext::ExportPng.text(m_lang),
                                                       QStringLiteral("trends.png"), QStringLiteral("PNG (*.png)"));
-    if (!path.isEmpty() && !exportPng(path))
-        QMessageBox::warning(this, windowTitle(), livetext::CannotSave.text(m_lang).arg(path));
+    safefile::Result why;
+    if (!path.isEmpty() && !exportPng(path, &why))
+        QMessageBox::warning(this, windowTitle(), safefile::message(why, path, m_lang));
 }
 
 void TrendWindow::exportCsvAsked()
 {
     const QString path = QFileDialog::getSaveFileName(this, livetext::ExportCsv.text(m_lang),
                                                       QStringLiteral("trends.csv"), QStringLiteral("CSV (*.csv)"));
-    if (!path.isEmpty() && !exportCsv(path))
-        QMessageBox::warning(this, windowTitle(), livetext::CannotSave.text(m_lang).arg(path));
+    safefile::Result why;
+    if (!path.isEmpty() && !exportCsv(path, &why))
+        QMessageBox::warning(this, windowTitle(), safefile::message(why, path, m_lang));
 }
 
 } // namespace krv

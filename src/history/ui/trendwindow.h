@@ -3,6 +3,7 @@
 // chosen ones against time (one axis per unit), spans from 1 min to 24 h, follow or pause,
 // zoom by dragging with the mouse, a cursor that reads every plotted value at one time, and
 // export of the picture (PNG) and of the plotted samples (CSV). It only reads the trend ring.
+#include "io/safefile.h"
 #include "monitor/readings.h"
 #include "domain/language.h"
 
@@ -58,8 +59,9 @@ public:
     QStringList axisUnits() const;
     int seriesPoints(int reading) const;
 
-    bool exportPng(const QString &path);
-    bool exportCsv(const QString &path) const;
+    // Saved all or nothing; `why` tells a failure.
+    bool exportPng(const QString &path, safefile::Result *why = nullptr);
+    bool exportCsv(const QString &path, safefile::Result *why = nullptr) const;
     // Redraws now (the window otherwise redraws on new samples, at most as often as the span needs).
     void refresh();
 
