@@ -142,14 +142,16 @@ int monitor(Context &ctx)
                     o[QLatin1String(l.key)] = QJsonArray::fromStringList(cycle.status().list(l.list));
             ctx.out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
         } else {
-            ctx.out << "cycle " << printed;
+            ctx.out << pick(ctx.lang, "cycle %1", "周期 %1").arg(printed);
             if (reidentification)
-                ctx.out << " (identification)";
+                ctx.out << pick(ctx.lang, " (identification)", "（识别）");
             if (session->linkLost())
-                ctx.out << " link lost";
+                ctx.out << pick(ctx.lang, " link lost", " 通讯中断");
             ctx.out << "\n";
+            // What went wrong in this cycle, whatever it was: time-out, bad CRC, exception...
             if (!cycleFailure)
-                ctx.out << "  link: " << cycleFailure.diagnosis(ctx.lang == Language::Chinese) << "\n";
+                ctx.out << pick(ctx.lang, "  link: %1", "  通讯：%1").arg(cycleFailure.diagnosis(ctx.lang == Language::Chinese))
+                        << "\n";
             if (liveOk) {
                 for (int i = 0; i < ValueReadoutCount; ++i)
                     ctx.out << "  " << readoutKey(Readout(i)) << ": " << shown.texts[i] << "\n";
@@ -167,8 +169,12 @@ int monitor(Context &ctx)
 
     session->identifyForPolling([&](const Identification &r) {
         if (!r.identified)
-            ctx.err << "krv740ctl: no answer from station " << ctx.station << " on " << session->link().device()
-                    << "; retrying every cycle\n";
+            ctx.err << "krv740ctl: "
+                    << pick(ctx.lang, "the identification of station %1 failed: %2; retrying every cycle",
+                            "站号 %1 识别失败：%2；每个周期重试")
+                           .arg(ctx.station)
+                           .arg(session->link().lastResult().diagnosis(ctx.lang == Language::Chinese))
+                    << "\n";
         cycle.Sample_Timer().start();
         cycle.tick();
     });

@@ -36,6 +36,7 @@ int scan(Context &ctx)
     auto session = ctx.openSession();
     if (!session)
         return 1;
+    const bool zh = ctx.lang == Language::Chinese;
     StationScanner scanner(&session->link());
     bool finished = false;
     QObject::connect(&scanner, &StationScanner::finished, [&] { finished = true; });
@@ -45,6 +46,18 @@ int scan(Context &ctx)
                     << (s.version >= 0 ? QString::number(s.version) : QStringLiteral("-")) << "\n";
             ctx.out.flush();
         });
+        // A wrong answer is told as it comes, with what was wrong: something is at that station
+        // (or the line is in trouble), and the scan cannot say what.
+        QObject::connect(&scanner, &StationScanner::stationFaulty, [&ctx, zh](const FaultyStation &s) {
+            ctx.out.flush();
+            ctx.err << "krv740ctl: "
+                    << (s.answered() ? pick(ctx.lang, "station %1 answered wrongly: %2", "站号 %1 应答有误：%2")
+                                     : pick(ctx.lang, "station %1 could not be asked: %2", "站号 %1 无法询问：%2"))
+                           .arg(s.station)
+                           .arg(s.fault.diagnosis(zh))
+                    << "\n";
+            ctx.err.flush();
+        });
         ctx.out << "station\tmodule_type\tsoftware_version\n";
     }
     const qint64 startUs = session->clock()->nowUs();
@@ -52,27 +65,44 @@ int scan(Context &ctx)
     ctx.waitUntil([&] { return finished; });
     const qint64 ms = (session->clock()->nowUs() - startUs) / 1000;
     if (!scanner.failure().ok()) {
-        ctx.err << "krv740ctl: scan stopped: " << scanner.failure().diagnosis(ctx.lang == Language::Chinese) << "\n";
+        ctx.err << "krv740ctl: " << pick(ctx.lang, "scan stopped: %1", "扫描中止：%1").arg(scanner.failure().diagnosis(zh))
+                << "\n";
         return 1;
     }
+    const int faulty = int(scanner.faulty().size());
     if (ctx.json) {
         QJsonArray list;
         for (const FoundStation &s : scanner.found())
             list.append(QJsonObject{{QStringLiteral("station"), s.station},
                                     {QStringLiteral("module_type"), moduleTypeName(s.type)},
                                     {QStringLiteral("software_version"), s.version >= 0 ? QJsonValue(s.version) : QJsonValue()}});
+        QJsonArray wrong;
+        for (const FaultyStation &s : scanner.faulty())
+            wrong.append(QJsonObject{{QStringLiteral("station"), s.station},
+                                     {QStringLiteral("link_error"),
+                                      QJsonObject{{QStringLiteral("kind"), LinkResult::kindName(s.fault.error)},
+                                                  {QStringLiteral("diagnosis"), s.fault.diagnosis(zh)}}}});
         ctx.printJson({{QStringLiteral("port"), ctx.port},
                        {QStringLiteral("from"), from},
                        {QStringLiteral("to"), to},
                        {QStringLiteral("timeout_ms"), timeout},
                        {QStringLiteral("elapsed_ms"), ms},
-                       {QStringLiteral("stations"), list}});
+                       {QStringLiteral("stations"), list},
+                       {QStringLiteral("faulty"), wrong}});
     } else {
         ctx.out.flush();
-        ctx.err << "krv740ctl: " << scanner.found().size() << " of " << (to - from + 1) << " stations answered ("
-                << ms << " ms, " << timeout << " ms time-out)\n";
+        ctx.err << "krv740ctl: "
+                << pick(ctx.lang, "%1 of %2 stations answered (%3 ms, %4 ms time-out)", "%2 个站中 %1 个应答（%3 毫秒，超时 %4 毫秒）")
+                       .arg(scanner.found().size())
+                       .arg(to - from + 1)
+                       .arg(ms)
+                       .arg(timeout);
+        if (faulty > 0)
+            ctx.err << pick(ctx.lang, "; %1 answered wrongly", "；%1 个应答有误").arg(faulty);
+        ctx.err << "\n";
     }
-    return 0;
+    // A wrong answer is an error for scripts: the line or a station needs a look.
+    return faulty > 0 ? 1 : 0;
 }
 
 const Registrar reg(QStringLiteral("scan"),

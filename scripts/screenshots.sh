@@ -2,7 +2,7 @@
 # Pictures of the main window in English and Chinese on several screens (logical size and
 # scale factor), on the offscreen platform. Usage, after a build:
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]
-# Writes OUT_DIR/<screen>_<lang>_<page>.png (mimic, state, adjust, silent).
+# Writes OUT_DIR/<screen>_<lang>_<page>.png (mimic, state, adjust, silent; noisy on 1024x640).
 set -eu
 out=${1:-shots}
 build=${2:-build}
@@ -20,6 +20,13 @@ for screen in "1024x640 1024 640 1" "1920x1080 1920 1080 1" "1080p-at-1.5 1920 1
             "$build/bin/krv740-shots" --out "$out" --lang "$lang" --tag "$1"
         echo "$out/$1_${lang}_*.png"
     done
+done
+# The monitoring page over a network port with a bad CRC on every fourth answer, on the
+# smallest screen: the strip names the fault, the banner stays away until the line falls silent.
+for lang in en zh; do
+    QT_QPA_PLATFORM="offscreen:configfile=$cfg/1024x640.json" "$build/bin/krv740-shots" --out "$out" --lang "$lang" \
+        --tag 1024x640 --noisy
+    echo "$out/1024x640_${lang}_noisy*.png"
 done
 # Pictures of the dialogs, the message boxes and every tab of the main window in both languages,
 # and of the steps of the monitoring, live-data and end-to-end tests (they take pictures as they

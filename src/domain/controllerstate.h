@@ -13,7 +13,8 @@ namespace krv {
 enum class LinkState {
     Unknown,   // not asked yet
     Connected, // the last identification or read was answered
-    Lost,      // a read failed; the next poll re-identifies
+    Lost,      // the identification failed, or the polls failed long enough to count as lost;
+               // the next poll re-identifies
 };
 
 struct LinkStatus {

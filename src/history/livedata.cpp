@@ -27,8 +27,9 @@ LiveData::LiveData(PollingCycle &cycle, EventRecorder *events, QObject *parent)
 
 void LiveData::takeSample(const LiveSample &s)
 {
-    if (s.live)
-        m_ring.append(s.timeMs, s.values);
+    // A cycle without a good live read goes in too, with no values: the plots break there
+    // instead of joining the values around it.
+    m_ring.append(s.timeMs, s.values);
     if (m_recorder.active() && !m_recorder.write(s)) {
         emit recordingChanged(false);
         emit recordingFailed();

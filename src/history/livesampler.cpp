@@ -39,7 +39,7 @@ void LiveSampler::onFinished()
 {
     if (!m_current.live)
         m_current.timeMs = QDateTime::currentMSecsSinceEpoch();
-    m_current.linkLost = m_cycle.linkLost();
+    m_current.linkLost = m_cycle.health().lost();
     m_last = m_current;
     m_current = LiveSample();
     emit sampled(m_last);

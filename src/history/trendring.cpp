@@ -32,6 +32,14 @@ void TrendRing::clear()
     m_size = 0;
 }
 
+bool TrendRing::hasValues(int i) const
+{
+    for (int r = 0; r < ReadingCount; ++r)
+        if (!std::isnan(value(i, r)))
+            return true;
+    return false;
+}
+
 int TrendRing::lowerBound(qint64 timeMs) const
 {
     int lo = 0, hi = m_size;
@@ -57,9 +65,9 @@ int TrendRing::nearest(qint64 timeMs) const
     return i;
 }
 
-QList<QPointF> TrendRing::points(int reading, qint64 fromMs, qint64 toMs, int maxPoints) const
+QList<QList<QPointF>> TrendRing::runs(int reading, qint64 fromMs, qint64 toMs, int maxPoints) const
 {
-    QList<QPointF> out;
+    QList<QList<QPointF>> out;
     if (reading < 0 || reading >= ReadingCount || m_size == 0 || toMs < fromMs)
         return out;
     const int first = lowerBound(fromMs);
@@ -67,24 +75,37 @@ QList<QPointF> TrendRing::points(int reading, qint64 fromMs, qint64 toMs, int ma
     const int n = end - first;
     if (n <= 0)
         return out;
+    QList<QPointF> run;
+    const auto endRun = [&] {
+        if (!run.isEmpty())
+            out.append(std::move(run));
+        run = QList<QPointF>();
+    };
+    const auto point = [&](int i) { return QPointF(double(time(i)), double(value(i, reading))); };
     maxPoints = qMax(2, maxPoints);
     if (n <= maxPoints) {
-        out.reserve(n);
         for (int i = first; i < end; ++i) {
-            const float v = value(i, reading);
-            if (!std::isnan(v))
-                out.append(QPointF(double(time(i)), double(v)));
+            if (std::isnan(value(i, reading))) {
+                endRun();
+                continue;
+            }
+            if (!run.isEmpty() && time(i) - qint64(run.last().x()) > MaxJoinGapMs)
+                endRun();
+            run.append(point(i));
         }
+        endRun();
         return out;
     }
     // Buckets of samples: the lowest and the highest of each, in the order they came.
     const int buckets = maxPoints / 2;
-    out.reserve(buckets * 2);
     for (int b = 0; b < buckets; ++b) {
         const int lo = first + int(qint64(n) * b / buckets);
         const int hi = first + int(qint64(n) * (b + 1) / buckets);
         int iMin = -1, iMax = -1;
+        bool unpolled = lo > first && time(lo) - time(lo - 1) > MaxJoinGapMs;
         for (int i = lo; i < hi; ++i) {
+            if (i > lo && time(i) - time(i - 1) > MaxJoinGapMs)
+                unpolled = true;
             const float v = value(i, reading);
             if (std::isnan(v))
                 continue;
@@ -93,13 +114,24 @@ QList<QPointF> TrendRing::points(int reading, qint64 fromMs, qint64 toMs, int ma
             if (iMax < 0 || v > value(iMax, reading))
                 iMax = i;
         }
+        if (iMin < 0 || unpolled)
+            endRun();
         if (iMin < 0)
             continue;
         const int a = std::min(iMin, iMax), c = std::max(iMin, iMax);
-        out.append(QPointF(double(time(a)), double(value(a, reading))));
+        run.append(point(a));
         if (c != a)
-            out.append(QPointF(double(time(c)), double(value(c, reading))));
+            run.append(point(c));
     }
+    endRun();
+    return out;
+}
+
+QList<QPointF> TrendRing::points(int reading, qint64 fromMs, qint64 toMs, int maxPoints) const
+{
+    QList<QPointF> out;
+    for (const QList<QPointF> &run : runs(reading, fromMs, toMs, maxPoints))
+        out += run;
     return out;
 }
 

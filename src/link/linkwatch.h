@@ -9,6 +9,10 @@
 
 namespace krv {
 
+// "Link lost since 14:02:37 - the values shown are the last ones received", in the language
+// asked for.
+QString linkLostText(const QDateTime &since, Language lang);
+
 class LinkWatch
 {
 public:
@@ -17,8 +21,7 @@ public:
     bool lost() const { return m_since.isValid(); }
     // The moment the first cycle without an answer ended; invalid while the link is good.
     QDateTime lostSince() const { return m_since; }
-    // "Link lost since 14:02:37 - the values shown are the last ones received", in the
-    // language asked for; empty while the link is good.
+    // linkLostText() of the moment the link was lost; empty while the link is good.
     QString bannerText(Language lang) const;
     void reset() { m_since = {}; }
 

@@ -18,7 +18,8 @@ Clock *timeOf(const PollingEnv &env)
 } // namespace
 
 PollingCycle::PollingCycle(PollingEnv env, QObject *parent)
-    : QObject(parent), m_env(std::move(env)), m_sampleTimer(timeOf(m_env)), m_alarmsTimer(timeOf(m_env))
+    : QObject(parent), m_env(std::move(env)), m_sampleTimer(timeOf(m_env)), m_alarmsTimer(timeOf(m_env)),
+      m_health(timeOf(m_env), SampleIntervalMs)
 {
     qRegisterMetaType<krv::DisplayUpdate>();
     qRegisterMetaType<krv::LiveReadings>();
@@ -63,6 +64,15 @@ void PollingCycle::setLinkLost(bool lost)
     emit linkLostChanged(lost);
 }
 
+void PollingCycle::recordOutcome(const LinkResult &result)
+{
+    if (m_health.record(result))
+        emit linkHealthChanged();
+    // Only a link found lost is re-identified; a single failure is told and the next tick polls.
+    if (m_health.lost())
+        setLinkLost(true);
+}
+
 void PollingCycle::cancel()
 {
     ++m_gen;
@@ -77,6 +87,8 @@ void PollingCycle::tick()
     }
     m_running = true;
     const quint64 gen = ++m_gen;
+    m_health.setPollPeriodMs(m_sampleTimer.interval() > 0 ? m_sampleTimer.interval() : SampleIntervalMs);
+    m_health.pollStarted();
     emit lampsChanged({{Lamp::Transmit, Fill::Green}, {Lamp::Receive, Fill::White}});
 
     if (m_env.linkLost()) {
@@ -90,8 +102,10 @@ void PollingCycle::tick()
     if (cmd > 0) {
         m_env.link->WriteConfig_Value(station(), Func::WriteCoil, qint16(remoteCommand(cmd - 1).coil),
                                       RemoteCommandValue,
-                                      [this, gen, cmd](bool ok) {
-                                          emit remoteCommandSent(cmd - 1, ok);
+                                      [this, gen, cmd](const LinkResult &r) {
+                                          if (gen == m_gen)
+                                              recordOutcome(r);
+                                          emit remoteCommandSent(cmd - 1, r.ok());
                                           afterCommand(gen);
                                       },
                                       this);
@@ -106,7 +120,7 @@ void PollingCycle::runReidentification(quint64 gen)
     auto finished = [this, gen] {
         if (gen != m_gen)
             return;
-        readVersion([this, gen](bool) { finish(gen, true); });
+        readVersion([this, gen] { finish(gen, true); });
     };
     if (m_reidentify)
         m_reidentify(finished);
@@ -114,11 +128,12 @@ void PollingCycle::runReidentification(quint64 gen)
         finished();
 }
 
-void PollingCycle::readVersion(std::function<void(bool)> done)
+void PollingCycle::readVersion(std::function<void()> done)
 {
     m_env.link->Read(station(), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
-                     [this, done](bool ok) {
-                         if (ok) {
+                     [this, done](const LinkResult &r) {
+                         recordOutcome(r);
+                         if (r) {
                              m_env.values->Module_Version = qint16(m_env.link->reg(0));
                              emit versionRead(m_env.values->Module_Version);
                              const DisplayUpdate gate = versionGate(m_env.values->Module_Version);
@@ -126,7 +141,7 @@ void PollingCycle::readVersion(std::function<void(bool)> done)
                                  setTypeListIndexes(0, 0);
                              emit display(gate);
                          }
-                         done(ok);
+                         done();
                      },
                      this);
 }
@@ -137,18 +152,17 @@ void PollingCycle::afterCommand(quint64 gen)
         return;
     const int n = m_env.values->Live_Reg_Count;
     m_env.link->Read(station(), Func::ReadHolding, 0, n, readResponseLength(n),
-                     [this, gen](bool ok) {
+                     [this, gen](const LinkResult &r) {
                          if (gen != m_gen)
                              return;
-                         if (ok) {
+                         recordOutcome(r);
+                         if (r) {
                              LiveContext lc{m_env.values->UI_Language, m_sensorTypeIndex};
                              emit liveDecoded(Set_Display_Value(m_env.link->Rx_Buffer(), m_views, lc));
                              emit display(sensorDisplayRules(m_env.values->Module_Version,
                                                              m_env.values->Sensor_Input_Type,
                                                              m_env.values->Fuel_Input_Type,
                                                              m_env.values->UI_Language));
-                         } else {
-                             setLinkLost(true);
                          }
                          afterLive(gen);
                      },
@@ -158,15 +172,14 @@ void PollingCycle::afterCommand(quint64 gen)
 void PollingCycle::afterLive(quint64 gen)
 {
     m_env.link->Read(station(), Func::ReadCoils, 0, StatusCoils, StatusLength,
-                     [this, gen](bool ok) {
+                     [this, gen](const LinkResult &r) {
                          if (gen != m_gen)
                              return;
-                         if (ok) {
+                         recordOutcome(r);
+                         if (r) {
                              StatusDisplay::Context sc{m_env.values->UI_Language, m_env.values->Sensor_Input_Type,
                                                        m_fuelTypeIndex, m_sensorTypeIndex};
                              emit statusDecoded(m_status.Display_Status(m_env.link->Rx_Buffer(), sc));
-                         } else {
-                             setLinkLost(true);
                          }
                          afterStatus(gen);
                      },
@@ -194,11 +207,12 @@ void PollingCycle::writeCounters(quint64 gen, int request, QList<CounterWrite> w
     }
     const CounterWrite w = writes.takeFirst();
     m_env.link->WriteConfig_Value(0, Func::WriteRegister, qint16(w.reg), w.value,
-                                  [this, gen, request, w, writes, done](bool ok) mutable {
+                                  [this, gen, request, w, writes, done](const LinkResult &r) mutable {
                                       if (gen != m_gen)
                                           return;
+                                      recordOutcome(r);
                                       // A write given up (Cancel in the retry question) abandons the rest.
-                                      if (ok) {
+                                      if (r) {
                                           done.append(w);
                                           writeCounters(gen, request, writes, done);
                                       } else {

@@ -6,6 +6,7 @@
 #include "domain/moduletype.h"
 #include "domain/session.h"
 #include "link/clocktimer.h"
+#include "monitor/linkhealth.h"
 #include "monitor/displayupdate.h"
 #include "monitor/livedecode.h"
 #include "monitor/remotecommands.h"
@@ -79,6 +80,13 @@ public:
     bool linkLost() const { return m_env.linkLost(); }
     ModuleType moduleType() const { return m_env.moduleType(); }
 
+    // Whether the controller answers the polls and why not: every transaction of the cycle and
+    // of the identification reports to it. When it finds the link lost, Link_Lost is set and the
+    // next tick re-identifies the controller.
+    const LinkHealth &health() const { return m_health; }
+    // The outcome of a transaction made for the polling outside the cycle (the identification).
+    void recordOutcome(const LinkResult &result);
+
     // A click on the L-N / L-L toggle of view i: toggles the view; the next live read shows it.
     void Change_LN_Command_Click(int i);
 
@@ -123,6 +131,8 @@ signals:
     void versionRead(int version);
     void moduleIdentified(krv::ModuleType type);
     void linkLostChanged(bool lost);
+    // What health() says changed: its state, or the failure on show.
+    void linkHealthChanged();
     // A cycle (normal or re-identification) has ended.
     void cycleFinished(bool reidentification);
     // The cycle asked the tab handling to re-identify the controller.
@@ -140,7 +150,7 @@ private:
     void writeCounters(quint64 gen, int request, QList<CounterWrite> writes, QList<CounterWrite> done);
     void finish(quint64 gen, bool reidentification);
     void onAlarmsTick();
-    void readVersion(std::function<void(bool)> done);
+    void readVersion(std::function<void()> done);
     quint8 station() const { return m_env.station ? m_env.station() : quint8(1); }
     void setLinkLost(bool lost);
 
@@ -158,6 +168,7 @@ private:
     VoltageViews m_views;
     StatusDisplay m_status;
     Reidentify m_reidentify;
+    LinkHealth m_health;
 };
 
 } // namespace krv

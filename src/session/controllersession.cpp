@@ -178,18 +178,18 @@ void ControllerSession::abandonIdentification()
 
 void ControllerSession::readVersion(std::function<void(bool)> done)
 {
-    readVersionAt(station(), std::move(done));
+    readVersionAt(station(), [done = std::move(done)](const LinkResult &r) { done(r.ok()); });
 }
 
-void ControllerSession::readVersionAt(quint8 addr, std::function<void(bool)> done)
+void ControllerSession::readVersionAt(quint8 addr, std::function<void(const LinkResult &)> done)
 {
     m_link->Read(addr, Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
-                 [this, done = std::move(done)](bool ok) {
-                     if (ok) {
+                 [this, done = std::move(done)](const LinkResult &r) {
+                     if (r) {
                          setModuleVersion(qint16(m_link->reg(0)));
                          emit versionRead(moduleVersion());
                      }
-                     done(ok);
+                     done(r);
                  },
                  this);
 }
@@ -209,11 +209,12 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
     };
 
     m_link->Read(addr, Func::ReadHolding, qint16(live + Ident::ModuleTypeIndex), 3, readResponseLength(3),
-                 [=, this](bool ok) {
+                 [=, this](const LinkResult &result) {
                      if (stale())
                          return;
+                     m_polling->recordOutcome(result);
                      Identification r;
-                     if (!ok) {
+                     if (!result) {
                          setLinkState(LinkState::Lost);
                          emit identified(false, m_type);
                          finish(r);
@@ -226,9 +227,11 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
                      emit identified(true, r.type);
                      if (stale())
                          return;
-                     readVersionAt(addr, [=, this](bool ok) {
+                     readVersionAt(addr, [=, this](const LinkResult &result) {
                          if (stale())
                              return;
+                         m_polling->recordOutcome(result);
+                         const bool ok = result.ok();
                          Identification v = r;
                          v.versionRead = ok;
                          v.version = moduleVersion();
@@ -238,9 +241,11 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
                          }
                          m_link->Read(addr, Func::ReadHolding, qint16(live + CaptionOffset), CaptionRegisters,
                                       readResponseLength(CaptionRegisters),
-                                      [=, this](bool ok) {
+                                      [=, this](const LinkResult &result) {
                                           if (stale())
                                               return;
+                                          m_polling->recordOutcome(result);
+                                          const bool ok = result.ok();
                                           Identification c = v;
                                           c.captionsRead = ok;
                                           if (ok)

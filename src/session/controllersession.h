@@ -10,6 +10,7 @@
 #include "domain/moduletype.h"
 #include "domain/session.h"
 #include "link/clock.h"
+#include "link/linkresult.h"
 #include "link/transport.h"
 #include "session/stationaddress.h"
 
@@ -131,7 +132,7 @@ signals:
 private:
     void init();
     std::unique_ptr<Transport> transportFor(const QString &device) const;
-    void readVersionAt(quint8 addr, std::function<void(bool ok)> done);
+    void readVersionAt(quint8 addr, std::function<void(const LinkResult &)> done);
     void onPortLost();
     void tryReopen();
 

@@ -16,9 +16,26 @@ bool isPortFailure(LinkError e)
 }
 } // namespace
 
+bool StationScanner::isStationFault(LinkError e)
+{
+    switch (e) {
+    case LinkError::BadCrc:
+    case LinkError::WrongLength:
+    case LinkError::Exception:
+    case LinkError::WrongStation:
+    case LinkError::WrongFunction:
+    case LinkError::WrongEcho:
+    case LinkError::LineNoise:
+        return true;
+    default:
+        return false;
+    }
+}
+
 StationScanner::StationScanner(ModbusLink *link, QObject *parent) : QObject(parent), m_link(link)
 {
     qRegisterMetaType<krv::FoundStation>();
+    qRegisterMetaType<krv::FaultyStation>();
 }
 
 StationScanner::~StationScanner() = default;
@@ -34,6 +51,7 @@ bool StationScanner::start(int from, int to, int timeoutMs)
     m_next = from;
     m_timeoutMs = timeoutMs;
     m_found.clear();
+    m_faulty.clear();
     m_failure = LinkResult{};
     m_cancelled = false;
     m_running = true;
@@ -63,6 +81,7 @@ void StationScanner::askNext()
                              finish();
                              return;
                          }
+                         noteFault(station, r);
                          stepDone();
                          return;
                      }
@@ -84,9 +103,19 @@ void StationScanner::askVersion(FoundStation s)
                          s.version = m_link->reg(0);
                      m_found.push_back(s);
                      emit stationFound(s);
+                     noteFault(s.station, r);
                      stepDone();
                  },
                  this, m_timeoutMs);
+}
+
+void StationScanner::noteFault(int station, const LinkResult &r)
+{
+    if (!isStationFault(r.error))
+        return;
+    const FaultyStation f{station, r};
+    m_faulty.push_back(f);
+    emit stationFaulty(f);
 }
 
 void StationScanner::stepDone()

@@ -18,6 +18,16 @@ struct FoundStation {
     int version = -1; // -1: the version read was not answered
 };
 
+// A station whose answer was wrong (bad CRC, wrong length, an exception, another station's or
+// function's answer), or that could not be asked for noise on the line: something is there, or
+// the line is in trouble, and the scan cannot tell what.
+struct FaultyStation {
+    int station = 0;
+    LinkResult fault;
+    // The fault was an answer (false: the request could not be sent, the line never fell silent).
+    bool answered() const { return fault.error != LinkError::LineNoise; }
+};
+
 class StationScanner : public QObject
 {
     Q_OBJECT
@@ -35,6 +45,12 @@ public:
     void cancel();
     bool running() const { return m_running; }
     const QVector<FoundStation> &found() const { return m_found; }
+    // Stations that answered wrongly, in the order asked. A station found whose version read
+    // was answered wrongly is in both lists.
+    const QVector<FaultyStation> &faulty() const { return m_faulty; }
+    // A failure of a station's read that is a wrong answer (or line noise), not silence or a
+    // port that went away.
+    static bool isStationFault(LinkError e);
     // Why the scan stopped early (the port went away, no connection); success otherwise.
     const LinkResult &failure() const { return m_failure; }
 
@@ -42,12 +58,14 @@ signals:
     // `done` stations of `total` asked so far.
     void progress(int done, int total, int station);
     void stationFound(const krv::FoundStation &station);
+    void stationFaulty(const krv::FaultyStation &station);
     void finished(bool cancelled);
 
 private:
     void askNext();
     void askVersion(FoundStation s);
     void stepDone();
+    void noteFault(int station, const LinkResult &r);
     void finish();
 
     QPointer<ModbusLink> m_link;
@@ -58,9 +76,11 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     QVector<FoundStation> m_found;
+    QVector<FaultyStation> m_faulty;
     LinkResult m_failure;
 };
 
 } // namespace krv
 
 Q_DECLARE_METATYPE(krv::FoundStation)
+Q_DECLARE_METATYPE(krv::FaultyStation)

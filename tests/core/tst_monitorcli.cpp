@@ -33,11 +33,14 @@ class TstMonitorCli : public QObject
 private slots:
     void monitorPrintsCycles_data();
     void monitorPrintsCycles();
+    void monitorNamesEachCause_data();
+    void monitorNamesEachCause();
     void commandReachesTheSet();
     void silentControllerIsAnError();
     void identify_data();
     void identify();
     void scanListsTheAnsweringStations();
+    void scanListsWrongAnswers();
 };
 
 void TstMonitorCli::monitorPrintsCycles_data()
@@ -70,6 +73,43 @@ void TstMonitorCli::monitorPrintsCycles()
         QCOMPARE(o.value("readouts").toObject().value("version").toString(), QStringLiteral("Version 2.0"));
         QCOMPARE(o.value("readouts").toObject().value("battery_v").toString(), QStringLiteral("24.6"));
     }
+}
+
+void TstMonitorCli::monitorNamesEachCause_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("bad CRC") << "en" << int(sim::Fault::BadCrc) << "answer with a bad CRC (noise on the line?)";
+    QTest::newRow("bad CRC, Chinese") << "zh" << int(sim::Fault::BadCrc) << "应答校验码（CRC）错误（线路干扰？）";
+    QTest::newRow("exception, Chinese") << "zh" << int(sim::Fault::Exception) << "控制器拒绝请求：异常码 4（从站设备故障）";
+    QTest::newRow("short answer, Chinese") << "zh" << int(sim::Fault::ShortAnswer) << "字节，应为 109 字节";
+}
+
+// Every fourth answer goes wrong: each cycle that met it says what was wrong, in the language
+// asked for; single failures are no lost link, so the run ends well.
+void TstMonitorCli::monitorNamesEachCause()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, fault);
+    QFETCH(QString, cause);
+    ProgramController sim;
+    SimPorts ports;
+    ports.add(Port, &sim.controller).setFaultEvery(sim::Fault(fault), 4);
+    const Run r = ctlOn(ports, {"--port", Port, "--lang", lang, "monitor", "--count", "4", "--interval", "1000"});
+    QCOMPARE(r.code, 0);
+    const bool zh = lang == QLatin1String("zh");
+    // The identification, the version and the captions are answered; the first poll's live
+    // read is the fourth request.
+    const QString first = (zh ? QStringLiteral("周期 1\n  通讯：端口 %1，站号 1，功能码 3，寄存器 0：")
+                              : QStringLiteral("cycle 1\n  link: Port %1, station 1, function 3 at register 0: "))
+                              .arg(Port);
+    QVERIFY2(r.out.startsWith(first), qPrintable(r.out));
+    QVERIFY2(r.out.section(QLatin1Char('\n'), 1, 1).endsWith(cause), qPrintable(r.out));
+    QVERIFY2(r.out.count(cause) >= 2, qPrintable(r.out));
+    QVERIFY2(!r.out.contains(zh ? QStringLiteral("通讯中断") : QStringLiteral("link lost")), qPrintable(r.out));
+    if (zh)
+        QVERIFY2(!r.out.contains(QStringLiteral("link")) && !r.out.contains(QStringLiteral("cycle")), qPrintable(r.out));
 }
 
 void TstMonitorCli::commandReachesTheSet()
@@ -174,6 +214,54 @@ void TstMonitorCli::scanListsTheAnsweringStations()
     const QJsonObject o = QJsonDocument::fromJson(json.out).object();
     QCOMPARE(o.value("stations").toArray().size(), 2);
     QVERIFY2(o.value("elapsed_ms").toInt() >= 6 * 100, json.out.constData());
+}
+
+// Three stations whose answers are all wrong: each is listed with what was wrong, none is
+// counted as answering, and the scan fails.
+void TstMonitorCli::scanListsWrongAnswers()
+{
+    sim::SimOptions opt[3];
+    for (int i = 0; i < 3; ++i)
+        opt[i].station = quint8(i + 1);
+    ProgramController a(opt[0]), b(opt[1]), c(opt[2]);
+    SimPorts ports;
+    SimWire &line = ports.add(Port, &a.controller);
+    line.addController(&b.controller);
+    line.addController(&c.controller);
+
+    line.setFaultEvery(sim::Fault::BadCrc, 1);
+    const Run text = ctlOn(ports, {"--port", Port, "scan", "--to", "4"});
+    QCOMPARE(text.code, 1);
+    QCOMPARE(text.out, QStringLiteral("station\tmodule_type\tsoftware_version\n"));
+    for (int s = 1; s <= 3; ++s)
+        QVERIFY2(text.err.contains(QStringLiteral("station %1 answered wrongly: Port %2, station %1, function 3 at register 151: "
+                                                  "answer with a bad CRC")
+                                       .arg(s)
+                                       .arg(Port)),
+                 qPrintable(text.err));
+    QVERIFY2(!text.err.contains(QStringLiteral("station 4 answered")), qPrintable(text.err)); // silent: nobody there
+    QVERIFY2(text.err.contains(QStringLiteral("0 of 4 stations answered (")) && text.err.contains(QStringLiteral("; 3 answered wrongly")),
+             qPrintable(text.err));
+
+    line.setFaultEvery(sim::Fault::Exception, 1);
+    const Run zh = ctlOn(ports, {"--port", Port, "--lang", "zh", "scan", "--to", "4"});
+    QCOMPARE(zh.code, 1);
+    QVERIFY2(zh.err.contains(QStringLiteral("站号 2 应答有误：端口 %1，站号 2").arg(Port)), qPrintable(zh.err));
+    QVERIFY2(zh.err.contains(QStringLiteral("控制器拒绝请求：异常码 4")), qPrintable(zh.err));
+    QVERIFY2(zh.err.contains(QStringLiteral("4 个站中 0 个应答（")) && zh.err.contains(QStringLiteral("；3 个应答有误")),
+             qPrintable(zh.err));
+
+    line.setFaultEvery(sim::Fault::BadCrc, 1);
+    const Run json = ctlOn(ports, {"--port", Port, "--json", "scan", "--to", "4"});
+    QCOMPARE(json.code, 1);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(o.value("stations").toArray().size(), 0);
+    const QJsonArray faulty = o.value("faulty").toArray();
+    QCOMPARE(faulty.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(faulty.at(i).toObject().value("station").toInt(), i + 1);
+        QCOMPARE(faulty.at(i).toObject().value("link_error").toObject().value("kind").toString(), QStringLiteral("bad CRC"));
+    }
 }
 
 #include "tst_monitorcli.moc"

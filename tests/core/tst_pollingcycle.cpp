@@ -72,6 +72,7 @@ private slots:
     void transactionOrder();
     void tickWhileWaitingIsSkipped();
     void silentControllerIsReidentified();
+    void intermittentFaultIsNoLostLink();
     void versionGate_data();
     void versionGate();
     void sensorDisplayRules_data();
@@ -158,13 +159,29 @@ void TstPollingCycle::silentControllerIsReidentified()
     QVERIFY(r.tick());
     QVERIFY(!r.session.linkLost());
 
-    // The tick that meets a silent controller waits for both reads to time out.
+    // The tick that meets a silent controller waits for both reads to time out. One poll
+    // without an answer is told with its cause, but the link is not lost yet.
     r.h.line.setSilent(true);
     const qint64 before = r.clock.nowUs();
     QVERIFY(r.tick());
     QVERIFY(r.clock.nowUs() - before >= 2 * 300 * 1000); // both time-outs ran out
     QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));
-    QVERIFY(r.session.linkLost());
+    QVERIFY(!r.session.linkLost());
+    QCOMPARE(r.cycle.health().state(), LinkHealth::State::Failing);
+    QCOMPARE(r.cycle.health().lastFailure().error, LinkError::TimedOut);
+
+    // Polls go on once a second; failures over two poll periods make the link lost: the
+    // first silent poll's reads at 0.3 and 0.6 s, the next at 1.3 and 1.6 s, the third's
+    // live read at 2.3 s.
+    int polls = 1;
+    while (!r.session.linkLost() && polls < 10) {
+        r.h.pass(400);
+        QVERIFY(r.tick());
+        QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));
+        ++polls;
+    }
+    QCOMPARE(polls, 3);
+    QVERIFY(r.cycle.health().lost());
 
     // A command pressed while the link is lost waits for the first normal cycle.
     r.cycle.Remote_Command_Click(1);
@@ -189,6 +206,30 @@ void TstPollingCycle::silentControllerIsReidentified()
     // Polling resumes on the following tick, with the command that waited.
     QVERIFY(r.tick());
     QCOMPARE(r.requests(), (Frames{coilWrite(1), liveRead(), statusRead()}));
+}
+
+// A bad CRC on every fourth answer: each failure is told, none makes the link lost, and the
+// polling never turns to re-identification.
+void TstPollingCycle::intermittentFaultIsNoLostLink()
+{
+    Rig r;
+    QVERIFY(r.h.ok);
+    r.h.line.setFaultEvery(sim::Fault::BadCrc, 4);
+    QSignalSpy lost(&r.cycle, &PollingCycle::linkLostChanged);
+    QSignalSpy reident(&r.cycle, &PollingCycle::reidentifying);
+    QSignalSpy health(&r.cycle, &PollingCycle::linkHealthChanged);
+    for (int i = 0; i < 12; ++i) {
+        const qint64 start = r.clock.nowUs();
+        QVERIFY(r.tick());
+        QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));
+        r.h.pass(1000 - (r.clock.nowUs() - start) / 1000);
+    }
+    QCOMPARE(lost.count(), 0);
+    QCOMPARE(reident.count(), 0);
+    QVERIFY(!r.session.linkLost());
+    QVERIFY(health.count() >= 6); // each failure, and each answer after one
+    QCOMPARE(r.cycle.health().lastFailure().error, LinkError::BadCrc);
+    QVERIFY(r.cycle.health().faultShown());
 }
 
 void TstPollingCycle::versionGate_data()

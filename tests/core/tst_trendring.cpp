@@ -13,7 +13,19 @@ std::array<double, ReadingCount> valuesOf(double v)
     a.fill(v);
     return a;
 }
+
+// `n` samples a second apart from `fromS`, the ones in [gapFrom, gapTo) without values (polls
+// that got no answer).
+QList<QPointF> polls(int fromS, int n, int gapFrom = -1, int gapTo = -1)
+{
+    QList<QPointF> out;
+    for (int i = 0; i < n; ++i)
+        out << QPointF(1000.0 * (fromS + i), i >= gapFrom && i < gapTo ? noValue() : 200.0 + i % 7);
+    return out;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(QList<QPointF>)
 
 class TstTrendRing : public QObject
 {
@@ -24,6 +36,8 @@ private slots:
     void clockSetBackKeepsOrder();
     void nearestAndBounds();
     void thinningKeepsSpikesAndSkipsGaps();
+    void runsBreakWhereNothingWasMeasured_data();
+    void runsBreakWhereNothingWasMeasured();
     void fullDayFitsItsBudget();
 };
 
@@ -114,6 +128,48 @@ void TstTrendRing::thinningKeepsSpikesAndSkipsGaps()
     QCOMPARE(lo, -5.0);
     for (int i = 1; i < p.size(); ++i)
         QVERIFY(p[i].x() >= p[i - 1].x());
+}
+
+void TstTrendRing::runsBreakWhereNothingWasMeasured_data()
+{
+    QTest::addColumn<QList<QPointF>>("samples"); // time in ms, value (NaN: no value)
+    QTest::addColumn<int>("maxPoints");
+    QTest::addColumn<QList<int>>("runs");       // points per run
+    QTest::newRow("answered polls") << polls(0, 5) << 100 << QList<int>{5};
+    QTest::newRow("one poll without an answer") << polls(0, 5, 2, 3) << 100 << QList<int>{2, 2};
+    QTest::newRow("forty polls without an answer") << polls(0, 60, 10, 50) << 100 << QList<int>{10, 10};
+    QTest::newRow("a lone answer between failures") << polls(0, 7, 1, 6) << 100 << QList<int>{1, 1};
+    QTest::newRow("polling stopped for a minute") << polls(0, 3) + polls(63, 2) << 100 << QList<int>{3, 2};
+    QTest::newRow("a late poll is joined") << polls(0, 3) + polls(6, 2) << 100 << QList<int>{5};
+    // Thinned to three buckets of 30 samples: a failure inside a bucket is no gap at that
+    // scale, a bucket without any value is.
+    QTest::newRow("thinned, one failure") << polls(0, 90, 40, 41) << 6 << QList<int>{6};
+    QTest::newRow("thinned, a bucket of failures") << polls(0, 90, 30, 60) << 6 << QList<int>{2, 2};
+    // (The bucket that holds the stop starts the second run.)
+    QTest::newRow("thinned, polling stopped") << polls(0, 45) + polls(1000, 45) << 6 << QList<int>{2, 4};
+}
+
+// A line is never drawn across values that were not measured.
+void TstTrendRing::runsBreakWhereNothingWasMeasured()
+{
+    QFETCH(QList<QPointF>, samples);
+    QFETCH(int, maxPoints);
+    QFETCH(QList<int>, runs);
+    TrendRing ring(1000);
+    for (const QPointF &p : samples)
+        ring.append(qint64(p.x()), valuesOf(p.y()));
+    const QList<QList<QPointF>> got = ring.runs(3, 0, 10000000, maxPoints);
+    QList<int> sizes;
+    for (const QList<QPointF> &run : got)
+        sizes << int(run.size());
+    QCOMPARE(sizes, runs);
+    // No run reaches over a sample without a value.
+    for (const QList<QPointF> &run : got)
+        for (int i = 1; i < run.size(); ++i) {
+            const int a = ring.lowerBound(qint64(run[i - 1].x())), b = ring.lowerBound(qint64(run[i].x()));
+            if (b - a > 1 && maxPoints >= samples.size())
+                QFAIL("a run joins two samples that are not neighbours");
+        }
 }
 
 void TstTrendRing::fullDayFitsItsBudget()

@@ -159,8 +159,17 @@ void TstLiveDataWindows::hourWithMainsFailure()
     // An hour of a run, an hour ago (in place of the few polled samples: the ring keeps time order).
     live.ring().clear();
     const qint64 t0 = QDateTime::currentMSecsSinceEpoch() - 3700 * 1000LL;
-    for (int s = 0; s < 3600; ++s)
+    // Near its end the controller did not answer for 40 s (polls without values).
+    const int outageFrom = 3300, outageTo = 3340;
+    for (int s = 0; s < 3600; ++s) {
+        if (s >= outageFrom && s < outageTo) {
+            LiveSample unanswered;
+            unanswered.timeMs = t0 + s * 1000LL;
+            live.takeSample(unanswered);
+            continue;
+        }
         live.takeSample(hourSample(t0, s, language));
+    }
 
     // Trends: voltage, frequency and power over the hour.
     TrendWindow *trends = bar->openTrends();
@@ -171,8 +180,15 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QCOMPARE(trends->axisUnits(), (QStringList{"V", "Hz", "kW"}));
     trends->zoomTo(t0, t0 + 3600 * 1000LL);
     QVERIFY(!trends->following());
-    for (int r : plotted)
+    for (int r : plotted) {
         QVERIFY(trends->seriesPoints(r) > 100 && trends->seriesPoints(r) <= 1500);
+        QCOMPARE(trends->seriesRuns(r), 2); // no line across the outage
+    }
+    // The line under the plot tells what it shows, the outage included.
+    QVERIFY2(trends->statusText().contains(pick(language, "3600 samples from ", "共 3600 个样本")),
+             qPrintable(trends->statusText()));
+    QVERIFY2(trends->statusText().contains(pick(language, "40 polls without readings", "40 次轮询无读数")),
+             qPrintable(trends->statusText()));
     // The cursor at minute 20: mains gone, the set on load.
     const QString cursor = trends->setCursorTime(t0 + 20 * 60 * 1000LL);
     QVERIFY2(cursor.contains(QStringLiteral(" = 0 V")) && cursor.contains(QStringLiteral("Hz")), qPrintable(cursor));

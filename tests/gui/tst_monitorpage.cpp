@@ -12,6 +12,7 @@
 #include "genset.h"
 #include "link/modbuslink.h"
 #include "monitor/ui/indicators.h"
+#include "monitor/ui/linkcauselabel.h"
 #include "monitor/ui/monitorpage.h"
 #include "presentation/ui/configeditorpage.h"
 #include "presentation/ui/enginerun.h"
@@ -101,6 +102,8 @@ private slots:
     void lostLinkRecoversThroughTheWindow();
     void silentControllerShowsTheBanner_data();
     void silentControllerShowsTheBanner();
+    void singleFailureShowsTheCause_data();
+    void singleFailureShowsTheCause();
     void autoStartModuleHidesOnlyTheMainsSide();
     void everyReadoutHasItsLabel();
     void everyDisplayItemHasOneControl();
@@ -227,8 +230,9 @@ void TstMonitorPage::silentControllerShowsTheBanner_data()
     QTest::newRow("Chinese") << true << "通讯中断，始于 ";
 }
 
-// The last values must not look live: within two polls of the controller falling silent the
-// page says since when and greys its read-outs; answers coming back remove both.
+// The last values must not look live: once the controller has been silent for two polls and
+// two poll periods the page says since when and why, and greys its read-outs and lamps, without
+// moving anything on the page; answers coming back remove all of it.
 void TstMonitorPage::silentControllerShowsTheBanner()
 {
     QFETCH(bool, chinese);
@@ -240,27 +244,79 @@ void TstMonitorPage::silentControllerShowsTheBanner()
     auto *bar = r.window->findChild<MonitorPage *>()->findChild<QLabel *>(QStringLiteral("LinkLost_Banner"));
     QVERIFY(bar && !bar->isVisible());
     QVERIFY(r.find("MAINS_ULN_Label(0)")->isEnabled());
+    const QRect tabs = r.find("SSTab9")->geometry();
 
     QSignalSpy ticks(r.window->Sample_Timer(), &ClockTimer::timeout);
     r.line.setSilent(true);
     QVERIFY(r.waitFor([&] { return bar->isVisible(); }, 8000));
-    // Sample ticks seen meanwhile: the one under way when the controller fell silent, and at
-    // most two polls after it.
-    QVERIFY2(ticks.count() <= 3, qPrintable(QString::number(ticks.count())));
+    // Sample ticks seen meanwhile: the one under way when the controller fell silent, and the
+    // polls over which the failures must last (two periods; each silent poll waits 2 s).
+    QVERIFY2(ticks.count() >= 3 && ticks.count() <= 5, qPrintable(QString::number(ticks.count())));
     QVERIFY2(bar->text().startsWith(banner), qPrintable(bar->text()));
     QVERIFY(QTime::fromString(bar->text().mid(banner.size(), 8), QStringLiteral("HH:mm:ss")).isValid());
+    // The second line says why: the port, the request and the time-out.
+    const QString why = bar->text().section(QLatin1Char('\n'), 1);
+    QVERIFY2(why.contains(Port) && why.contains(chinese ? QStringLiteral("毫秒内无应答") : QStringLiteral("no answer within")),
+             qPrintable(bar->text()));
+    QCOMPARE(r.find("SSTab9")->geometry(), tabs); // the banner floats: nothing moved
     for (const char *stale : {"MAINS_ULN_Label(0)", "Speed_Label", "Load_I_Label(0)"})
         QVERIFY2(!r.find(stale)->isEnabled(), stale); // greyed
-    for (const char *stale : {"Shape8(14)", "StateDelay_Label", "NORMAL_Label"})
+    for (const char *stale : {"Shape8(14)", "StateDelay_Label", "NORMAL_Label", "Test_Lamp(0)", "Test_Misc_Lamp(4)",
+                              "Test_Lamp(1)", "OUT1_LED", "Line3(0)"})
         QVERIFY2(isMarkedStale(r.find(stale)), stale);
+    QVERIFY(!isMarkedStale(r.find("TXD_Lamp"))); // the polling itself goes on
     r.shot(QStringLiteral("monitor_silent_%1.png").arg(chinese ? QStringLiteral("zh") : QStringLiteral("en")));
 
     r.line.setSilent(false);
     QVERIFY(r.waitFor([&] { return !bar->isVisible(); }, 8000));
     for (const char *live : {"MAINS_ULN_Label(0)", "Speed_Label", "Load_I_Label(0)"})
         QVERIFY2(r.find(live)->isEnabled(), live);
-    for (const char *live : {"Shape8(14)", "StateDelay_Label", "NORMAL_Label"})
+    for (const char *live : {"Shape8(14)", "StateDelay_Label", "NORMAL_Label", "Test_Lamp(0)", "OUT1_LED"})
         QVERIFY2(!isMarkedStale(r.find(live)), live);
+}
+
+void TstMonitorPage::singleFailureShowsTheCause_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("English") << false << "answer with a bad CRC";
+    QTest::newRow("Chinese") << true << "应答校验码（CRC）错误";
+}
+
+// One answer with a bad CRC: the status strip names it at once; the link is not lost, so no
+// banner, and the read-outs and lamps stay live. Once answered again the cause stays on show.
+void TstMonitorPage::singleFailureShowsTheCause()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QString, cause);
+    WindowRig r(chinese ? Language::Chinese : Language::English);
+    QVERIFY(r.window->link()->isOpen());
+    AppContext &ctx = r.window->context();
+    QVERIFY(r.waitFor([&] { return r.text("MAINS_ULN_Label(0)").toInt() > 200 && !ctx.controller->linkLost(); }, 5000));
+    auto *bar = r.window->findChild<MonitorPage *>()->findChild<QLabel *>(QStringLiteral("LinkLost_Banner"));
+    auto *strip = r.find<LinkCauseLabel>("Link_Cause_Label");
+    QVERIFY(bar && strip);
+    QCOMPARE(strip->text(), QString());
+    bool bannerSeen = false;
+    const auto watch = [&](auto done) {
+        return [&, done] {
+            bannerSeen = bannerSeen || bar->isVisible();
+            return done();
+        };
+    };
+
+    r.line.injectOnce(sim::Fault::BadCrc);
+    QVERIFY(r.waitFor(watch([&] { return strip->text().contains(cause); }), 5000));
+    QVERIFY2(strip->text().contains(Port), qPrintable(strip->text()));
+    QSignalSpy cycles(&ctx.controller->polling(), &PollingCycle::cycleFinished);
+    QVERIFY(r.waitFor(watch([&] { return cycles.count() >= 3; }), 8000));
+    QVERIFY(!bannerSeen);
+    QVERIFY(!ctx.controller->linkLost());
+    QCOMPARE(strip->state(), LinkHealth::State::Good);
+    QVERIFY(strip->text().contains(cause)); // still on show, greyed
+    for (const char *live : {"MAINS_ULN_Label(0)", "Shape8(14)", "Test_Lamp(0)", "Test_Misc_Lamp(4)"})
+        QVERIFY2(!isMarkedStale(r.find(live)) && r.find(live)->isEnabled(), live);
+    r.shot(QStringLiteral("monitor_one_failure_%1.png").arg(chinese ? QStringLiteral("zh") : QStringLiteral("en")));
 }
 
 // Without a mains side the mains picture, line, values and frames go; the battery voltage stays.

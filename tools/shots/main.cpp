@@ -1,6 +1,6 @@
 // krv740-shots: pictures of the main window against the simulator program, for review.
 //
-//   krv740-shots --out DIR --lang en|zh --tag NAME [--level N] [--setup]
+//   krv740-shots --out DIR --lang en|zh --tag NAME [--level N] [--setup | --noisy]
 //
 // The screen comes from the platform (scripts/screenshots.sh runs the offscreen platform with
 // a screen of a given size and QT_SCALE_FACTOR). The window is placed as the program places it,
@@ -8,6 +8,8 @@
 // state display, the calibration page, and the mimic once the simulator has fallen silent.
 // With --setup: the setup page with a network port typed in, and the "Find controllers…"
 // dialog after a scan of a line with three stations.
+// With --noisy: the monitoring page over a network port whose answers have a bad CRC every
+// fourth time (the strip names the fault, no banner), then after the simulator fell silent.
 #include "app/ui/findcontrollersdialog.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/messages.h"
@@ -55,7 +57,9 @@ int main(int argc, char **argv)
                                    QStringLiteral("N"), QStringLiteral("5"));
     const QCommandLineOption setup(QStringLiteral("setup"),
                                    QStringLiteral("The setup page and the Find controllers dialog instead."));
-    p.addOptions({out, lang, tag, level, setup});
+    const QCommandLineOption noisy(QStringLiteral("noisy"),
+                                   QStringLiteral("The monitoring page over tcp:// with a bad CRC every fourth answer."));
+    p.addOptions({out, lang, tag, level, setup, noisy});
     p.process(app);
     QTextStream err(stderr);
 
@@ -68,6 +72,9 @@ int main(int argc, char **argv)
     if (p.isSet(setup))
         simArgs << QStringLiteral("--stations") << QStringLiteral("1,2:asm,7:amf:21") << QStringLiteral("--tcp")
                 << QStringLiteral("0");
+    if (p.isSet(noisy))
+        simArgs << QStringLiteral("--tcp") << QStringLiteral("0") << QStringLiteral("--fault") << QStringLiteral("badcrc")
+                << QStringLiteral("--fault-every") << QStringLiteral("4");
     sim::SimProgram simulator(QCoreApplication::applicationDirPath() + QStringLiteral("/krv740-sim"), simArgs);
     if (!simulator.ok()) {
         err << "krv740-shots: the simulator did not start\n";
@@ -134,6 +141,32 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    if (p.isSet(noisy)) {
+        w.networkPortClick(simulator.tcpAddress());
+        w.SSTab1()->setCurrentIndex(2);
+        // Twenty polls: the banner must never show while the strip names the fault.
+        auto *banner = w.findChild<QWidget *>(QStringLiteral("LinkLost_Banner"));
+        auto *cause = w.findChild<QWidget *>(QStringLiteral("Link_Cause_Label"));
+        int bannerSeen = 0, causeSeen = 0;
+        for (int i = 0; i < 100; ++i) {
+            wait(200);
+            bannerSeen += banner && banner->isVisible() ? 1 : 0;
+            causeSeen += cause && !cause->toolTip().isEmpty() ? 1 : 0;
+            if (i == 60)
+                grab(QStringLiteral("noisy"));
+        }
+        err << "krv740-shots: over 20 s of polling the banner was seen " << bannerSeen
+            << " times in 100 looks, the fault in the strip " << causeSeen << " times\n";
+        simulator.command(QStringLiteral("silent on"));
+        wait(6000);
+        grab(QStringLiteral("noisy_silent"));
+        simulator.command(QStringLiteral("silent off"));
+        wait(3000);
+        grab(QStringLiteral("noisy_back"));
+        setMessagePresenter({});
+        return 0;
+    }
+
     w.SSTab1()->setCurrentIndex(2);
     wait(2500);
     if (auto *start = w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)")))
@@ -152,9 +185,10 @@ int main(int argc, char **argv)
         w.SSTab1()->setCurrentIndex(2);
         wait(2500);
     }
-    // The controller falls silent: within two polls the page says so.
+    // The controller falls silent: once it has been for two polls and two poll periods the
+    // page says so.
     simulator.command(QStringLiteral("silent on"));
-    wait(4500);
+    wait(6000);
     grab(QStringLiteral("silent"));
     simulator.command(QStringLiteral("silent off"));
     setMessagePresenter({});

@@ -24,10 +24,14 @@ LinkBanner::LinkBanner(QWidget *parent) : QLabel(parent)
 
 void LinkBanner::showState(const LinkWatch &watch, Language lang)
 {
-    const QString text = watch.bannerText(lang);
+    showText(watch.bannerText(lang));
+}
+
+void LinkBanner::showText(const QString &text)
+{
     if (text != this->text())
         setText(text);
-    setVisible(watch.lost());
+    setVisible(!text.isEmpty());
 }
 
 void markStale(QWidget *readout, bool stale)

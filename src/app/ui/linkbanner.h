@@ -14,6 +14,8 @@ public:
     explicit LinkBanner(QWidget *parent = nullptr);
     // Shown with the watch's text while the link is lost, hidden otherwise.
     void showState(const LinkWatch &watch, Language lang);
+    // Shown with `text`, hidden while it is empty.
+    void showText(const QString &text);
 };
 
 // Marks a read-out (a value label, or a frame holding one) as stale or live again.

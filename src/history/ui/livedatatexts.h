@@ -20,6 +20,10 @@ inline constexpr BiText ExportCsv{"Export CSV", "导出CSV"};
 inline constexpr BiText Readings{"Readings", "测量值"};
 inline constexpr BiText Cursor{"Cursor", "光标"};
 inline constexpr BiText NoData{"No samples yet", "暂无数据"};
+inline constexpr BiText SamplesShown{"%1 samples from %2 to %3", "%2 至 %3 共 %1 个样本"};
+inline constexpr BiText PollsWithoutValues{"%1 polls without readings (gaps in the lines)",
+                                           "%1 次轮询无读数（曲线中断处）"};
+inline constexpr BiText Separator{"; ", "；"};
 inline constexpr BiText Time{"Time", "时间"};
 
 inline constexpr BiText From{"From", "从"};

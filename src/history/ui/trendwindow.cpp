@@ -12,6 +12,7 @@
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -281,8 +282,44 @@ QStringList TrendWindow::axisUnits() const
 
 int TrendWindow::seriesPoints(int reading) const
 {
-    QLineSeries *s = m_series.value(reading);
-    return s ? int(s->count()) : -1;
+    if (!m_series.contains(reading))
+        return -1;
+    int n = 0;
+    for (const QLineSeries *s : m_series.value(reading))
+        n += int(s->count());
+    return n;
+}
+
+int TrendWindow::seriesRuns(int reading) const
+{
+    int n = 0;
+    for (const QLineSeries *s : m_series.value(reading))
+        n += s->count() > 0 ? 1 : 0;
+    return n;
+}
+
+QString TrendWindow::statusText() const
+{
+    return m_cursorLabel->text();
+}
+
+QLineSeries *TrendWindow::addRunSeries(int reading)
+{
+    QList<QLineSeries *> &list = m_series[reading];
+    auto *s = new QLineSeries;
+    s->setName(readingName(reading));
+    s->setProperty("reading", reading);
+    m_chart->addSeries(s);
+    s->attachAxis(m_timeAxis);
+    s->attachAxis(m_axes.value(unitOf(reading)));
+    if (!list.isEmpty()) {
+        // A further run of the same reading: its colour, no entry of its own in the legend.
+        s->setPen(list.first()->pen());
+        for (QLegendMarker *m : m_chart->legend()->markers(s))
+            m->setVisible(false);
+    }
+    list.append(s);
+    return s;
 }
 
 void TrendWindow::rebuildSeries()
@@ -291,8 +328,10 @@ void TrendWindow::rebuildSeries()
     // Remove what is no longer plotted.
     for (auto it = m_series.begin(); it != m_series.end();) {
         if (!want.contains(it.key())) {
-            m_chart->removeSeries(it.value());
-            delete it.value();
+            for (QLineSeries *s : std::as_const(it.value())) {
+                m_chart->removeSeries(s);
+                delete s;
+            }
             it = m_series.erase(it);
         } else {
             ++it;
@@ -322,15 +361,8 @@ void TrendWindow::rebuildSeries()
             m_chart->addAxis(axis, m_axes.size() % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
             m_axes.insert(unit, axis);
         }
-        if (!m_series.contains(r)) {
-            auto *s = new QLineSeries;
-            s->setName(readingName(r));
-            s->setProperty("reading", r);
-            m_chart->addSeries(s);
-            s->attachAxis(m_timeAxis);
-            s->attachAxis(axis);
-            m_series.insert(r, s);
-        }
+        if (!m_series.contains(r))
+            addRunSeries(r);
     }
     refresh();
 }
@@ -369,17 +401,26 @@ void TrendWindow::updateView()
     m_lastRedraw = QDateTime::currentMSecsSinceEpoch();
     const TrendRing &ring = m_data.ring();
     QHash<QString, QPair<double, double>> ranges;
-    for (auto it = m_series.begin(); it != m_series.end(); ++it) {
-        const QList<QPointF> pts = ring.points(it.key(), m_from, m_to, MaxPointsPerSeries);
-        it.value()->replace(pts);
-        const QString unit = unitOf(it.key());
-        for (const QPointF &p : pts) {
-            auto r = ranges.find(unit);
-            if (r == ranges.end())
-                ranges.insert(unit, {p.y(), p.y()});
-            else
-                r.value() = {qMin(r->first, p.y()), qMax(r->second, p.y())};
+    for (int reading : m_series.keys()) {
+        const QList<QList<QPointF>> runs = ring.runs(reading, m_from, m_to, MaxPointsPerSeries);
+        while (m_series.value(reading).size() < runs.size())
+            addRunSeries(reading);
+        const QList<QLineSeries *> &series = m_series[reading];
+        for (int i = 0; i < series.size(); ++i) {
+            const QList<QPointF> pts = i < runs.size() ? runs[i] : QList<QPointF>();
+            // A run of one sample between two gaps has no line to draw: it shows as a dot.
+            series[i]->setPointsVisible(pts.size() == 1);
+            series[i]->replace(pts);
         }
+        const QString unit = unitOf(reading);
+        for (const QList<QPointF> &run : runs)
+            for (const QPointF &p : run) {
+                auto r = ranges.find(unit);
+                if (r == ranges.end())
+                    ranges.insert(unit, {p.y(), p.y()});
+                else
+                    r.value() = {qMin(r->first, p.y()), qMax(r->second, p.y())};
+            }
     }
     m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(m_from), QDateTime::fromMSecsSinceEpoch(m_to));
     const qint64 span = m_to - m_from;
@@ -399,8 +440,27 @@ void TrendWindow::updateView()
     }
     if (m_cursorTime > 0 && m_cursorLine->isVisible())
         setCursorTime(m_cursorTime);
-    else if (ring.isEmpty())
-        m_cursorLabel->setText(livetext::NoData.text(m_lang));
+    else
+        m_cursorLabel->setText(summaryText());
+}
+
+QString TrendWindow::summaryText() const
+{
+    const TrendRing &ring = m_data.ring();
+    const int first = ring.lowerBound(m_from);
+    const int end = ring.lowerBound(m_to + 1);
+    if (end <= first)
+        return livetext::NoData.text(m_lang);
+    int without = 0;
+    for (int i = first; i < end; ++i)
+        without += ring.hasValues(i) ? 0 : 1;
+    const QString format = m_to - m_from <= 24LL * 3600 * 1000 ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd HH:mm");
+    QString text = livetext::SamplesShown.text(m_lang).arg(end - first).arg(
+        QDateTime::fromMSecsSinceEpoch(ring.time(first)).toString(format),
+        QDateTime::fromMSecsSinceEpoch(ring.time(end - 1)).toString(format));
+    if (without > 0)
+        text += livetext::Separator.text(m_lang) + livetext::PollsWithoutValues.text(m_lang).arg(without);
+    return text;
 }
 
 void TrendWindow::onCursorMoved(const QPointF &scenePos)
@@ -439,7 +499,8 @@ QString TrendWindow::setCursorTime(qint64 timeMs)
     m_cursorLabel->setText(text);
     // The line at the sample's time across the plot area.
     const QRectF area = m_chart->plotArea();
-    const QPointF at = m_chart->mapToPosition(QPointF(double(t), 0), m_series.isEmpty() ? nullptr : *m_series.begin());
+    QLineSeries *any = m_series.isEmpty() || m_series.begin()->isEmpty() ? nullptr : m_series.begin()->first();
+    const QPointF at = m_chart->mapToPosition(QPointF(double(t), 0), any);
     if (at.x() >= area.left() && at.x() <= area.right()) {
         m_cursorLine->setLine(at.x(), area.top(), at.x(), area.bottom());
         m_cursorLine->show();

@@ -57,7 +57,11 @@ public:
     qint64 viewTo() const { return m_to; }
     // Units that have an axis, in axis order.
     QStringList axisUnits() const;
+    // Points plotted of a reading, and the runs they are drawn in (more than one: gaps).
     int seriesPoints(int reading) const;
+    int seriesRuns(int reading) const;
+    // The line under the plot: the cursor's values, or what the plotted stretch holds.
+    QString statusText() const;
 
     // Saved all or nothing; `why` tells a failure.
     bool exportPng(const QString &path, safefile::Result *why = nullptr);
@@ -73,6 +77,9 @@ private:
     void rebuildSeries();
     void updateView();
     void onSample();
+    // A further series of a reading for its next run.
+    QLineSeries *addRunSeries(int reading);
+    QString summaryText() const;
     void onCursorMoved(const QPointF &scenePos);
     void onZoomed(qint64 fromMs, qint64 toMs);
     void exportPngAsked();
@@ -90,7 +97,9 @@ private:
     QChart *m_chart = nullptr;
     QDateTimeAxis *m_timeAxis = nullptr;
     QGraphicsLineItem *m_cursorLine = nullptr;
-    QHash<int, QLineSeries *> m_series;
+    // Per reading its runs of joined points, one series each (a series draws no gap): the
+    // first carries the legend; the others are kept for reuse when there are fewer runs.
+    QHash<int, QList<QLineSeries *>> m_series;
     QHash<QString, QValueAxis *> m_axes;
     QHash<int, QTreeWidgetItem *> m_items;
     bool m_following = true;

@@ -43,6 +43,15 @@ void LampShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        // Stale (the link is lost): no colour that could be taken for the controller's.
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        p.setBrush(QColor(225, 225, 225));
+        p.drawEllipse(QRectF(1, 1, m_d, m_d));
+        p.setBrush(QBrush(QColor(160, 160, 160), Qt::BDiagPattern));
+        p.drawEllipse(QRectF(1, 1, m_d, m_d));
+        return;
+    }
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(fillColor(m_fill));
     p.drawEllipse(QRectF(1, 1, m_d, m_d));
@@ -60,13 +69,14 @@ void ContactLine::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int y = height() / 2 + 3;
-    p.setPen(QPen(Qt::black, 2));
+    const QColor ink = isEnabled() ? QColor(Qt::black) : QColor(160, 160, 160);
+    p.setPen(QPen(ink, 2));
     p.drawLine(0, y, 10, y);
     p.drawLine(30, y, width(), y);
-    p.setBrush(Qt::black);
+    p.setBrush(ink);
     p.drawEllipse(QPointF(10, y), 2, 2);
     p.drawEllipse(QPointF(30, y), 2, 2);
-    p.setPen(QPen(m_closed ? QColor(0, 150, 0) : Qt::black, 2));
+    p.setPen(QPen(m_closed && isEnabled() ? QColor(0, 150, 0) : ink, 2));
     if (m_closed)
         p.drawLine(10, y - 1, 30, y - 1);
     else
@@ -92,8 +102,9 @@ void BreakerLine::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const int y = height() / 2;
     const int mid = width() / 2;
-    const QColor live(0, 150, 0);
-    const QColor dead(120, 120, 120);
+    // Disabled (stale): grey in the last position shown.
+    const QColor live = isEnabled() ? QColor(0, 150, 0) : QColor(170, 170, 170);
+    const QColor dead = isEnabled() ? QColor(120, 120, 120) : QColor(170, 170, 170);
     const bool on = closed();
     p.setPen(QPen(on ? live : dead, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(0, y, mid - 18, y);
@@ -129,7 +140,12 @@ void MimicSymbol::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(6, 6, -6, -6);
     const qreal side = qMin(r.width(), r.height());
     const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
-    const QColor ink = m_kind == Load ? QColor(40, 40, 40) : (m_live ? QColor(0, 120, 0) : QColor(120, 120, 120));
+    // Disabled (stale): grey whatever it showed.
+    const bool live = m_live && isEnabled();
+    const QColor ink = !isEnabled()    ? QColor(150, 150, 150)
+                       : m_kind == Load ? QColor(40, 40, 40)
+                       : live           ? QColor(0, 120, 0)
+                                        : QColor(120, 120, 120);
     p.setPen(QPen(ink, 3));
     // The lead from a source to its breaker.
     if (m_kind != Load) {
@@ -143,7 +159,7 @@ void MimicSymbol::paintEvent(QPaintEvent *)
     }
     switch (m_kind) {
     case Generator: {
-        p.setBrush(m_live ? QColor(225, 245, 225) : QColor(235, 235, 235));
+        p.setBrush(live ? QColor(225, 245, 225) : QColor(235, 235, 235));
         p.drawEllipse(box);
         QFont f = font();
         f.setBold(true);

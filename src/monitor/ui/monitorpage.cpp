@@ -9,6 +9,7 @@
 #include "app/appcontext.h"
 #include "session/controllersession.h"
 #include "monitor/ui/indicators.h"
+#include "monitor/ui/linkcauselabel.h"
 #include "monitor/ui/readoutnames.h"
 #include "presentation/ui/formslanguage.h"
 #include "presentation/vocabulary.h"
@@ -134,8 +135,6 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
-    m_banner = new LinkBanner;
-    v->addWidget(m_banner);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("SSTab9"));
     auto *mimic = new QWidget;
@@ -150,6 +149,9 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
     buildStateDisplay(state);
     v->addWidget(m_tabs, 1);
     v->addWidget(buildHintFrame());
+    // Over the sub-pages, outside the layout: shown or hidden, it moves nothing.
+    m_banner = new LinkBanner(this);
+    m_banner->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Read-outs that turn stale: the value boxes, the state line, the module version, the
     // state lists and the status strip's NORMAL / WARNING / SHUTDOWN.
     for (QFrame *f : findChildren<QFrame *>())
@@ -159,19 +161,24 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
                           "MAINS_State_List", "GENS_State_List", "WARN_List", "SHUTDOWN_List"})
         if (QWidget *w = findChild<QWidget *>(QLatin1String(n)))
             m_readouts << w;
-    connect(m_cycle, &PollingCycle::linkLostChanged, this, [this](bool lost) {
-        if (lost)
-            linkAnswered(false);
-    });
     m_readoutBinding.bind(this, readoutNames());
     m_displayBinding.bind(this, displayNames());
     bindStatusControls();
+    // The indicators too: the lamps (but the transmit and receive lamps, which show the
+    // polling itself), the output indicators, the input contacts, the breakers and the sources.
+    for (const LampName &n : lampNames())
+        if (n.lamp != Lamp::Transmit && n.lamp != Lamp::Receive && m_lamps[int(n.lamp)])
+            m_readouts << m_lamps[int(n.lamp)];
+    for (QWidget *w : findChildren<ContactLine *>())
+        m_readouts << w;
+    for (QWidget *w : findChildren<BreakerLine *>())
+        m_readouts << w;
+    for (QWidget *w : findChildren<MimicSymbol *>())
+        m_readouts << w;
+    connect(m_cycle, &PollingCycle::linkHealthChanged, this, &MonitorPage::showLinkHealth);
     connect(m_cycle, &PollingCycle::statusDecoded, this, &MonitorPage::applyStatus);
     connect(m_cycle, &PollingCycle::lampsChanged, this, &MonitorPage::applyLamps);
-    connect(m_cycle, &PollingCycle::liveDecoded, this, [this](const LiveReadings &r) {
-        applyReadings(r);
-        linkAnswered(true);
-    });
+    connect(m_cycle, &PollingCycle::liveDecoded, this, [this](const LiveReadings &r) { applyReadings(r); });
 
     applyDisplay(m_cycle->views().captions());
     applyDisplay(PollingCycle::identificationControls(false));
@@ -639,7 +646,8 @@ QWidget *MonitorPage::buildHintFrame()
     QLabel *normal = named(QStringLiteral("NORMAL_Label"));
     normal->setStyleSheet(QStringLiteral("QLabel { color: #008000; font-weight: bold; padding: 2px 6px; }"));
     h->addWidget(normal);
-    h->addStretch();
+    m_cause = new LinkCauseLabel;
+    h->addWidget(m_cause, 1);
     m_liveDataBar = new LiveDataBar(*m_liveData, m_ctx.events ? &m_ctx.events->store() : nullptr,
                                     m_ctx.session.UI_Language);
     h->addWidget(m_liveDataBar);
@@ -749,7 +757,7 @@ void MonitorPage::applyStatus(const StatusReading &s)
 void MonitorPage::applyCaptions(Language lang)
 {
     krv::applyCaptions(this, lang);
-    m_banner->showState(m_watch, lang);
+    showLinkHealth();
     nameReadouts(this, lang);
 }
 
@@ -767,21 +775,42 @@ void MonitorPage::applyAcSystemRule(int acSystemIndex, const QString &moduleType
     m_cycle->show(PollingCycle::acSystemRule(acSystemIndex, t, m_cycle->views()));
 }
 
-void MonitorPage::linkAnswered(bool answered)
+void MonitorPage::showLinkHealth()
 {
-    if (!m_watch.update(answered))
+    const LinkHealth &health = m_cycle->health();
+    const Language lang = m_ctx.session.UI_Language;
+    m_cause->showHealth(health, lang);
+    m_banner->showText(health.bannerText(lang));
+    if (!m_banner->isHidden()) {
+        placeBanner();
+        m_banner->raise();
+    }
+    if (health.lost() == m_stale)
         return;
-    m_banner->showState(m_watch, m_ctx.session.UI_Language);
+    m_stale = health.lost();
     for (const QPointer<QWidget> &w : std::as_const(m_readouts))
-        markStale(w, m_watch.lost());
+        markStale(w, m_stale);
+}
+
+void MonitorPage::placeBanner()
+{
+    // Across the top of the sub-page, under its tab bar; as high as its two lines need.
+    const QRect tabs = m_tabs->geometry();
+    const int top = tabs.top() + m_tabs->tabBar()->height();
+    m_banner->setGeometry(tabs.left(), top, tabs.width(), m_banner->heightForWidth(tabs.width()));
+}
+
+void MonitorPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_banner->isHidden())
+        placeBanner();
 }
 
 void MonitorPage::identificationResult(bool ok)
 {
-    // A failed identification leaves the read-outs as they were: stale. A good one does not
-    // yet refresh them; the next live read does.
-    if (!ok)
-        linkAnswered(false);
+    // A failed identification leaves the read-outs as they were; the link health decides when
+    // they count as stale. A good one does not yet refresh them; the next live read does.
     m_cycle->show(PollingCycle::identificationControls(ok));
     if (ok)
         m_moduleTag->setText(m_session.moduleShortCaption());

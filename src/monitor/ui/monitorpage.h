@@ -3,7 +3,6 @@
 // display, and the status strip Hint_Frame. Every read-out, lamp, list and heading carries the
 // window's control name; the page applies what the core (PollingCycle, StatusDisplay) decides.
 #include "app/ui/pagehooks.h"
-#include "link/linkwatch.h"
 #include "monitor/pollingcycle.h"
 #include "monitor/ui/displaybinding.h"
 #include "monitor/ui/readoutbinding.h"
@@ -22,6 +21,7 @@ class ControllerSession;
 struct AppContext;
 class MimicSymbol;
 class LinkBanner;
+class LinkCauseLabel;
 class LiveData;
 class LiveDataBar;
 
@@ -76,6 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void bindStatusControls();
@@ -89,9 +90,11 @@ private:
     QWidget *buildHintFrame();
     void reidentify(std::function<void()> finished);
     void checkReidentified();
-    // The controller answered (true) or a cycle or identification went without an answer:
-    // the banner and the stale look of the read-outs follow.
-    void linkAnswered(bool answered);
+    // What the polling's link health says: the failure in the status strip and, while the link
+    // is lost, the banner and the stale look of the read-outs and indicators.
+    void showLinkHealth();
+    // The banner floats over the top of the sub-pages, so that it never moves them.
+    void placeBanner();
 
     ShellApi &m_shell;
     AppContext &m_ctx;
@@ -104,8 +107,9 @@ private:
     MimicSymbol *m_gensSymbol = nullptr;
     QLabel *m_moduleTag = nullptr;
     std::function<void()> m_reidentFinished;
-    LinkWatch m_watch;
     LinkBanner *m_banner = nullptr;
+    LinkCauseLabel *m_cause = nullptr;
+    bool m_stale = false;
     QList<QPointer<QWidget>> m_readouts; // what turns stale while the link is lost
     ReadoutBinding m_readoutBinding;
     DisplayBinding m_displayBinding;
