@@ -16,6 +16,7 @@
 #include "history/ui/trendwindow.h"
 #include "monitor/ui/monitorpage.h"
 #include "fulldisk.h"
+#include "support/messageboxguard.h"
 #include "simcontroller.h"
 #include "simports.h"
 
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 using namespace krv;
 using namespace krv::test;
@@ -141,6 +143,7 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QVERIFY(!live.recording());
 
     // A recording that cannot write a line (here a size limit) stops and says why.
+    std::optional<AllowMessageBoxes> expectedBox(std::in_place);
     QVERIFY(bar->setRecording(true));
     const QString failing = live.recorder().currentFile();
     {
@@ -154,6 +157,7 @@ void TstLiveDataWindows::hourWithMainsFailure()
     QVERIFY(!window.findChild<QPushButton *>("Record_Command")->isChecked());
     QVERIFY(QFile(failing).size() > 0 && !live.recording());
     stopped->close();
+    expectedBox.reset();
     shot(&window, QStringLiteral("livedata_page_%1.png").arg(suffix));
 
     // An hour of a run, an hour ago (in place of the few polled samples: the ring keeps time order).
