@@ -3,6 +3,7 @@
 #include "config/configfile.h"
 #include "config/registermap.h"
 #include "config/parametertext.h"
+#include "config/transfer.h"
 #include "version/buildinfo.h"
 #include "history/eventrecorder.h"
 #include "history/trafficlog.h"
@@ -266,6 +267,38 @@ bool Context::readConfigRegisters(const QString &path, QVector<int> *registers)
         return false;
     }
     *registers = imageRegisters(file.image);
+    return true;
+}
+
+bool readController(Context &ctx, QVector<int> *registers, int *version)
+{
+    auto controller = ctx.openSession();
+    if (!controller)
+        return false;
+    Session session;
+    session.UI_Language = ctx.lang;
+    const TransferEnv env = sessionTransfer(*controller, nullptr, &session);
+    ConfigReader reader(env);
+    reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ConfigReadAttempts); });
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
+        ok = r;
+        finished = true;
+    });
+    reader.Read_Command_Click();
+    ctx.waitUntil([&] { return finished; });
+    if (!ok) {
+        ctx.err << "krv740ctl: "
+                << pick(ctx.lang, "cannot read the configuration from station %1 on %2", "无法从 %2 上的站 %1 读取配置")
+                       .arg(ctx.station)
+                       .arg(controller->link().device())
+                << "\n";
+        ctx.linkFailure(controller->link());
+        return false;
+    }
+    *registers = imageRegisters(reader.image());
+    *version = reader.version();
     return true;
 }
 

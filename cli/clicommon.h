@@ -108,7 +108,10 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, con
 // Resolves COMn to a device through the port map; other texts are device paths.
 QString resolvePort(const QString &port);
 
-// Reads the whole configuration of the controller on --port (three attempts): its 190
+// How often a verb tries to read a controller's configuration before it gives up.
+constexpr int ConfigReadAttempts = 3;
+
+// Reads the whole configuration of the controller on --port (ConfigReadAttempts attempts): its 190
 // registers and software version; prints why and returns false when it cannot.
 bool readController(Context &ctx, QVector<int> *registers, int *version);
 

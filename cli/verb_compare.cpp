@@ -5,9 +5,6 @@
 #include "config/parametermodel.h"
 #include "config/parametertext.h"
 #include "config/registermap.h"
-#include "config/transfer.h"
-#include "link/modbuslink.h"
-#include "session/controllersession.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -15,8 +12,6 @@
 namespace krv::cli {
 
 namespace {
-
-constexpr int ReadAttempts = 3;
 
 int compareVerb(Context &ctx)
 {
@@ -32,31 +27,11 @@ int compareVerb(Context &ctx)
     if (!ctx.readConfigRegisters(path, &reference))
         return 2;
 
-    auto controller = ctx.openSession();
-    if (!controller)
+    QVector<int> registers;
+    int version = 0;
+    if (!readController(ctx, &registers, &version))
         return 2;
-    ModbusLink *link = &controller->link();
-    const QString device = link->device();
-    Session session;
-    // No model: the editor of this run is not involved.
-    const TransferEnv env = sessionTransfer(*controller, nullptr, &session);
-    ConfigReader reader(env);
-    reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ReadAttempts); });
-    bool finished = false;
-    bool ok = false;
-    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
-        ok = r;
-        finished = true;
-    });
-    reader.Read_Command_Click();
-    ctx.waitUntil([&] { return finished; });
-    if (!ok) {
-        ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device << "\n";
-        ctx.linkFailure(*link);
-        return 2;
-    }
-    const QVector<CompareRow> rows = compareConfigurations(imageRegisters(reader.image()), reference,
-                                                           reader.version(), ctx.lang);
+    const QVector<CompareRow> rows = compareConfigurations(registers, reference, version, ctx.lang);
     int differ = 0;
     QVector<CompareRow> shown;
     for (const CompareRow &r : rows) {

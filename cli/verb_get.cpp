@@ -4,7 +4,6 @@
 #include "config/parametersettings.h"
 #include "config/parametertext.h"
 #include "config/settingtexts.h"
-#include "config/transfer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,8 +11,6 @@
 namespace krv::cli {
 
 namespace {
-
-constexpr int ReadAttempts = 3;
 
 int getVerb(Context &ctx)
 {
@@ -79,37 +76,4 @@ const Registrar reg(QStringLiteral("get"),
                     getVerb);
 
 } // namespace
-
-bool readController(Context &ctx, QVector<int> *registers, int *version)
-{
-    auto controller = ctx.openSession();
-    if (!controller)
-        return false;
-    Session session;
-    session.UI_Language = ctx.lang;
-    const TransferEnv env = sessionTransfer(*controller, nullptr, &session);
-    ConfigReader reader(env);
-    reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ReadAttempts); });
-    bool finished = false;
-    bool ok = false;
-    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
-        ok = r;
-        finished = true;
-    });
-    reader.Read_Command_Click();
-    ctx.waitUntil([&] { return finished; });
-    if (!ok) {
-        ctx.err << "krv740ctl: "
-                << pick(ctx.lang, "cannot read the configuration from station %1 on %2", "无法从 %2 上的站 %1 读取配置")
-                       .arg(ctx.station)
-                       .arg(controller->link().device())
-                << "\n";
-        ctx.linkFailure(controller->link());
-        return false;
-    }
-    *registers = imageRegisters(reader.image());
-    *version = reader.version();
-    return true;
-}
-
 } // namespace krv::cli

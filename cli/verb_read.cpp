@@ -11,8 +11,6 @@ namespace krv::cli {
 
 namespace {
 
-constexpr int ReadAttempts = 3;
-
 QString stepName(ConfigReader::Step s)
 {
     switch (s) {
@@ -44,9 +42,9 @@ int readVerb(Context &ctx)
 
     ConfigReader reader(env);
     reader.setFailurePrompt([&](std::function<void(bool)> answer) {
-        const bool retry = reader.attempts() < ReadAttempts;
+        const bool retry = reader.attempts() < ConfigReadAttempts;
         ctx.err << "krv740ctl: " << stepName(reader.failedStep()) << " failed (attempt " << reader.attempts() << " of "
-                << ReadAttempts << ")" << (retry ? ", retrying" : "") << "\n";
+                << ConfigReadAttempts << ")" << (retry ? ", retrying" : "") << "\n";
         ctx.err.flush();
         answer(retry);
     });

@@ -25,8 +25,6 @@ namespace {
 
 using namespace settingtext;
 
-constexpr int ReadAttempts = 3;
-
 void printErrors(Context &ctx, const QStringList &errors)
 {
     for (const QString &e : errors)
@@ -94,7 +92,7 @@ int setController(Context &ctx, const QVector<QPair<QString, QString>> &assignme
     safe.setBackup(true);
     safe.setBackupFolder(backupFolder);
     safe.setVerify(true);
-    safe.setSnapshotFailurePrompt([&](std::function<void(bool)> answer) { answer(safe.snapshotReader().attempts() < ReadAttempts); });
+    safe.setSnapshotFailurePrompt([&](std::function<void(bool)> answer) { answer(safe.snapshotReader().attempts() < ConfigReadAttempts); });
     int exitCode = 0;
     safe.setDecision([&](const QByteArray &snapshot, int version, std::function<void(SafeWrite::Choice)> answer) {
         const QVector<int> before = imageRegisters(snapshot);
