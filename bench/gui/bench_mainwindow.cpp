@@ -1,15 +1,17 @@
-// krv740-guibench [--help] [--list] [SECONDS]: the program's main window, as a login opens it
+// krv740-guibench [--help] [--list] [NAME] [SECONDS]: the program's main window, as a login opens it
 // (every page, the event history), on its monitoring page polling an idle simulated controller
 // (separate process, 9600 8N2 wire timing) with the trend window plotting ten readings, the
 // recording on and the traffic monitor open. It prints the CPU the process uses per second of
 // polling, the time from the end of a status answer to the page having applied it, and the
 // resident memory after a day of trend samples (fed into the trend store, not waited for).
-// Without a display it runs on the offscreen platform.
+// Without a display it runs on the offscreen platform. `fleet-view` measures the fleet window
+// instead (bench_fleetview.h).
 #include "app/appcontext.h"
 #include "app/appevents.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"
+#include "bench_fleetview.h"
 #include "bench_livedata.h"
 #include "benchcommon.h"
 #include "history/eventrecorder.h"
@@ -37,31 +39,45 @@ constexpr const char *About = "the main window polling with trends, recording an
 
 void usage()
 {
-    std::printf("usage: krv740-guibench [--help] [--list] [SECONDS]\n"
-                "Opens the program's main window on its monitoring page against krv740-sim (started beside\n"
-                "this program, 9600 8N2 wire timing) with the trend window, the recording and the traffic\n"
-                "monitor open, and measures for SECONDS (default 60, at least 5):\n"
-                "  idle CPU of the process (goal < 2 %% of one core),\n"
-                "  end of a status answer -> monitoring page updated,\n"
-                "  resident memory after a day of trend samples and a full traffic list (goal < 120 MB).\n"
+    std::printf("usage: krv740-guibench [--help] [--list] [NAME] [SECONDS]\n"
+                "Measures for SECONDS (default 60, at least 5) and prints figures. NAME is one of:\n"
+                "  main-window  (the default) the program's main window on its monitoring page against\n"
+                "               krv740-sim (started beside this program, 9600 8N2 wire timing) with the trend\n"
+                "               window, the recording and the traffic monitor open:\n"
+                "               idle CPU of the process (goal < 2 %% of one core),\n"
+                "               end of a status answer -> monitoring page updated,\n"
+                "               resident memory after a day of trend samples and a full traffic list (goal < 120 MB).\n"
+                "  fleet-view   the fleet window on a mosquitto of its own while a test publisher (this program\n"
+                "               as `fleet-publisher PORT DEVICES`) births DEVICES controllers (FLEET_DEVICES, default\n"
+                "               500) and sends each a DDATA every second: time to the first full table, CPU of the\n"
+                "               window's process (goal < 10 %% of one core), resident memory.\n"
                 "Without a display it runs on the offscreen platform.\n"
                 "  --help  this text\n"
-                "  --list  the measurement, name and what it measures\n");
+                "  --list  the measurements, name and what each measures\n");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && !std::strcmp(argv[1], FleetPublisherName)) {
+        QCoreApplication app(argc, argv);
+        return fleetPublisher(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
     int seconds = 60;
+    bool fleet = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             usage();
             return 0;
         }
         if (!std::strcmp(argv[i], "--list")) {
-            std::printf("%s  %s\n", Name, About);
+            std::printf("%s  %s\n%s  %s\n", Name, About, FleetViewName, FleetViewAbout);
             return 0;
+        }
+        if (!std::strcmp(argv[i], Name) || !std::strcmp(argv[i], FleetViewName)) {
+            fleet = !std::strcmp(argv[i], FleetViewName);
+            continue;
         }
         const int s = std::atoi(argv[i]);
         if (s <= 0) {
@@ -78,8 +94,13 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    out << "== " << Name << ": " << About << "\n";
+    out << "== " << (fleet ? FleetViewName : Name) << ": " << (fleet ? FleetViewAbout : About) << "\n";
     out << "platform: " << QGuiApplication::platformName() << (noDisplay ? " (no display)" : "") << "\n";
+    if (fleet) {
+        bool ok = false;
+        const int devices = qEnvironmentVariableIntValue("FLEET_DEVICES", &ok);
+        return fleetViewBench(seconds, ok && devices > 0 ? devices : 500, out);
+    }
 
     SimRunner sim({QStringLiteral("--wire-timing"), QStringLiteral("--no-stdin")});
     if (sim.device().isEmpty()) {

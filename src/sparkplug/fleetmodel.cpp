@@ -2,6 +2,7 @@
 #include "sparkplug/devicemetrics.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace krv::sparkplug {
 
@@ -14,16 +15,33 @@ const BiText kHeaders[FleetModel::ColumnCount] = {
 const BiText kOnline{"online", "在线"};
 const BiText kOffline{"offline", "离线"};
 const char *const kReadoutColumns[] = {"Readouts/gens_v1", "Readouts/gens_hz", "Readouts/kw", "Readouts/battery_v"};
+
+// The metrics a row shows; a birth's others (the configuration, lamps ...) are not kept.
+bool shown(const QString &name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> n{metric::State,   metric::Warnings, metric::Shutdowns, metric::Shutdown,
+                        metric::Port,    metric::Station,  metric::LinkError};
+        for (const char *r : kReadoutColumns)
+            n.insert(QLatin1String(r));
+        return n;
+    }();
+    return names.contains(name);
+}
 } // namespace
 
-FleetModel::FleetModel(Language lang, QObject *parent) : QAbstractTableModel(parent), m_lang(lang) {}
+FleetModel::FleetModel(Language lang, QObject *parent) : QAbstractTableModel(parent), m_lang(lang)
+{
+    m_flush.setSingleShot(true);
+    connect(&m_flush, &QTimer::timeout, this, &FleetModel::flush);
+}
 
 void FleetModel::setLanguage(Language lang)
 {
     m_lang = lang;
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    if (!m_rows.empty())
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    if (m_shown > 0)
+        emit dataChanged(index(0, 0), index(m_shown - 1, ColumnCount - 1));
 }
 
 int FleetModel::rowFor(const QString &node, const QString &device)
@@ -33,23 +51,66 @@ int FleetModel::rowFor(const QString &node, const QString &device)
     if (it != m_index.constEnd())
         return *it;
     const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
     Row r;
     r.node = node;
     r.device = device;
     m_rows.push_back(r);
     m_index.insert(key, row);
-    endInsertRows();
     return row;
 }
 
 void FleetModel::changed(int row)
 {
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    if (row >= m_shown)
+        return; // told with its insertion
+    m_firstChanged = m_firstChanged < 0 ? row : qMin(m_firstChanged, row);
+    m_lastChanged = qMax(m_lastChanged, row);
 }
 
-void FleetModel::handleMessage(const QString &topicText, const QByteArray &bytes)
+void FleetModel::notify()
 {
+    if (m_firstChanged >= 0) {
+        const int first = m_firstChanged, last = m_lastChanged;
+        m_firstChanged = m_lastChanged = -1;
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+    }
+    if (int(m_rows.size()) > m_shown) {
+        beginInsertRows({}, m_shown, int(m_rows.size()) - 1);
+        m_shown = int(m_rows.size());
+        endInsertRows();
+    }
+}
+
+void FleetModel::handleMessage(const QString &topic, const QByteArray &payload)
+{
+    apply(topic, payload);
+    notify();
+}
+
+void FleetModel::queueMessage(const QString &topic, const QByteArray &payload)
+{
+    if (m_batchMs <= 0) {
+        handleMessage(topic, payload);
+        return;
+    }
+    m_queue.push_back({topic, payload});
+    if (!m_flush.isActive())
+        m_flush.start(m_batchMs);
+}
+
+void FleetModel::flush()
+{
+    m_flush.stop();
+    std::vector<Message> queue;
+    queue.swap(m_queue);
+    for (const Message &m : queue)
+        apply(m.topic, m.payload);
+    notify();
+}
+
+void FleetModel::apply(const QString &topicText, const QByteArray &bytes)
+{
+    ++m_messages;
     Topic t;
     Payload p;
     if (!parseTopic(topicText, &t) || !decode(bytes, &p))
@@ -84,7 +145,8 @@ void FleetModel::handleMessage(const QString &topicText, const QByteArray &bytes
             r.online = false;
         }
         for (const Metric &m : p.metrics)
-            r.metrics.set(m);
+            if (shown(m.name))
+                r.metrics.set(m);
         r.lastSeenMs = now;
         changed(row);
         return;
@@ -96,7 +158,7 @@ void FleetModel::handleMessage(const QString &topicText, const QByteArray &bytes
 
 int FleetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_shown;
 }
 
 int FleetModel::columnCount(const QModelIndex &parent) const
@@ -116,7 +178,7 @@ QString FleetModel::metricText(const Row &r, const QString &name) const
 
 QVariant FleetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid() || index.row() >= m_shown)
         return {};
     const Row &r = m_rows[size_t(index.row())];
     const Metric *shutdown = r.metrics.find(metric::Shutdown);
@@ -175,8 +237,8 @@ QVariant FleetModel::headerData(int section, Qt::Orientation o, int role) const
 int FleetModel::onlineCount() const
 {
     int n = 0;
-    for (const Row &r : m_rows)
-        n += r.online;
+    for (int i = 0; i < m_shown; ++i)
+        n += m_rows[size_t(i)].online;
     return n;
 }
 

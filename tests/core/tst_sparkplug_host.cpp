@@ -142,6 +142,44 @@ private slots:
         QCOMPARE(model.onlineCount(), 0);
         QCOMPARE(model.rowCount(), 2);
     }
+
+    // Messages from the broker are applied together: the views hear of the new rows once and
+    // of the changed rows once per batch, whatever the number of messages.
+    void fleetBatches()
+    {
+        FleetModel model;
+        model.setBatchTime(50);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const QString g = QStringLiteral("g");
+        auto data = [&](const QString &device, double hz) {
+            model.queueMessage(topic(g, MessageType::DData, QStringLiteral("n"), device),
+                               payload(2, {metricOf(QStringLiteral("Readouts/gens_hz"), DataType::Double, hz)}));
+        };
+        for (const char *d : {"a", "b", "c"}) {
+            model.queueMessage(topic(g, MessageType::DBirth, QStringLiteral("n"), QLatin1String(d)),
+                               payload(1, {metricOf(QStringLiteral("Readouts/gens_hz"), DataType::Double, 50.0)}));
+            data(QLatin1String(d), 50.1);
+        }
+        QCOMPARE(model.rowCount(), 0); // not yet told
+        QTRY_COMPARE(model.rowCount(), 3);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(changed.size(), 0); // the new rows come with their data
+        QCOMPARE(model.onlineCount(), 3);
+        QCOMPARE(model.index(2, FleetModel::GensHz).data().toString(), QStringLiteral("50.1"));
+
+        for (int second = 0; second < 5; ++second)
+            for (const char *d : {"a", "c"})
+                data(QLatin1String(d), 49.0 + second);
+        QTRY_COMPARE(changed.size(), 1);
+        const QList<QVariant> range = changed.takeFirst();
+        QCOMPARE(range.at(0).toModelIndex().row(), 0);
+        QCOMPARE(range.at(1).toModelIndex().row(), 2);
+        QCOMPARE(model.index(0, FleetModel::GensHz).data().toString(), QStringLiteral("53"));
+        QCOMPARE(model.index(1, FleetModel::GensHz).data().toString(), QStringLiteral("50.1"));
+        QCOMPARE(model.messageCount(), quint64(16));
+        QCOMPARE(inserted.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSparkplugHost)

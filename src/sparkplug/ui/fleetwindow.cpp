@@ -137,7 +137,7 @@ void FleetWindow::connectToBroker()
         m_connection = pick(m_lang, "No connection: %1", "未连接：%1").arg(reason);
         updateStatus();
     });
-    connect(m_client.get(), &MqttClient::messageReceived, m_model, &FleetModel::handleMessage);
+    connect(m_client.get(), &MqttClient::messageReceived, m_model, &FleetModel::queueMessage);
     m_connection = pick(m_lang, "Connecting…", "正在连接…");
     updateStatus();
     m_client->connectToBroker();
