@@ -6,6 +6,8 @@
 #include "ctlrun.h"
 #include "mqttfixtures.h"
 #include "sparkplug/devicemetrics.h"
+#include "sparkplug/fleetconnection.h"
+#include "sparkplug/fleetmodel.h"
 
 #include <QtTest>
 #include <signal.h>
@@ -465,6 +467,32 @@ private slots:
                                            << QStringLiteral("edge") << QStringLiteral("--password-file")
                                            << m_data->filePath(QStringLiteral("pw"))));
         QVERIFY2(allBorn(l), qPrintable(pub.err()));
+
+        // The fleet view's connection: the same user, its password from a file named in the
+        // environment, the broker's CA file; its table fills from the births.
+        qputenv("KRV740_MQTT_PASSWORD_FILE", m_data->filePath(QStringLiteral("pw")).toUtf8());
+        FleetConnection fc = FleetConnection::fromEnvironment();
+        qunsetenv("KRV740_MQTT_PASSWORD_FILE");
+        QCOMPARE(fc.password, QStringLiteral("s3cret word"));
+        fc.url = url;
+        fc.group = G;
+        fc.username = QStringLiteral("edge");
+        fc.caFile = o.caFile;
+        BrokerOptions fleetOptions;
+        QString why;
+        QVERIFY2(fleetBrokerOptions(fc, Language::English, &fleetOptions, &why), qPrintable(why));
+        MqttClient fleetClient(fleetOptions);
+        FleetModel fleet;
+        connect(&fleetClient, &MqttClient::connected, [&] { fleetClient.subscribe(QStringLiteral("spBv1.0/%1/#").arg(G), 1); });
+        connect(&fleetClient, &MqttClient::messageReceived, &fleet, &FleetModel::queueMessage);
+        fleetClient.connectToBroker();
+        QVERIFY(waitFor([&] { return fleetClient.isConnected(); }, 10000));
+        QTest::qWait(300);
+        // Births the node sends again on request.
+        Payload rebirth;
+        rebirth.metrics = {Metric{metric::Rebirth, DataType::Boolean, true, {}, 0}};
+        l.client().publish(topic(G, MessageType::NCmd, N), encode(rebirth), 1);
+        QVERIFY2(waitFor([&] { return fleet.onlineCount() == 3; }, 15000), qPrintable(QString::number(fleet.rowCount())));
     }
 };
 

@@ -2,6 +2,7 @@
 // of every data type the edge node sends, and the fleet model's rows from births, data and
 // deaths.
 #include "sparkplug/devicemetrics.h"
+#include "sparkplug/fleetconnection.h"
 #include "sparkplug/fleetmodel.h"
 
 #include <QtTest>
@@ -141,6 +142,85 @@ private slots:
                             payload(std::nullopt, {metricOf(metric::BdSeq, DataType::Int64, qint64(3))}));
         QCOMPARE(model.onlineCount(), 0);
         QCOMPARE(model.rowCount(), 2);
+    }
+
+    // The fleet view's broker settings: TLS from mqtts:// or a CA file, the client certificate
+    // only with its key, files that exist, a usable group.
+    void fleetConnection_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("ca");
+        QTest::addColumn<bool>("cert");
+        QTest::addColumn<bool>("key");
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("port");
+        QTest::newRow("plain") << "mqtt://broker.local" << "plant" << false << false << false << "" << false << 1883;
+        QTest::newRow("mqtts") << "mqtts://broker.local" << "plant" << false << false << false << "" << true << 8883;
+        QTest::newRow("CA file means TLS") << "mqtt://broker.local:8884" << "plant" << true << false << false << "" << true << 8884;
+        QTest::newRow("client certificate") << "mqtts://b:8883" << "plant" << true << true << true << "" << true << 8883;
+        QTest::newRow("certificate without key") << "mqtts://b:8883" << "plant" << true << true << false
+                                                 << "The client certificate and its key go together." << false << 0;
+        QTest::newRow("key without certificate") << "mqtts://b:8883" << "plant" << true << false << true
+                                                 << "The client certificate and its key go together." << false << 0;
+        QTest::newRow("no group") << "mqtt://b" << "" << false << false << false
+                                  << "Give the broker (mqtt://HOST:PORT) and the group." << false << 0;
+        QTest::newRow("group with a wildcard") << "mqtt://b" << "pl#nt" << false << false << false
+                                               << "Give the broker (mqtt://HOST:PORT) and the group." << false << 0;
+    }
+    void fleetConnection()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, group);
+        QFETCH(bool, ca);
+        QFETCH(bool, cert);
+        QFETCH(bool, key);
+        QFETCH(QString, refusal);
+        QFETCH(bool, tls);
+        QFETCH(int, port);
+        QTemporaryDir dir;
+        auto file = [&](bool given, const char *name) {
+            if (!given)
+                return QString();
+            QFile f(dir.filePath(QLatin1String(name)));
+            f.open(QIODevice::WriteOnly);
+            return f.fileName();
+        };
+        FleetConnection c;
+        c.url = url;
+        c.group = group;
+        c.username = QStringLiteral("viewer");
+        c.password = QStringLiteral("pw");
+        c.caFile = file(ca, "ca.crt");
+        c.certFile = file(cert, "c.crt");
+        c.keyFile = file(key, "c.key");
+        BrokerOptions o;
+        QString why;
+        QCOMPARE(fleetBrokerOptions(c, Language::English, &o, &why), refusal.isEmpty());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(why, refusal);
+            return;
+        }
+        QCOMPARE(o.tls, tls);
+        QCOMPARE(o.port, port);
+        QCOMPARE(o.username, QStringLiteral("viewer"));
+        QCOMPARE(o.password, QStringLiteral("pw"));
+        QCOMPARE(o.caFile, c.caFile);
+        QCOMPARE(o.certFile, c.certFile);
+        QCOMPARE(o.keyFile, c.keyFile);
+    }
+
+    void fleetConnectionMissingFile()
+    {
+        FleetConnection c;
+        c.url = QStringLiteral("mqtts://b");
+        c.group = QStringLiteral("plant");
+        c.caFile = QStringLiteral("/nonexistent/ca.crt");
+        BrokerOptions o;
+        QString why;
+        QVERIFY(!fleetBrokerOptions(c, Language::Chinese, &o, &why));
+        QCOMPARE(why, QStringLiteral("/nonexistent/ca.crt：文件不存在"));
     }
 
     // Messages from the broker are applied together: the views hear of the new rows once and

@@ -4,7 +4,8 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace krv::sparkplug {
@@ -42,12 +44,6 @@ public:
     }
 };
 
-QString envOr(const char *name, const QString &fallback)
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
-}
-
 } // namespace
 
 FleetWindow::FleetWindow(Language lang, QWidget *parent)
@@ -55,12 +51,24 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
 {
     setObjectName(QStringLiteral("FleetWindow"));
     setWindowTitle(pick(lang, "Fleet", "机组群"));
-    m_broker = new QLineEdit(envOr("KRV740_FLEET_BROKER", QStringLiteral("mqtt://127.0.0.1:1883")), this);
+    const FleetConnection c = FleetConnection::fromEnvironment();
+    m_broker = new QLineEdit(c.url, this);
     m_broker->setObjectName(QStringLiteral("Fleet_Broker"));
     m_broker->setMinimumWidth(220);
-    m_group = new QLineEdit(envOr("KRV740_FLEET_GROUP", QString()), this);
+    m_broker->setToolTip(pick(lang, "mqtt://HOST:PORT, or mqtts://HOST:PORT for TLS",
+                              "mqtt://HOST:PORT，TLS 加密用 mqtts://HOST:PORT"));
+    m_group = new QLineEdit(c.group, this);
     m_group->setObjectName(QStringLiteral("Fleet_Group"));
     m_group->setPlaceholderText(pick(lang, "Sparkplug group", "Sparkplug 组"));
+    m_user = new QLineEdit(c.username, this);
+    m_user->setObjectName(QStringLiteral("Fleet_User"));
+    m_user->setPlaceholderText(pick(lang, "none", "无"));
+    m_password = new QLineEdit(c.password, this);
+    m_password->setObjectName(QStringLiteral("Fleet_Password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_caFile = fileEntry("Fleet_CaFile", c.caFile, pick(lang, "CA certificate of the broker", "代理服务器的 CA 证书"));
+    m_certFile = fileEntry("Fleet_CertFile", c.certFile, pick(lang, "Client certificate", "客户端证书"));
+    m_keyFile = fileEntry("Fleet_KeyFile", c.keyFile, pick(lang, "Client key", "客户端密钥"));
     auto *connectButton = new QPushButton(pick(lang, "Connect", "连接"), this);
     connectButton->setObjectName(QStringLiteral("Fleet_Connect"));
     m_filter = new QLineEdit(this);
@@ -92,8 +100,31 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     top->addWidget(connectButton);
     top->addSpacing(12);
     top->addWidget(m_filter, 1);
+    // Sign-in and TLS, as the broker asks: a file entry with its browse button each.
+    auto *security = new QHBoxLayout;
+    security->addWidget(new QLabel(pick(lang, "User", "用户名"), this));
+    security->addWidget(m_user, 1);
+    security->addWidget(new QLabel(pick(lang, "Password", "密码"), this));
+    security->addWidget(m_password, 1);
+    const std::pair<const char *, const char *> fileLabels[] = {{"CA file", "CA 证书"}, {"Certificate", "证书"}, {"Key", "密钥"}};
+    QLineEdit *const files[] = {m_caFile, m_certFile, m_keyFile};
+    for (int i = 0; i < 3; ++i) {
+        security->addWidget(new QLabel(pick(lang, fileLabels[i].first, fileLabels[i].second), this));
+        security->addWidget(files[i], 2);
+        auto *browse = new QToolButton(this);
+        browse->setText(QStringLiteral("…"));
+        browse->setObjectName(files[i]->objectName() + QStringLiteral("_Browse"));
+        QLineEdit *entry = files[i];
+        connect(browse, &QToolButton::clicked, this, [this, entry] {
+            const QString f = QFileDialog::getOpenFileName(this, entry->toolTip(), entry->text());
+            if (!f.isEmpty())
+                entry->setText(f);
+        });
+        security->addWidget(browse);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(security);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_status);
     resize(980, 460);
@@ -113,19 +144,49 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
 
 FleetWindow::~FleetWindow() = default;
 
+QLineEdit *FleetWindow::fileEntry(const char *name, const QString &value, const QString &title)
+{
+    auto *e = new QLineEdit(value, this);
+    e->setObjectName(QLatin1String(name));
+    e->setToolTip(title);
+    e->setPlaceholderText(pick(m_lang, "PEM file", "PEM 文件"));
+    return e;
+}
+
+FleetConnection FleetWindow::connection() const
+{
+    FleetConnection c;
+    c.url = m_broker->text();
+    c.group = m_group->text();
+    c.username = m_user->text();
+    c.password = m_password->text();
+    c.caFile = m_caFile->text();
+    c.certFile = m_certFile->text();
+    c.keyFile = m_keyFile->text();
+    return c;
+}
+
+void FleetWindow::setConnection(const FleetConnection &c)
+{
+    m_broker->setText(c.url);
+    m_group->setText(c.group);
+    m_user->setText(c.username);
+    m_password->setText(c.password);
+    m_caFile->setText(c.caFile);
+    m_certFile->setText(c.certFile);
+    m_keyFile->setText(c.keyFile);
+}
+
 void FleetWindow::connectToBroker()
 {
     BrokerOptions o;
     QString why;
-    const QString group = m_group->text().trimmed();
-    if (!parseBrokerUrl(m_broker->text().trimmed(), &o, &why) || !isTopicElement(group)) {
-        m_connection = group.isEmpty() || !isTopicElement(group)
-                           ? pick(m_lang, "Give the broker (mqtt://HOST:PORT) and the group.", "请输入代理服务器 (mqtt://HOST:PORT) 和组。")
-                           : why;
+    if (!fleetBrokerOptions(connection(), m_lang, &o, &why)) {
+        m_connection = why;
         updateStatus();
         return;
     }
-    o.clientId = QStringLiteral("krv740-fleet-%1").arg(QCoreApplication::applicationPid());
+    const QString group = m_group->text().trimmed();
     m_client = std::make_unique<MqttClient>(o);
     const QString pattern = QStringLiteral("spBv1.0/%1/#").arg(group);
     connect(m_client.get(), &MqttClient::connected, this, [this, pattern] {

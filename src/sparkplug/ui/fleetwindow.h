@@ -2,8 +2,10 @@
 // "Fleet…": the controllers that Sparkplug edge nodes publish on a broker, one row each
 // (online/offline, state line, alarms, key read-outs, last seen), live, sortable and filterable,
 // a shutdown row in red, an offline one greyed. A double click asks the main window to open that
-// controller over the port its birth names. Needs nothing but the broker.
+// controller over the port its birth names. Needs nothing but the broker; a user name and
+// password and TLS files as the broker asks (fleetconnection.h).
 #include "domain/language.h"
+#include "sparkplug/fleetconnection.h"
 
 #include <QWidget>
 #include <memory>
@@ -28,6 +30,9 @@ public:
 
     FleetModel &model() { return *m_model; }
     QTableView *table() const { return m_table; }
+    // The broker, group, user name, password and TLS files in the entries.
+    FleetConnection connection() const;
+    void setConnection(const FleetConnection &c);
     // Connects to the broker URL and group in the entries (Connect does the same).
     void connectToBroker();
 
@@ -36,6 +41,7 @@ signals:
 
 private:
     void updateStatus();
+    QLineEdit *fileEntry(const char *name, const QString &value, const QString &title);
 
     Language m_lang;
     FleetModel *m_model;
@@ -43,6 +49,11 @@ private:
     QTableView *m_table;
     QLineEdit *m_broker;
     QLineEdit *m_group;
+    QLineEdit *m_user;
+    QLineEdit *m_password;
+    QLineEdit *m_caFile;
+    QLineEdit *m_certFile;
+    QLineEdit *m_keyFile;
     QLineEdit *m_filter;
     QLabel *m_status;
     std::unique_ptr<MqttClient> m_client;
