@@ -1,4 +1,5 @@
 #include "config/ui/configmanager.h"
+#include "config/lastread.h"
 #include "app/appevents.h"
 #include "app/ui/linkdiagnosis.h"
 #include "config/changetracker.h"
@@ -169,6 +170,7 @@ void ConfigManager::installTools()
         if (!ok)
             return;
         m_lastReadImage = m_reader->image();
+        LastRead::of(m_model).configurationRead(m_lastReadImage);
         setSource(ReportInput::Origin::Controller, safewritetext::CompareController.text(language()));
     });
     if (right)
@@ -323,6 +325,7 @@ void ConfigManager::onSafeFinished(const SafeWriteOutcome &outcome)
 {
     m_outcome = outcome;
     m_outcomeReady = true;
+    LastRead::of(m_model).safeWriteFinished(outcome);
     if (outcome.stage == SafeWriteOutcome::Stage::Write) {
         // Something went to the controller: kept in the history with the backup taken before it.
         QString detail = QString::fromLatin1(QMetaEnum::fromType<ConfigWriter::Result>().valueToKey(int(outcome.result)));

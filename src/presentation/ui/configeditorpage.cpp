@@ -12,6 +12,8 @@
 #include "presentation/ui/editorlayout.h"
 #include "presentation/ui/enginerun.h"
 #include "presentation/ui/formslanguage.h"
+#include "presentation/ui/keycolumndelegate.h"
+#include "presentation/ui/parameterviews.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -116,8 +118,11 @@ void ConfigEditorPage::build()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     buildTabs();
+    // The pages, or the list of modified parameters instead of them.
+    m_views = new ParameterViews(*m_model, SSTab2(), m_lang);
+    connect(m_views, &ParameterViews::parameterChosen, this, &ConfigEditorPage::jumpTo);
     buildSearch(layout);
-    layout->addWidget(SSTab2());
+    layout->addWidget(m_views);
     for (const EditorPlacement &p : editorLayout()) {
         if (p.frame)
             addFrame(p);
@@ -374,6 +379,7 @@ void ConfigEditorPage::alignCaptions()
 void ConfigEditorPage::applyCaptions(Language lang)
 {
     krv::applyCaptions(this, lang);
+    m_views->setLanguage(lang);
     alignCaptions();
     refreshChangeCounts();
     refreshWindowTitle();
@@ -600,6 +606,7 @@ void ConfigEditorPage::buildSearch(QVBoxLayout *layout)
     m_results = new QListWidget;
     m_results->setObjectName(QStringLiteral("ParameterSearchResults"));
     m_results->setMaximumHeight(160);
+    m_results->setItemDelegate(new KeyColumnDelegate(m_results));
     m_results->hide();
     // Beside the search box: the typed value the editor refused last, and why.
     m_refusal = new QLabel;
@@ -616,6 +623,7 @@ void ConfigEditorPage::buildSearch(QVBoxLayout *layout)
     auto *row = new QHBoxLayout;
     row->addWidget(m_search, 1);
     row->addWidget(m_refusal, 2);
+    row->addWidget(m_views->modifiedButton());
     layout->addLayout(row);
     layout->addWidget(m_results);
     connect(m_search, &QLineEdit::textChanged, this, [this] { updateSearchResults(); });
@@ -667,7 +675,8 @@ QStringList ConfigEditorPage::matchingParameters(const QString &text)
         return out;
     for (const ParameterDef &d : parameterDefinitions())
         if (parameterCaption(d, Language::English).contains(needle, Qt::CaseInsensitive)
-            || parameterCaption(d, Language::Chinese).contains(needle, Qt::CaseInsensitive))
+            || parameterCaption(d, Language::Chinese).contains(needle, Qt::CaseInsensitive)
+            || d.key.contains(needle, Qt::CaseInsensitive))
             out << d.id;
     return out;
 }
@@ -684,6 +693,8 @@ void ConfigEditorPage::updateSearchResults()
             where = tabCaption(page.left(colon), page.mid(colon + 1).toInt(), m_lang).trimmed();
         auto *item = new QListWidgetItem(parameterCaption(*d, m_lang) + (where.isEmpty() ? QString() : QStringLiteral("  —  ") + where));
         item->setData(Qt::UserRole, id);
+        item->setData(KeyColumnDelegate::KeyRole, d->key);
+        item->setToolTip(item->text() + QLatin1Char('\n') + d->key);
         m_results->addItem(item);
     }
     m_results->setVisible(m_results->count() > 0);
@@ -696,6 +707,7 @@ void ConfigEditorPage::jumpTo(const QString &id)
     QWidget *target = m_binder->focusWidget(id);
     if (!target)
         return;
+    m_views->showPages();
     showTabsOf(target);
     for (QWidget *p = target->parentWidget(); p; p = p->parentWidget())
         if (auto *scroll = qobject_cast<QScrollArea *>(p)) {

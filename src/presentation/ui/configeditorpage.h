@@ -27,6 +27,7 @@ namespace krv {
 class EditorBinder;
 struct EditorPlacement;
 class EngineRunEditors;
+class ParameterViews;
 class PollingCycle;
 struct LiveReadings;
 
@@ -50,7 +51,9 @@ public:
     // The search box above the tabs (Ctrl+F) and its list of matching parameters.
     QLineEdit *searchBox() const { return m_search; }
     QListWidget *searchResults() const { return m_results; }
-    // Ids of the parameters whose English or Chinese caption contains `text` (any case).
+    // The pages or the "Modified" view, and the button between them.
+    ParameterViews *views() const { return m_views; }
+    // Ids of the parameters whose English or Chinese caption or whose key contains `text` (any case).
     static QStringList matchingParameters(const QString &text);
     // Shows the page and tab of a parameter and gives its editor the focus.
     void jumpTo(const QString &id);
@@ -157,6 +160,7 @@ private:
     QLineEdit *m_search = nullptr;
     QListWidget *m_results = nullptr;
     QLabel *m_refusal = nullptr;
+    ParameterViews *m_views = nullptr;
     QHash<QString, QString> m_pageOfParameter; // id -> "SSTab4:0"
     QString m_titleSuffix;                     // what refreshWindowTitle() added
     DisplayBinding m_displayBinding;
