@@ -28,6 +28,15 @@ for lang in en zh; do
         --tag 1024x640 --noisy
     echo "$out/1024x640_${lang}_noisy*.png"
 done
+# The editor's "Modified" view and its search with keys, on the small screens.
+for screen in 1024x640 1080p-at-1.5 1600x1000-at-2; do
+    case $screen in 1080p-at-1.5) scale=1.5 ;; 1600x1000-at-2) scale=2 ;; *) scale=1 ;; esac
+    for lang in en zh; do
+        QT_QPA_PLATFORM="offscreen:configfile=$cfg/$screen.json" QT_SCALE_FACTOR=$scale \
+            "$build/bin/krv740-shots" --out "$out" --lang "$lang" --tag "$screen" --editor
+        echo "$out/${screen}_${lang}_editor_*.png"
+    done
+done
 # Pictures of the dialogs, the message boxes and every tab of the main window in both languages,
 # and of the steps of the monitoring, live-data and end-to-end tests (they take pictures as they
 # go when KRV740_SHOTS names a folder).

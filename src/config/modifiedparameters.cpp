@@ -1,5 +1,6 @@
 #include "config/modifiedparameters.h"
 #include "config/factorydefaults.h"
+#include "config/parametermodel.h"
 #include "config/parametersettings.h"
 #include "config/registercaptions.h"
 
@@ -8,13 +9,30 @@ namespace krv {
 namespace {
 
 // The settings a configuration holds: those with a register.
-QVector<const ParameterDef *> listedSettings()
+const QVector<const ParameterDef *> &listedSettings()
 {
-    QVector<const ParameterDef *> out;
-    for (const QString &key : settingKeys())
-        if (const ParameterDef *def = findSetting(key); def && def->hasRegister())
-            out << def;
-    return out;
+    static const QVector<const ParameterDef *> settings = [] {
+        QVector<const ParameterDef *> out;
+        for (const QString &key : settingKeys())
+            if (const ParameterDef *def = findSetting(key); def && def->hasRegister())
+                out << def;
+        return out;
+    }();
+    return settings;
+}
+
+// What the control of a setting holds: a number box its text, an option group the option
+// chosen, every other control its value; a register value the editor refuses as the text
+// that names it ("#700").
+QString heldValue(const SettingEditor &editor, const ParameterDef &def, const QString &text)
+{
+    if (text.startsWith(QLatin1Char('#')))
+        return text;
+    switch (def.kind) {
+    case ControlKind::Spinner: return editor.model().text(def.id).trimmed();
+    case ControlKind::Option: return editor.value(def).toString();
+    default: return QString::number(editor.model().value(def.id));
+    }
 }
 
 // An option group is named by its register ("Module Type"), every other setting by itself.
@@ -27,39 +45,44 @@ QString settingCaption(const ParameterDef &def, Language lang)
 
 } // namespace
 
-QHash<QString, QString> settingTexts(const QVector<int> &registers, int version, Language lang)
+QHash<QString, SettingValue> settingValues(const QVector<int> &registers, int version, Language lang)
 {
     const SettingEditor editor(registers, version, lang);
-    QHash<QString, QString> out;
-    for (const ParameterDef *def : listedSettings())
-        out.insert(settingKey(*def), editor.text(*def).trimmed());
+    QHash<QString, SettingValue> out;
+    for (const ParameterDef *def : listedSettings()) {
+        const QString text = editor.text(*def).trimmed();
+        out.insert(settingKey(*def), SettingValue{text, heldValue(editor, *def, text)});
+    }
     return out;
 }
 
 ModifiedParameters::ModifiedParameters(int version, Language lang)
-    : m_version(version), m_lang(lang), m_factory(settingTexts(factoryRegisters(), version, lang))
+    : m_version(version), m_lang(lang), m_factory(settingValues(factoryRegisters(), version, lang))
 {
 }
 
 void ModifiedParameters::setLastRead(const std::optional<QVector<int>> &registers)
 {
     m_hasLastRead = registers.has_value();
-    m_lastRead = registers ? settingTexts(*registers, m_version, m_lang) : QHash<QString, QString>();
+    m_lastRead = registers ? settingValues(*registers, m_version, m_lang) : QHash<QString, SettingValue>();
 }
 
 QVector<ModifiedParameter> ModifiedParameters::rows(const QVector<int> &registers) const
 {
-    const QHash<QString, QString> current = settingTexts(registers, m_version, m_lang);
+    const QHash<QString, SettingValue> current = settingValues(registers, m_version, m_lang);
     QVector<ModifiedParameter> out;
     for (const ParameterDef *def : listedSettings()) {
         ModifiedParameter row;
         row.key = settingKey(*def);
-        row.current = current.value(row.key);
-        row.factory = m_factory.value(row.key);
-        row.differsFromFactory = row.current != row.factory;
+        const SettingValue now = current.value(row.key);
+        const SettingValue factory = m_factory.value(row.key);
+        row.current = now.text;
+        row.factory = factory.text;
+        row.differsFromFactory = now.held != factory.held;
         if (m_hasLastRead) {
-            row.lastRead = m_lastRead.value(row.key);
-            row.differsFromRead = row.current != row.lastRead;
+            const SettingValue read = m_lastRead.value(row.key);
+            row.lastRead = read.text;
+            row.differsFromRead = now.held != read.held;
         }
         if (!row.differsFromFactory && !row.differsFromRead)
             continue;

@@ -24,8 +24,17 @@ struct ModifiedParameter {
     bool differsFromRead = false; // only with a last read
 };
 
-// The values of every setting of one configuration as the editor shows them, by setting key.
-QHash<QString, QString> settingTexts(const QVector<int> &registers, int version, Language lang);
+// A setting's value in one configuration: as the editor shows it, and what its control holds.
+// Two configurations differ in a setting when what the controls hold differs: a list entry with
+// the same code reads differently in the two module types ("06 Reserve", "06 Mains closed") and
+// is the same value.
+struct SettingValue {
+    QString text;
+    QString held;
+};
+
+// Every setting of one configuration, by setting key.
+QHash<QString, SettingValue> settingValues(const QVector<int> &registers, int version, Language lang);
 
 // The references a configuration is held against. The texts of the factory defaults and of the
 // last read are made once; rows() then only decodes the configuration asked about.
@@ -49,8 +58,8 @@ public:
 private:
     int m_version;
     Language m_lang;
-    QHash<QString, QString> m_factory;
-    QHash<QString, QString> m_lastRead;
+    QHash<QString, SettingValue> m_factory;
+    QHash<QString, SettingValue> m_lastRead;
     bool m_hasLastRead = false;
 };
 

@@ -79,6 +79,11 @@ void TstModifiedParameters::rows_data()
                         {"relay_output_1.function", "03 Idle control", "14 Fuel relay output", "14 Fuel relay output", true, true},
                         {"start.delay", "1 s", "1 s", "5 s", false, true},
                         {"cooling_blower.on_temperature", "65 °C", "60 °C", "65 °C", true, false}};
+    // Relay output 5 keeps code 6, which an AMF module calls "06 Mains closed" and an Auto Start
+    // Module "06 Reserve": the same value, not listed.
+    QTest::newRow("an AMF module's file")
+        << factoryWith({{99, "00020"}, {100, "00020"}}) << false
+        << QVector<Row>{{"module.type", "AMF Module", "Auto Start Module", "", true, false}};
     QTest::newRow("the controller's own configuration")
         << controllerRead() << true
         << QVector<Row>{{"start.delay", "5 s", "1 s", "5 s", true, false},

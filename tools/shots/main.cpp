@@ -10,11 +10,17 @@
 // dialog after a scan of a line with three stations.
 // With --noisy: the monitoring page over a network port whose answers have a bad CRC every
 // fourth time (the strip names the fault, no banner), then after the simulator fell silent.
+// With --editor: the editor's "Modified" view after a read of the controller and three changes,
+// and its search with the key column.
 #include "app/ui/findcontrollersdialog.h"
 #include "app/ui/frmmain740c.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"
+#include "config/parameterdefs.h"
+#include "config/parametermodel.h"
+#include "presentation/ui/configeditorpage.h"
+#include "presentation/ui/parameterviews.h"
 #include "presentation/ui/formslanguage.h"
 #include "simprogram.h"
 
@@ -23,6 +29,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -59,7 +66,9 @@ int main(int argc, char **argv)
                                    QStringLiteral("The setup page and the Find controllers dialog instead."));
     const QCommandLineOption noisy(QStringLiteral("noisy"),
                                    QStringLiteral("The monitoring page over tcp:// with a bad CRC every fourth answer."));
-    p.addOptions({out, lang, tag, level, setup, noisy});
+    const QCommandLineOption editor(QStringLiteral("editor"),
+                                    QStringLiteral("The editor's Modified view and its search instead."));
+    p.addOptions({out, lang, tag, level, setup, noisy, editor});
     p.process(app);
     QTextStream err(stderr);
 
@@ -137,6 +146,33 @@ int main(int argc, char **argv)
             if (!dialog->grab().save(file))
                 err << "krv740-shots: cannot write " << file << "\n";
         }
+        setMessagePresenter({});
+        return 0;
+    }
+
+    if (p.isSet(editor)) {
+        w.COM_Combo_Click(QStringLiteral("COM1"));
+        wait(1500);
+        w.SSTab1()->setCurrentIndex(0);
+        if (auto *read = w.findChild<QPushButton *>(QStringLiteral("Read_Command")))
+            read->click();
+        wait(4000);
+        auto *page = w.findChild<ConfigEditorPage *>();
+        if (!page) {
+            err << "krv740-shots: no editor page\n";
+            return 1;
+        }
+        // A site's changes: a tenths value, a list entry, the high byte of a two-value register.
+        for (const auto &[key, raw] : {std::pair{"crank.disconnect_frequency_hz", 155}, std::pair{"relay_output_1.function", 3},
+                                       std::pair{"cooling_blower.on_temperature", 65}})
+            if (const ParameterDef *def = findParameterByKey(QLatin1String(key)))
+                page->model().setValue(def->id, raw);
+        w.SSTab1()->setCurrentIndex(1);
+        page->views()->showModified();
+        grab(QStringLiteral("editor_modified"));
+        page->views()->showPages();
+        page->searchBox()->setText(QStringLiteral("temperature"));
+        grab(QStringLiteral("editor_search"));
         setMessagePresenter({});
         return 0;
     }

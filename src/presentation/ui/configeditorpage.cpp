@@ -623,6 +623,7 @@ void ConfigEditorPage::buildSearch(QVBoxLayout *layout)
     auto *row = new QHBoxLayout;
     row->addWidget(m_search, 1);
     row->addWidget(m_refusal, 2);
+    row->addStretch(1);
     row->addWidget(m_views->modifiedButton());
     layout->addLayout(row);
     layout->addWidget(m_results);

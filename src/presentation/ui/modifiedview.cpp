@@ -72,8 +72,8 @@ void ModifiedView::setLanguage(Language lang)
 
 void ModifiedView::applyCaptions()
 {
-    m_table->setHeaderLabels({ColumnParameter.text(m_lang), ColumnKey.text(m_lang), ColumnCurrent.text(m_lang),
-                              ColumnFactory.text(m_lang), ColumnLastRead.text(m_lang)});
+    m_table->setHeaderLabels({ColumnParameter.text(m_lang), ColumnCurrent.text(m_lang), ColumnFactory.text(m_lang),
+                              ColumnLastRead.text(m_lang), ColumnKey.text(m_lang)});
 }
 
 void ModifiedView::rebuildReferences()
@@ -138,8 +138,8 @@ void ModifiedView::fill()
     for (const ModifiedParameter &r : std::as_const(m_rows)) {
         fromFactory += r.differsFromFactory;
         fromRead += r.differsFromRead;
-        auto *item = new QTreeWidgetItem(QStringList{(r.differsFromRead ? kMark : QString()) + r.caption, r.key,
-                                                     r.current, r.factory, r.lastRead});
+        auto *item = new QTreeWidgetItem(QStringList{(r.differsFromRead ? kMark : QString()) + r.caption, r.current,
+                                                     r.factory, r.lastRead, r.key});
         item->setData(CaptionColumn, Qt::UserRole, r.id);
         for (int c = 0; c < ColumnCount; ++c)
             item->setToolTip(c, item->text(c));

@@ -21,7 +21,8 @@ class ModifiedView : public QWidget
 {
     Q_OBJECT
 public:
-    enum Column { CaptionColumn, KeyColumn, CurrentColumn, FactoryColumn, LastReadColumn, ColumnCount };
+    // The values beside the caption; the key last, the first to scroll away on a small screen.
+    enum Column { CaptionColumn, CurrentColumn, FactoryColumn, LastReadColumn, KeyColumn, ColumnCount };
 
     ModifiedView(ParameterModel &model, Language lang, QWidget *parent = nullptr);
     ~ModifiedView() override;
