@@ -1,6 +1,9 @@
 // The rule of the editor's "Modified" view: which parameters of a configuration differ from
 // the factory defaults or from the last read, with the three values as the editor shows them.
 #include "config/configfile.h"
+#include "config/lastread.h"
+#include "config/parametermodel.h"
+#include "config/safewrite.h"
 #include "config/modifiedparameters.h"
 #include "config/parametertext.h"
 #include "factoryfile.h"
@@ -59,6 +62,7 @@ private slots:
     void rows_data();
     void rows();
     void captionsAndListTextsInChinese();
+    void lastReadAfterAWrite();
 };
 
 void TstModifiedParameters::rows_data()
@@ -132,6 +136,37 @@ void TstModifiedParameters::captionsAndListTextsInChinese()
     QCOMPARE(rows[1].caption, QStringLiteral("模块继电器输出 1"));
     QCOMPARE(rows[1].current, QStringLiteral("03 怠速控制"));
     QCOMPARE(rows[2].caption, QStringLiteral("冷却风机开阈值"));
+}
+
+// After a write the controller holds the write's snapshot (a read of it) with what it
+// acknowledged, and the value in flight when the write stopped may have been taken.
+void TstModifiedParameters::lastReadAfterAWrite()
+{
+    ParameterModel model;
+    LastRead &last = LastRead::of(model);
+    QVERIFY(!last.registers());
+    SafeWriteOutcome refused; // the controller could not be read: nothing known of it
+    last.safeWriteFinished(refused);
+    QVERIFY(!last.registers());
+
+    last.configurationRead(makeImage(factoryWith({{6, "00005"}})));
+    QVERIFY(last.registers());
+    QCOMPARE(last.registers()->value(6), 5);
+
+    SafeWriteOutcome stopped;
+    stopped.stage = SafeWriteOutcome::Stage::Write;
+    stopped.result = ConfigWriter::Result::WriteFailed;
+    stopped.snapshot = makeImage(factoryWith({}));
+    stopped.sent = {{52, 3}, {76, 155}};
+    stopped.stoppedAt = 101;
+    stopped.stoppedValue = 16680;
+    last.safeWriteFinished(stopped);
+    const QVector<int> held = *last.registers();
+    QCOMPARE(held.value(6), 1);      // the snapshot's, not the earlier read's
+    QCOMPARE(held.value(52), 3);     // acknowledged
+    QCOMPARE(held.value(76), 155);
+    QCOMPARE(held.value(101), 16680); // in flight
+    QCOMPARE(held.value(53), 2);     // untouched
 }
 
 QTEST_GUILESS_MAIN(TstModifiedParameters)
