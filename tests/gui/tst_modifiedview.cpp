@@ -112,6 +112,13 @@ void TstModifiedView::listsChangesAndOpensThem()
     QTRY_VERIFY(target->hasFocus());
     QVERIFY(target->isVisible());
 
+    // Escape in the list: the pages again.
+    QTest::keyClick(&page, Qt::Key_M, Qt::ControlModifier);
+    QTRY_VERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(!view->isVisible());
+    QVERIFY(page.SSTab2()->isVisible());
+
     // Back at its factory default and equal to the last read, a parameter leaves the list.
     QVERIFY(model.setValue(byKey("relay_output_1.function").id, 14));
     QTRY_COMPARE(button->text(), QStringLiteral("Modified (3)"));

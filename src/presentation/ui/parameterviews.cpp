@@ -33,6 +33,10 @@ ParameterViews::ParameterViews(ParameterModel &model, QWidget *pages, Language l
         if (isVisible())
             m_button->toggle();
     });
+    // Escape in the list goes back to the pages.
+    auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), m_modified);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, &ParameterViews::showPages);
     connect(m_modified, &ModifiedView::countChanged, this, &ParameterViews::updateButton);
     connect(m_modified, &ModifiedView::parameterChosen, this, [this](const QString &id) {
         showPages();

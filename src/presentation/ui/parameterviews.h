@@ -1,6 +1,7 @@
 #pragma once
 // The editor's views of its parameters: the pages (the tab control) or the "Modified" list, one
-// at a time, and the button beside the search box that switches between them (Ctrl+M).
+// at a time, and the button beside the search box that switches between them (Ctrl+M; Escape in
+// the list goes back to the pages).
 #include "domain/language.h"
 
 #include <QWidget>
