@@ -100,7 +100,7 @@ int sparkplugBench(const QStringList &, QTextStream &out)
         << seconds << " s measured per mode\n";
     out.flush();
 
-    auto runPhase = [&](bool reportAll, bool latency) {
+    auto runPhase = [&](bool reportAll, bool latency, bool statusAhead = true) {
         Phase ph;
         Listener l(Listener::local(broker.port()), QStringLiteral("spBv1.0/bench/#"));
         l.connect();
@@ -111,6 +111,8 @@ int sparkplugBench(const QStringList &, QTextStream &out)
                       QStringLiteral("0")};
         if (reportAll)
             a << QStringLiteral("--report-all");
+        if (!statusAhead)
+            a << QStringLiteral("--no-status-ahead");
         pub.start(a);
         waitFor([&] {
             int n = 0;
@@ -140,8 +142,10 @@ int sparkplugBench(const QStringList &, QTextStream &out)
         ph.msgsPerDevMin = double(msgs) / devices / el * 60.0;
         ph.bytesPerDevMin = double(bytes) / devices / el * 60.0;
         if (latency) {
-            // A warning bit set on station 1 of each simulator in turn (and cleared again).
-            for (int s = 0; s < sims && s < 10; ++s) {
+            // A warning bit set on station 1 (the one a simulator's commands reach) of each
+            // simulator in turn and cleared again: at least ten changes.
+            for (int i = 0; i < qBound(5, sims, 10); ++i) {
+                const int s = i % sims;
                 for (const bool on : {true, false}) {
                     const QString dev = QStringLiteral("sim%1-st1").arg(s);
                     const int before = int(l.messages.size());
@@ -165,6 +169,7 @@ int sparkplugBench(const QStringList &, QTextStream &out)
     };
 
     const Phase rbe = runPhase(false, true);
+    const Phase cycleOnly = runPhase(false, true, false);
     const Phase all = runPhase(true, false);
     out << QStringLiteral("births: %1 of %2 controllers (report by exception run), %3 (every-value run)\n")
                .arg(rbe.born)
@@ -183,15 +188,24 @@ int sparkplugBench(const QStringList &, QTextStream &out)
                .arg(all.msgsPerDevMin, 0, 'f', 2)
                .arg(all.bytesPerDevMin, 0, 'f', 0)
                .arg(all.bytesPerDevMin > 0 ? rbe.bytesPerDevMin / all.bytesPerDevMin : 0, 0, 'f', 4);
-    if (!rbe.latencies.empty())
-        out << QStringLiteral("alarm bit to DDATA at a subscriber: median %1 ms, max %2 ms over %3 changes "
-                              "(goal: interval %4 ms + 50 ms)\n")
-                   .arg(median(rbe.latencies), 0, 'f', 0)
-                   .arg(*std::max_element(rbe.latencies.begin(), rbe.latencies.end()), 0, 'f', 0)
-                   .arg(rbe.latencies.size())
-                   .arg(interval);
-    else
-        out << "alarm bit to DDATA: no change arrived\n";
+    for (const Phase *ph : {&rbe, &cycleOnly}) {
+        const QString how = ph == &rbe ? QStringLiteral("status read ahead of a busy line's read-outs")
+                                       : QStringLiteral("status only in each controller's cycle (--no-status-ahead)");
+        if (!ph->latencies.empty())
+            out << QStringLiteral("alarm bit to DDATA at a subscriber, %5: median %1 ms, max %2 ms over %3 changes "
+                                  "(goal: interval %4 ms + 50 ms); edge node CPU %6 %\n")
+                       .arg(median(ph->latencies), 0, 'f', 0)
+                       .arg(*std::max_element(ph->latencies.begin(), ph->latencies.end()), 0, 'f', 0)
+                       .arg(ph->latencies.size())
+                       .arg(interval)
+                       .arg(how)
+                       .arg(ph->cpuPercent, 0, 'f', 1);
+        else
+            out << "alarm bit to DDATA, " << how << ": no change arrived\n";
+    }
+    if (!rbe.latencies.empty() && !cycleOnly.latencies.empty())
+        out << QStringLiteral("median ratio ahead / cycle only: %1\n")
+                   .arg(median(rbe.latencies) / median(cycleOnly.latencies), 0, 'f', 2);
     return 0;
 }
 

@@ -62,6 +62,7 @@ int publishVerb(Context &ctx)
     }
     opt.allowCommands = ctx.takeFlag(QStringLiteral("allow-commands"));
     opt.reportAll = ctx.takeFlag(QStringLiteral("report-all"));
+    opt.noStatusAhead = ctx.takeFlag(QStringLiteral("no-status-ahead"));
     ctx.takeOption(QStringLiteral("username"), &broker.username);
     if (!brokerPassword(ctx, &broker.password))
         return 2;
@@ -137,6 +138,8 @@ const Registrar reg(
      {QStringLiteral("interval"), QStringLiteral("Milliseconds between polls of a controller (50 or more)."), QStringLiteral("MS")},
      {QStringLiteral("allow-commands"), QStringLiteral("Carry out remote commands (DCMD) from the network.")},
      {QStringLiteral("report-all"), QStringLiteral("Every value in every DDATA, not only the changed ones (for comparisons).")},
+     {QStringLiteral("no-status-ahead"),
+      QStringLiteral("Read the status only in each controller's cycle, never ahead of a busy line's read-outs (for comparisons).")},
      {QStringLiteral("username"), QStringLiteral("User name at the broker."), QStringLiteral("U")},
      {QStringLiteral("password-file"),
       QStringLiteral("File whose first line is the broker password (else $KRV740_MQTT_PASSWORD)."), QStringLiteral("F")},

@@ -157,6 +157,14 @@ void ModbusLink::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, q
                 context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr)), timeoutMs});
 }
 
+void ModbusLink::ReadAhead(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count,
+                           int ComCount, Done done, QObject *context)
+{
+    const auto frame = readRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, Byte_Count);
+    enqueue(Txn{Kind::Read, frame.value_or(QByteArray()), ComCount, std::move(done), context,
+                context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr)), 0, true});
+}
+
 void ModbusLink::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr,
                                    int Byte_Count, Done done, QObject *context)
 {
@@ -172,7 +180,10 @@ void ModbusLink::dropQueued()
 
 void ModbusLink::enqueue(Txn t)
 {
-    m_queue.push_back(std::move(t));
+    if (t.ahead)
+        m_queue.insert(std::find_if(m_queue.begin(), m_queue.end(), [](const Txn &q) { return !q.ahead; }), std::move(t));
+    else
+        m_queue.push_back(std::move(t));
     if (!m_current && !m_starting)
         startNext();
 }

@@ -69,6 +69,11 @@ public:
     // `timeoutMs` > 0 replaces the read time-out for this request only (station scan).
     void Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, int ComCount,
               Done done, QObject *context = nullptr, int timeoutMs = 0);
+    // The same read queued ahead of the waiting requests (behind other reads queued ahead): the
+    // next on the line once the transaction in progress ends. For short reads that must not wait
+    // behind a busy line's long ones (the edge node's status reads).
+    void ReadAhead(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, int ComCount,
+                   Done done, QObject *context = nullptr);
     // Write that waits 400 ms for its 8-byte echo; on failure asks the retry prompt.
     void WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, int Byte_Count,
                            Done done, QObject *context = nullptr);
@@ -123,6 +128,7 @@ private:
         quint8 function;
         int address;
         int timeoutMs = 0; // > 0: this request's own reply time-out
+        bool ahead = false; // queued ahead of the others
     };
 
     void enqueue(Txn t);

@@ -176,14 +176,31 @@ void PollingCycle::afterLive(quint64 gen)
                          if (gen != m_gen)
                              return;
                          recordOutcome(r);
-                         if (r) {
-                             StatusDisplay::Context sc{m_env.values->UI_Language, m_env.values->Sensor_Input_Type,
-                                                       m_fuelTypeIndex, m_sensorTypeIndex};
-                             emit statusDecoded(m_status.Display_Status(m_env.link->Rx_Buffer(), sc));
-                         }
+                         if (r)
+                             decodeStatus();
                          afterStatus(gen);
                      },
                      this);
+}
+
+void PollingCycle::readStatusAhead(std::function<void(bool)> done)
+{
+    m_env.link->ReadAhead(station(), Func::ReadCoils, 0, StatusCoils, StatusLength,
+                          [this, done](const LinkResult &r) {
+                              recordOutcome(r);
+                              if (r)
+                                  decodeStatus();
+                              if (done)
+                                  done(r.ok());
+                          },
+                          this);
+}
+
+void PollingCycle::decodeStatus()
+{
+    StatusDisplay::Context sc{m_env.values->UI_Language, m_env.values->Sensor_Input_Type, m_fuelTypeIndex,
+                              m_sensorTypeIndex};
+    emit statusDecoded(m_status.Display_Status(m_env.link->Rx_Buffer(), sc));
 }
 
 void PollingCycle::afterStatus(quint64 gen)

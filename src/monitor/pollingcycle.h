@@ -50,6 +50,10 @@ public:
     void tick();
     bool cycleRunning() const { return m_running; }
     int skippedTicks() const { return m_skipped; }
+    // A status read outside the cycle, queued ahead of what waits on the link (a busy line's
+    // alarms read at every interval while its read-outs wait): decoded and told by
+    // statusDecoded as the cycle's own; `done` gets whether it was answered.
+    void readStatusAhead(std::function<void(bool ok)> done);
     // Abandons the cycle in progress (the page was left): its remaining steps are not made;
     // a transaction already on the line finishes on the link and is ignored.
     void cancel();
@@ -147,6 +151,7 @@ private:
     void afterCommand(quint64 gen);
     void afterLive(quint64 gen);
     void afterStatus(quint64 gen);
+    void decodeStatus();
     void writeCounters(quint64 gen, int request, QList<CounterWrite> writes, QList<CounterWrite> done);
     void finish(quint64 gen, bool reidentification);
     void onAlarmsTick();

@@ -32,7 +32,13 @@ EdgeDevice::EdgeDevice(Site site, ModbusLink &link, int intervalMs, QObject *par
     connect(&cycle, &PollingCycle::statusDecoded, this, [this](const StatusReading &s) {
         m_statusOk = true;
         m_current.merge(statusMetrics(s, nowMs()));
+        m_statusWatch.start();
     });
+    // The read ahead waits at most for the transaction on the line, a read-out at 9600 baud.
+    constexpr int LongestWaitMs = 150;
+    m_statusWatch.setSingleShot(true);
+    m_statusWatch.setInterval(qMax(intervalMs / 2, intervalMs - LongestWaitMs));
+    connect(&m_statusWatch, &QTimer::timeout, this, &EdgeDevice::statusDue);
     connect(&cycle, &PollingCycle::cycleFinished, this, &EdgeDevice::cycleFinished);
     connect(&cycle, &PollingCycle::remoteCommandSent, this, &EdgeDevice::commandSent);
     // The link is the line's: only this station's failures name this controller's error.
@@ -59,6 +65,7 @@ void EdgeDevice::start()
 
 void EdgeDevice::stop()
 {
+    m_statusWatch.stop();
     m_session.polling().Sample_Timer().stop();
     m_session.polling().cancel();
     m_session.abandonIdentification();
@@ -107,6 +114,20 @@ void EdgeDevice::cycleFinished(bool reidentification)
         return;
     }
     emit changed();
+}
+
+void EdgeDevice::statusDue()
+{
+    // A cycle that is not waiting for the line reads the status itself at its next tick.
+    PollingCycle &cycle = m_session.polling();
+    if (!m_statusAhead || !m_online || m_watchPending || !cycle.cycleRunning() || m_session.linkLost())
+        return;
+    m_watchPending = true;
+    cycle.readStatusAhead([this](bool ok) {
+        m_watchPending = false;
+        if (ok && m_online)
+            emit changed();
+    });
 }
 
 void EdgeDevice::startConfigRead()

@@ -3,11 +3,17 @@
 // the configuration read once per birth, and its metrics as last read. It tells the edge node
 // when it can be born (identified, configuration read, one good poll), when it has new values
 // and when it stopped answering, with the link error that says why.
+//
+// Alarms first: on a line with more stations than fit into the interval each cycle waits its
+// turn, so while its cycle waits a controller's status (lamps, alarm lists) is read ahead of the
+// line's queued read-outs once an interval has nearly passed since its last status read, and a
+// change goes out at once.
 #include "fleet/inventory.h"
 #include "session/controllersession.h"
 #include "sparkplug/payload.h"
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 namespace krv {
@@ -34,6 +40,8 @@ public:
     // The port cannot be used at all (it could not be opened): the controller is offline with
     // that reason until start() is called again.
     void failPort(const QString &why);
+    // Off: the status is read only by the cycle (for comparisons).
+    void setStatusAhead(bool on) { m_statusAhead = on; }
 
     const Site &site() const { return m_site; }
     ControllerSession &session() { return m_session; }
@@ -58,6 +66,7 @@ private:
     void startConfigRead();
     void configRead(bool ok);
     void goOffline();
+    void statusDue();
 
     Site m_site;
     ModbusLink &m_link;
@@ -71,6 +80,9 @@ private:
     bool m_statusOk = false;
     bool m_online = false;
     QString m_lastError;
+    QTimer m_statusWatch;   // an interval (less the longest wait for the line) after a status read
+    bool m_watchPending = false;
+    bool m_statusAhead = true;
 };
 
 } // namespace krv::sparkplug

@@ -85,6 +85,8 @@ void EdgeNode::start()
         for (const Site &s : sites) {
             auto d = std::make_unique<EdgeDevice>(s, line->port.link(), m_opt.intervalMs);
             EdgeDevice *dev = d.get();
+            // The every-value comparison publishes at the cycle's polls only.
+            dev->setStatusAhead(!m_opt.noStatusAhead && !m_opt.reportAll);
             connect(dev, &EdgeDevice::cameOnline, this, [this, dev] {
                 emit log(QStringLiteral("%1: answers (%2, version %3)")
                              .arg(dev->site().name, dev->session().moduleTypeName())
@@ -164,12 +166,14 @@ void EdgeNode::connected()
                  .arg(m_bdSeq));
     m_client->subscribe(topic(m_opt.group, MessageType::NCmd, m_opt.node), 1);
     m_client->subscribe(topic(m_opt.group, MessageType::DCmd, m_opt.node, QStringLiteral("+")), 1);
+    m_client->subscribe(stateTopic(QStringLiteral("+")), 1);
     publishNodeBirth();
 }
 
 void EdgeNode::publishNodeBirth()
 {
     const qint64 t = nowMs();
+    m_birthMs = t;
     Payload p;
     p.timestampMs = t;
     m_seq.reset();
@@ -243,6 +247,16 @@ void EdgeNode::publishDeviceDeath(EdgeDevice *d, const QString &error)
 
 void EdgeNode::message(const QString &topicText, const QByteArray &bytes)
 {
+    bool online = false;
+    qint64 since = 0;
+    if (parseHostState(topicText, bytes, &online, &since)) {
+        // A state kept by the broker from before this birth is no news.
+        if (online && since > m_birthMs && m_client->isConnected()) {
+            emit log(QStringLiteral("%1: a host came online; births again").arg(topicText));
+            publishNodeBirth();
+        }
+        return;
+    }
     Topic t;
     if (!parseTopic(topicText, &t) || t.group != m_opt.group || t.node != m_opt.node)
         return;

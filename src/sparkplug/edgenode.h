@@ -16,6 +16,9 @@
 //   started with commands allowed; a stop while the generator supplies the load needs
 //   "Commands/confirm" = true in the same DCMD. Refusals are logged; every command sent is
 //   recorded in the history with its origin.
+// - A host application that comes online after the NBIRTH (its state on spBv1.0/STATE/<id>,
+//   online, time stamped after the birth): the whole birth sequence again, so that a host that
+//   starts late learns the fleet.
 // - stop() publishes the NDEATH itself and disconnects cleanly.
 #include "fleet/inventory.h"
 #include "session/controllersession.h"
@@ -44,6 +47,8 @@ struct EdgeNodeOptions {
     QString brokerName; // for the history's origin of a command ("mqtt://host:1883")
     // Every value in every DDATA instead of the changed ones (for comparisons only).
     bool reportAll = false;
+    // Status read only by each controller's cycle, never ahead of a busy line (for comparisons only).
+    bool noStatusAhead = false;
 };
 
 class EdgeNode : public QObject
@@ -102,6 +107,7 @@ private:
     Sequence m_bdSeqCounter;
     quint64 m_bdSeq = 0;
     bool m_nodeBorn = false;
+    qint64 m_birthMs = 0; // time of the last NBIRTH
     // Commands sent for a DCMD, by device and command index: their origin, until the cycle
     // reports them.
     std::vector<std::pair<std::pair<EdgeDevice *, int>, QString>> m_pendingOrigins;

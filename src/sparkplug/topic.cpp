@@ -1,5 +1,7 @@
 #include "sparkplug/topic.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 namespace krv::sparkplug {
@@ -52,6 +54,30 @@ bool parseTopic(const QString &text, Topic *t)
         return true;
     }
     return false;
+}
+
+QString stateTopic(const QString &hostId)
+{
+    return QLatin1String(Namespace) + QStringLiteral("/STATE/") + hostId;
+}
+
+QByteArray hostStatePayload(bool online, qint64 timestampMs)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("online"), online}, {QStringLiteral("timestamp"), timestampMs}})
+        .toJson(QJsonDocument::Compact);
+}
+
+bool parseHostState(const QString &topic, const QByteArray &payload, bool *online, qint64 *timestampMs)
+{
+    const QStringList parts = topic.split(QLatin1Char('/'));
+    if (parts.size() != 3 || parts[0] != QLatin1String(Namespace) || parts[1] != QLatin1String("STATE"))
+        return false;
+    const QJsonObject o = QJsonDocument::fromJson(payload).object();
+    if (!o.value(QLatin1String("online")).isBool() || !o.value(QLatin1String("timestamp")).isDouble())
+        return false;
+    *online = o.value(QLatin1String("online")).toBool();
+    *timestampMs = qint64(o.value(QLatin1String("timestamp")).toDouble());
+    return true;
 }
 
 bool isTopicElement(const QString &name)

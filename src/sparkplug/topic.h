@@ -21,6 +21,14 @@ struct Topic {
 // False for a topic outside the namespace or of an unknown message type.
 bool parseTopic(const QString &text, Topic *t);
 
+// A host application's state: "spBv1.0/STATE/<host id>" with {"online":true|false,"timestamp":ms}.
+// The fleet view announces itself so; an edge node births again for a host that comes online
+// after its birth, so that a host that starts late learns the fleet.
+QString stateTopic(const QString &hostId);
+QByteArray hostStatePayload(bool online, qint64 timestampMs);
+// False when `topic` is no host state or the payload is not one.
+bool parseHostState(const QString &topic, const QByteArray &payload, bool *online, qint64 *timestampMs);
+
 // A group, node or device name may be used in a topic: not empty, valid text, none of the
 // MQTT separators and wildcards '/', '+', '#'.
 bool isTopicElement(const QString &name);

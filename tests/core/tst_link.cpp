@@ -97,6 +97,7 @@ private slots:
     void framesAreLogged();
     void fineSystemTimerFiresOnceWhenArmed();
     void concurrentRequestsNeverInterleave();
+    void readsAheadGoNext();
     void vanishingPortFails();
     void portEntries();
 };
@@ -702,6 +703,30 @@ void TstLink::concurrentRequestsNeverInterleave()
     QCOMPARE(quint8(log[0].bytes.at(1)), quint8(3));
     QCOMPARE(quint8(log[2].bytes.at(1)), quint8(1));
     QCOMPARE(log[4].bytes.mid(1, 5), QByteArray::fromHex("05000000ff"));
+}
+
+void TstLink::readsAheadGoNext()
+{
+    // Reads queued ahead go on the line right after the transaction in progress, in the order
+    // they were asked, before the requests that were waiting.
+    VirtualRig rig;
+    MemoryHarness &h = rig.h;
+    std::vector<int> starts; // start address of every request in line order
+    QObject::connect(&h.link, &ModbusLink::requestSent,
+                     [&](const QByteArray &f) { starts.push_back(quint8(f.at(2)) << 8 | quint8(f.at(3))); });
+    int finished = 0;
+    auto done = [&](const LinkResult &r) {
+        QVERIFY(r.ok());
+        ++finished;
+    };
+    h.link.Read(1, 3, 0, 10, 25, done);   // on the line at once
+    h.link.Read(1, 3, 20, 10, 25, done);  // waits
+    h.link.WriteConfig_Value(1, 6, 100, 1, done);
+    h.link.ReadAhead(1, 1, 0, 80, 15, done);
+    h.link.ReadAhead(1, 1, 8, 8, 6, done);
+    h.run([&] { return finished == 5; });
+    QCOMPARE(finished, 5);
+    QCOMPARE(starts, (std::vector<int>{0, 0, 8, 20, 100}));
 }
 
 void TstLink::vanishingPortFails()

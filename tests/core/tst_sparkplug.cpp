@@ -288,6 +288,18 @@ private slots:
         QVERIFY(allBorn(l, again, 5000));
         QString why;
         QVERIFY2(seqContinuous(l.messages, &why), qPrintable(why));
+
+        // A host application that comes online later (a fleet view opened now) gets the births
+        // again; a state from before the birth, as a broker keeps one, does not.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const int beforeOld = int(l.messages.size());
+        QVERIFY(l.client().publish(stateTopic(QStringLiteral("old-host")), hostStatePayload(true, now - 60000), 1));
+        QTest::qWait(1000);
+        QCOMPARE(l.find(is(MessageType::NBirth), beforeOld), -1);
+        QVERIFY(l.client().publish(stateTopic(QStringLiteral("late-host")), hostStatePayload(true, now), 1));
+        const int late = l.waitFind(is(MessageType::NBirth), 5000, beforeOld);
+        QVERIFY(late >= 0);
+        QVERIFY(allBorn(l, late, 5000));
     }
 
     // Remote commands from the network: refused (and only logged) without --allow-commands;

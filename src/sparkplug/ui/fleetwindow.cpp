@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -191,6 +192,9 @@ void FleetWindow::connectToBroker()
     const QString pattern = QStringLiteral("spBv1.0/%1/#").arg(group);
     connect(m_client.get(), &MqttClient::connected, this, [this, pattern] {
         m_client->subscribe(pattern, 1);
+        // Edge nodes birth again for a host that comes online, so the table fills at once.
+        m_client->publish(stateTopic(m_client->options().clientId),
+                          hostStatePayload(true, QDateTime::currentMSecsSinceEpoch()), 1);
         m_connection = pick(m_lang, "Connected to %1", "已连接 %1").arg(m_broker->text());
         updateStatus();
     });
