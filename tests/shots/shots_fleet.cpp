@@ -6,6 +6,7 @@
 // KRV740_SHOTS_WAIT_MS (default 4000) is how long the view listens before its picture.
 #include "app/ui/frmmain740c.h"
 #include "app/ui/messages.h"
+#include "app/ui/pageinstall.h"
 #include "link/modbuslink.h"
 #include "presentation/ui/formslanguage.h"
 #include "sparkplug/fleetmodel.h"
@@ -48,6 +49,7 @@ void TstShotsFleet::shots()
         FrmMain740C w(s);
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
+        installPages(w);
         w.Form_Load();
         w.show();
         w.openFleet(); // connects: the group is set
