@@ -15,6 +15,12 @@ qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
+
+bool portGone(LinkError e)
+{
+    return e == LinkError::PortLost || e == LinkError::NotOpen || e == LinkError::OpenFailed
+           || e == LinkError::PortBusy || e == LinkError::PermissionDenied;
+}
 } // namespace
 
 EdgeDevice::EdgeDevice(Site site, ModbusLink &link, int intervalMs, QObject *parent)
@@ -43,8 +49,12 @@ EdgeDevice::EdgeDevice(Site site, ModbusLink &link, int intervalMs, QObject *par
     connect(&cycle, &PollingCycle::remoteCommandSent, this, &EdgeDevice::commandSent);
     // The link is the line's: only this station's failures name this controller's error.
     connect(&m_link, &ModbusLink::transactionResult, this, [this](const LinkResult &r) {
-        if (!r && (r.station == m_site.station || r.station == 0))
+        if (!r && (r.station == m_site.station || r.station == 0)) {
             m_lastError = r.diagnosis(false);
+            // No port (a gateway that refuses or drops every connection, a device gone) is no
+            // line noise to wait out: the controller is offline at the end of this cycle.
+            m_portGone = m_portGone || portGone(r.error);
+        }
     });
 }
 
@@ -88,7 +98,9 @@ void EdgeDevice::cycleFinished(bool reidentification)
 {
     const bool liveOk = m_liveOk, statusOk = m_statusOk;
     m_liveOk = m_statusOk = false;
-    if (m_session.linkLost()) {
+    const bool portGone = m_portGone;
+    m_portGone = false;
+    if (m_session.linkLost() || (portGone && !liveOk && !statusOk)) {
         goOffline();
         return;
     }

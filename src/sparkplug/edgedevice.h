@@ -83,6 +83,7 @@ private:
     QTimer m_statusWatch;   // an interval (less the longest wait for the line) after a status read
     bool m_watchPending = false;
     bool m_statusAhead = true;
+    bool m_portGone = false; // this cycle found no port
 };
 
 } // namespace krv::sparkplug
