@@ -136,6 +136,7 @@ CurveCaptions curveCaptions(CurveEditorKind editor, CurveQuantity quantity, Lang
     c.valueCaption = pick(lang, "Value under cursor", "当前选项数值");
     c.ok = pick(lang, "OK", "确定");
     c.cancel = pick(lang, "Cancel", "取消");
+    c.lang = lang;
     return c;
 }
 

@@ -68,6 +68,7 @@ struct CurveCaptions {
     QString valueCaption; // "Value under cursor"
     QString ok;
     QString cancel;
+    Language lang = Language::English; // of the texts above
 };
 
 CurveCaptions curveCaptions(CurveEditorKind editor, CurveQuantity quantity, Language lang);

@@ -1,4 +1,5 @@
 #include "app/ui/findcontrollersdialog.h"
+#include "presentation/ui/accessiblenames.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,9 +71,13 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
     m_search = new QPushButton(pick(lang, "Search", "查找"), this);
     m_search->setObjectName(QStringLiteral("Search_Command"));
     auto *range = new QHBoxLayout;
-    range->addWidget(new QLabel(pick(lang, "Stations from", "站号从"), this));
+    auto *fromLabel = new QLabel(pick(lang, "Stations from", "站号从"), this);
+    auto *toLabel = new QLabel(pick(lang, "to", "到"), this);
+    labelFields(fromLabel, {m_from});
+    labelFields(toLabel, {m_to});
+    range->addWidget(fromLabel);
     range->addWidget(m_from);
-    range->addWidget(new QLabel(pick(lang, "to", "到"), this));
+    range->addWidget(toLabel);
     range->addWidget(m_to);
     range->addStretch(1);
     range->addWidget(m_search);
@@ -85,6 +90,14 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
     layout->addWidget(hint);
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
     resize(420, 360);
+    // A screen reader knows the list by the window's title and the hint below it; the keyboard
+    // goes through the dialog in reading order.
+    m_list->setAccessibleName(windowTitle());
+    m_list->setAccessibleDescription(hint->text());
+    setTabOrder(m_from, m_to);
+    setTabOrder(m_to, m_search);
+    setTabOrder(m_search, m_list);
+    setTabOrder(m_list, m_cancel);
 
     connect(&m_scanner, &StationScanner::progress, this, [this](int done, int total, int station) {
         m_progress->setMaximum(total);

@@ -18,6 +18,16 @@
 
 namespace krv {
 
+namespace {
+
+// A language's name in itself, as its picture shows it and a screen reader says it.
+QString ownName(Language lang)
+{
+    return lang == Language::Chinese ? QString::fromUtf8("中文") : QStringLiteral("English");
+}
+
+} // namespace
+
 QPixmap languagePicture(Language lang)
 {
     const bool zh = lang == Language::Chinese;
@@ -30,7 +40,7 @@ QPixmap languagePicture(Language lang)
     f.setPixelSize(zh ? 14 : 12);
     f.setBold(!zh);
     p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, zh ? QString::fromUtf8("中文") : QStringLiteral("English"));
+    p.drawText(pm.rect(), Qt::AlignCenter, ownName(lang));
     return pm;
 }
 
@@ -49,12 +59,20 @@ FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
         m_options[i]->setObjectName(QStringLiteral("Language_Option(%1)").arg(i));
         m_images[i] = new QLabel(frame);
         m_images[i]->setObjectName(QStringLiteral("Image1(%1)").arg(i));
-        m_images[i]->setPixmap(languagePicture(i == 0 ? Language::English : Language::Chinese));
+        const Language lang = i == 0 ? Language::English : Language::Chinese;
+        m_images[i]->setPixmap(languagePicture(lang));
         m_images[i]->setCursor(Qt::PointingHandCursor);
         m_images[i]->installEventFilter(this);
+        // The option's caption is the picture beside it.
+        m_options[i]->setAccessibleName(ownName(lang));
+        m_images[i]->setAccessibleName(ownName(lang));
         grid->addWidget(m_options[i], i, 0);
         grid->addWidget(m_images[i], i, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        connect(m_options[i], &QRadioButton::clicked, this, [this, i] { Language_Option_Click(i); });
+        // Toggled rather than clicked: a screen reader's toggle action checks the option without a click.
+        connect(m_options[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Language_Option_Click(i);
+        });
     }
     grid->setColumnStretch(2, 1);
 
@@ -66,6 +84,7 @@ FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
     m_password->setMaxLength(16);
     // "*" for each character, whatever the style's own mask character.
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    prompt->setBuddy(m_password);
 
     m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("cmdOK"));

@@ -35,6 +35,8 @@ FrmPassword::FrmPassword(Language lang, QWidget *parent) : QDialog(parent), m_la
     l2->setObjectName(QStringLiteral("Label2"));
     m_password = passwordBox("txtPassword", this);
     m_repeat = passwordBox("txtPassword_Re", this);
+    l1->setBuddy(m_password);
+    l2->setBuddy(m_repeat);
     auto *ok = new QPushButton(this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);

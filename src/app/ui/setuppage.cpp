@@ -1,4 +1,5 @@
 #include "app/ui/setuppage.h"
+#include "presentation/ui/accessiblenames.h"
 #include "app/ui/shellcaptions.h"
 
 #include <QComboBox>
@@ -194,6 +195,9 @@ QString SetupPage::portStatus() const
 void SetupPage::applyCaptions(Language lang)
 {
     applyShellCaptions(this, QString::fromLatin1(kMainForm), lang);
+    // The port lists by their captions (a screen reader would otherwise say the chosen entry only).
+    labelFields(findChild<QLabel *>(QStringLiteral("Label66(9)")), {m_combo});
+    labelFields(findChild<QLabel *>(QStringLiteral("Net_Port_Label")), {m_net});
 }
 
 } // namespace krv

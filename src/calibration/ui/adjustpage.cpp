@@ -8,6 +8,7 @@
 #include "calibration/ui/adjustupdown.h"
 #include "history/eventrecorder.h"
 #include "presentation/captions.h"
+#include "presentation/ui/accessiblenames.h"
 
 #include <QGridLayout>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace krv {
@@ -192,6 +194,12 @@ void AdjustPage::applyCaptions(Language lang)
     for (int i = 0; i < RowCount; ++i) {
         m_caption[i]->setText(caption(m_caption[i]->objectName(), lang));
         m_set[i]->setText(caption(m_set[i]->objectName(), lang));
+        // A screen reader tells the rows apart by their captions: the target box is the
+        // caption's buddy, its arrows and its set button are named after it.
+        labelFields(m_caption[i], {m_target[i]});
+        nameStepArrows(m_spinner[i]->upButton(), m_spinner[i]->downButton(), lang);
+        m_set[i]->setAccessibleName(
+            QStringLiteral("%1 %2").arg(m_set[i]->text().remove(QLatin1Char('&')), captionName(m_caption[i])));
     }
     // Buttons of one kind share a width, never less than their caption needs (a minimum
     // below the caption would let a narrow window cut it).

@@ -26,6 +26,7 @@ BackupsDialog::BackupsDialog(const QString &folder, Language lang, QWidget *pare
     layout->addWidget(where);
     m_table = new QTableWidget(0, 4, this);
     m_table->setObjectName(QStringLiteral("Backups_Table"));
+    m_table->setAccessibleName(windowTitle());
     m_table->setHorizontalHeaderLabels({BackupsDate.text(lang), BackupsModule.text(lang), BackupsStation.text(lang),
                                         BackupsSize.text(lang)});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

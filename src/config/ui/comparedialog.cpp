@@ -1,4 +1,5 @@
 #include "config/ui/comparedialog.h"
+#include "presentation/ui/accessiblenames.h"
 #include "io/safefile.h"
 #include "app/ui/messages.h"
 #include "config/safewritetexts.h"
@@ -24,8 +25,10 @@ CompareDialog::CompareDialog(Language lang, QWidget *parent) : QDialog(parent), 
     setWindowTitle(CompareTitle.text(lang));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(CompareWith.text(lang), this));
+    auto *with = new QLabel(CompareWith.text(lang), this);
+    top->addWidget(with);
     m_other = new QComboBox(this);
+    labelFields(with, {m_other});
     m_other->setObjectName(QStringLiteral("CompareOther_Combo"));
     m_other->addItems({CompareController.text(lang), CompareFile.text(lang), CompareDefaults.text(lang)});
     m_other->setCurrentIndex(-1);
@@ -39,6 +42,7 @@ CompareDialog::CompareDialog(Language lang, QWidget *parent) : QDialog(parent), 
 
     m_table = new QTableWidget(0, 4, this);
     m_table->setObjectName(QStringLiteral("Compare_Table"));
+    m_table->setAccessibleName(windowTitle());
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     layout->addWidget(m_table, 1);

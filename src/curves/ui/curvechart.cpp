@@ -126,6 +126,8 @@ CurveChart::CurveChart(CurveEditModel &model, const CurveCaptions &captions, QWi
         t->setContextMenuPolicy(Qt::NoContextMenu);
         t->setAttribute(Qt::WA_InputMethodEnabled, false);
         t->setText(model.text(i));
+        // The boxes stand under the points, left to right: "Ohms 1" is the first point's.
+        t->setAccessibleName(QStringLiteral("%1 %2").arg(captions.xUnit).arg(i + 1));
         selectAllOnFocus(t);
         m_text[size_t(i)] = t;
     }

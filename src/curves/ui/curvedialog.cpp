@@ -1,4 +1,5 @@
 #include "curves/ui/curvedialog.h"
+#include "presentation/ui/accessiblenames.h"
 #include "app/ui/messages.h"
 #include "config/parametermodel.h"
 #include "curves/ui/curvechart.h"
@@ -78,8 +79,10 @@ void CurveDialog::build()
     auto *ud = new QVBoxLayout(m_upDown);
     ud->setContentsMargins(0, 0, 0, 0);
     ud->setSpacing(0);
+    QToolButton *arrows[2];
     for (int dir : {+1, -1}) {
         auto *b = new QToolButton(m_upDown);
+        arrows[dir > 0 ? 0 : 1] = b;
         b->setObjectName(dir > 0 ? QStringLiteral("UpDown1_Up") : QStringLiteral("UpDown1_Down"));
         b->setArrowType(dir > 0 ? Qt::UpArrow : Qt::DownArrow);
         b->setAutoRepeat(true);
@@ -89,6 +92,8 @@ void CurveDialog::build()
         ud->addWidget(b);
     }
     row->addWidget(m_upDown);
+    labelFields(caption, {m_value});
+    nameStepArrows(arrows[0], arrows[1], m_captions.lang);
     auto *unit = new QLabel(m_captions.yUnit, panel);
     unit->setObjectName(QStringLiteral("valueUnit"));
     row->addSpacing(4);

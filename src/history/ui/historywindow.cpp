@@ -1,4 +1,5 @@
 #include "history/ui/historywindow.h"
+#include "presentation/ui/accessiblenames.h"
 #include "history/ui/livedatatexts.h"
 
 #include <QComboBox>
@@ -34,18 +35,22 @@ HistoryWindow::HistoryWindow(HistoryStore &store, Language lang, QWidget *parent
     const QDateTime now = QDateTime::currentDateTime();
     m_from->setDateTime(now.addDays(-7));
     m_to->setDateTime(QDateTime(now.date().addDays(1), QTime(0, 0)));
-    bar->addWidget(new QLabel(livetext::From.text(lang)));
+    auto *fromLabel = new QLabel(livetext::From.text(lang));
+    auto *toLabel = new QLabel(livetext::To.text(lang));
+    auto *kindLabel = new QLabel(livetext::Kind.text(lang));
+    auto *textLabel = new QLabel(livetext::Text.text(lang));
+    bar->addWidget(fromLabel);
     bar->addWidget(m_from);
-    bar->addWidget(new QLabel(livetext::To.text(lang)));
+    bar->addWidget(toLabel);
     bar->addWidget(m_to);
-    bar->addWidget(new QLabel(livetext::Kind.text(lang)));
+    bar->addWidget(kindLabel);
     m_kind = new QComboBox;
     m_kind->setObjectName(QStringLiteral("History_Kind"));
     m_kind->addItem(livetext::AllKinds.text(lang), -1);
     for (int k = 0; k < EventKindCount; ++k)
         m_kind->addItem(eventKindName(EventKind(k)).text(lang), k);
     bar->addWidget(m_kind);
-    bar->addWidget(new QLabel(livetext::Text.text(lang)));
+    bar->addWidget(textLabel);
     m_text = new QLineEdit;
     m_text->setObjectName(QStringLiteral("History_Text"));
     m_text->setClearButtonEnabled(true);
@@ -60,6 +65,11 @@ HistoryWindow::HistoryWindow(HistoryStore &store, Language lang, QWidget *parent
 
     m_table = new QTableWidget(0, 8);
     m_table->setObjectName(QStringLiteral("History_Table"));
+    labelFields(fromLabel, {m_from});
+    labelFields(toLabel, {m_to});
+    labelFields(kindLabel, {m_kind});
+    labelFields(textLabel, {m_text});
+    m_table->setAccessibleName(windowTitle());
     m_table->setHorizontalHeaderLabels({livetext::Time.text(lang), livetext::Kind.text(lang), livetext::Text.text(lang),
                                         livetext::Detail.text(lang), livetext::Module.text(lang),
                                         livetext::Station.text(lang), livetext::Port.text(lang),

@@ -69,6 +69,7 @@ TrafficDock::TrafficDock(TrafficLog &log, Language lang, QWidget *parent)
     colours->setSourceModel(m_filter);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("Traffic_Table"));
+    m_table->setAccessibleName(livetext::Traffic.text(lang));
     m_table->setModel(colours);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);

@@ -1,4 +1,5 @@
 #include "history/ui/trendwindow.h"
+#include "presentation/ui/accessiblenames.h"
 #include "history/livedata.h"
 #include "history/ui/livedatatexts.h"
 
@@ -100,8 +101,10 @@ TrendWindow::TrendWindow(LiveData &data, Language lang, QWidget *parent)
     v->setContentsMargins(4, 4, 4, 4);
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(livetext::Span.text(lang)));
+    auto *spanLabel = new QLabel(livetext::Span.text(lang));
+    bar->addWidget(spanLabel);
     m_span = new QComboBox;
+    labelFields(spanLabel, {m_span});
     m_span->setObjectName(QStringLiteral("Trend_Span"));
     for (const SpanChoice &s : spans())
         m_span->addItem(s.caption.text(lang));
@@ -127,6 +130,7 @@ TrendWindow::TrendWindow(LiveData &data, Language lang, QWidget *parent)
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("Trend_Readings"));
     m_list->setHeaderLabel(livetext::Readings.text(lang));
+    m_list->setAccessibleName(livetext::Readings.text(lang));
     m_list->setMinimumWidth(200);
     split->addWidget(m_list);
 

@@ -70,6 +70,18 @@ const Named kLamps[] = {
     {"start_out_LED", "Label57(5)", {}, nullptr},
     {"fuel_out_LED", "Label57(4)", {}, nullptr},
 };
+
+// Controls of the page without a caption of their own.
+const Named kControls[] = {
+    {"Change_LN_Command(0)", nullptr, {"Mains voltage, L-L", "市电电压 L-L"}, nullptr},
+    {"Change_LN_Command(1)", nullptr, {"Generator voltage, L-L", "发电电压 L-L"}, nullptr},
+    {"Soft_ADDR_TextBox", nullptr, {"Module Address", "模块地址"}, nullptr},
+    {"Soft_ADDR_UpDown", nullptr, {"Module Address", "模块地址"}, nullptr},
+    {"MAINS_State_List", "MAINS_State_Label", {}, nullptr},
+    {"GENS_State_List", "GENS_State_Label", {}, nullptr},
+    {"WARN_List", "WARN_Label(0)", {}, nullptr},
+    {"SHUTDOWN_List", "SHUTDOWN_Label(0)", {}, nullptr},
+};
 // clang-format on
 
 QString labelText(QWidget *page, const char *name)
@@ -125,6 +137,9 @@ void nameReadouts(QWidget *page, Language lang)
         value->setAccessibleName(nameOf(page, n, lang));
         value->setAccessibleDescription(labelText(page, n.unitLabel));
     }
+    for (const Named &n : kControls)
+        if (auto *w = page->findChild<QWidget *>(QLatin1String(n.control)))
+            w->setAccessibleName(nameOf(page, n, lang));
     for (const Named &n : kLamps) {
         auto *w = page->findChild<QWidget *>(QLatin1String(n.control));
         if (!w)

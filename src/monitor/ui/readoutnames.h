@@ -9,8 +9,8 @@ class QWidget;
 
 namespace krv {
 
-// Gives every read-out and lamp under `page` its accessible name in `lang` (taken from the
-// caption beside it where there is one) and describes the lamps' current states.
+// Gives every read-out, lamp and uncaptioned control under `page` its accessible name in `lang`
+// (taken from the caption beside it where there is one) and describes the lamps' current states.
 void nameReadouts(QWidget *page, Language lang);
 
 // Records that lamp or indicator `w` now shows `fill`, and says so in its tooltip and

@@ -8,12 +8,14 @@
 #include "monitor/displayupdate.h"
 #include "monitor/pollingcycle.h"
 #include "presentation/captions.h"
+#include "presentation/ui/accessiblenames.h"
 #include "presentation/ui/editorbinder.h"
 #include "presentation/ui/editorlayout.h"
 #include "presentation/ui/enginerun.h"
 #include "presentation/ui/formslanguage.h"
 #include "presentation/ui/keycolumndelegate.h"
 #include "presentation/ui/parameterviews.h"
+#include "presentation/ui/updown.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -30,6 +32,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -38,6 +41,38 @@ namespace krv {
 namespace {
 
 const QString kMainForm = QStringLiteral("FrmMain740C");
+
+// The two list columns of the digital input rows have no heading, and their parameters share
+// one Chinese name per row ("开关量输入 1"): there the column's word is added to tell them apart.
+const struct {
+    const char *prefix;
+    BiText column;
+} kUnheadedColumns[] = {
+    {"Combo1(", {"Active sense", "有效方式"}},
+    {"Edit_DIn_Combo(", {"Function", "功能"}},
+};
+
+QString accessibleParameterName(const ParameterDef &def, Language lang)
+{
+    const QString name = parameterCaption(def, lang);
+    if (lang == Language::Chinese)
+        for (const auto &c : kUnheadedColumns)
+            if (def.id.startsWith(QLatin1String(c.prefix)))
+                return name + QStringLiteral(" / ") + c.column.text(lang);
+    return name;
+}
+
+// The part of a cell that takes the keyboard: the cell itself or, in a box of a text field and
+// its arrows, the text field.
+QWidget *typingPart(QWidget *cell)
+{
+    if (cell->focusPolicy() != Qt::NoFocus)
+        return cell;
+    for (QWidget *w : cell->findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            return w;
+    return nullptr;
+}
 
 // Index of an array item "Name(i)", -1 when the name has none.
 int itemIndex(const QString &name)
@@ -254,6 +289,15 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
         }
     const int row = f.rows++;
     int col = 0;
+    // What a screen reader says: a parameter's controls by the parameter's name, the row's other
+    // fields (the counters) by the row's caption label or else by the frame's title.
+    QLabel *rowCaption = nullptr;
+    QList<QWidget *> fields, unnamed;
+    auto nameAfterParameter = [this](const QString &id, const QList<QWidget *> &controls) {
+        if (const ParameterDef *def = findParameter(id))
+            for (QWidget *c : controls)
+                c->setAccessibleName(accessibleParameterName(*def, m_lang));
+    };
     for (const QString &cell : cells) {
         if (cell.startsWith(QLatin1Char('~'))) {
             col += cell.mid(1).toInt();
@@ -268,6 +312,8 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
             f.grid->addWidget(parts.value, row, col + 3);
             f.grid->addWidget(parts.entry, row, col + 4);
             f.grid->setColumnStretch(col + 1, 1);
+            nameAfterParameter(info->name, {parts.slider, parts.entry});
+            fields << parts.slider << parts.entry;
             m_pageOfParameter.insert(info->name, f.page);
             f.hasSlider = true;
             if (cells.first() != cell) {
@@ -284,6 +330,17 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
         QWidget *w = makeCell(cell, span, owner, &captionLabel);
         if (findParameter(cell))
             m_pageOfParameter.insert(cell, f.page);
+        if (captionLabel && !rowCaption)
+            rowCaption = captionLabel;
+        for (UpDown *arrows : w->findChildren<UpDown *>())
+            nameStepArrows(arrows->upButton(), arrows->downButton(), m_lang);
+        if (QWidget *field = typingPart(w); field && !qobject_cast<QAbstractButton *>(field)) {
+            if (info)
+                nameAfterParameter(info->name, {field});
+            fields.append(field);
+            if (field->accessibleName().isEmpty())
+                unnamed.append(field);
+        }
         if (cells.size() == 1) {
             f.grid->addWidget(w, row, 0, 1, -1, qobject_cast<QPushButton *>(w) ? Qt::AlignRight : Qt::Alignment());
         } else {
@@ -293,6 +350,13 @@ void ConfigEditorPage::addRow(const EditorPlacement &p)
         }
         col += span;
     }
+    if (rowCaption && !fields.isEmpty())
+        rowCaption->setBuddy(fields.first());
+    for (QWidget *field : std::as_const(unnamed))
+        field->setAccessibleName(rowCaption ? captionName(rowCaption) : f.box->title());
+    for (QWidget *field : std::as_const(fields))
+        if (auto *list = qobject_cast<QComboBox *>(field); list && !(rowCaption && rowCaption->buddy() == list))
+            nameListBox(list, list->accessibleName());
 }
 
 QWidget *ConfigEditorPage::makeCell(const QString &cell, int &span, const QString &owner, QLabel **captionOut)
@@ -346,6 +410,7 @@ QPushButton *ConfigEditorPage::makeCurveButton(const QString &name)
     b->setIconSize(QSize(20, 16));
     b->setFixedSize(32, 24);
     b->setToolTip(krv::toolTip(name, m_lang));
+    b->setAccessibleName(ViewCurveName.text(m_lang));
     connect(b, &QPushButton::clicked, this, [this, name] {
         if (m_curveOpener)
             m_curveOpener(name);
@@ -603,11 +668,13 @@ void ConfigEditorPage::buildSearch(QVBoxLayout *layout)
     m_search->setClearButtonEnabled(true);
     m_search->setPlaceholderText(pick(m_lang, "Find a parameter (Ctrl+F)", "查找参数 (Ctrl+F)"));
     m_search->setMaximumWidth(360);
+    m_search->setAccessibleName(m_search->placeholderText());
     m_results = new QListWidget;
     m_results->setObjectName(QStringLiteral("ParameterSearchResults"));
     m_results->setMaximumHeight(160);
     m_results->setItemDelegate(new KeyColumnDelegate(m_results));
     m_results->hide();
+    m_results->setAccessibleName(m_search->placeholderText());
     // Beside the search box: the typed value the editor refused last, and why.
     m_refusal = new QLabel;
     m_refusal->setObjectName(QStringLiteral("TypedRefusal_Label"));
@@ -716,6 +783,7 @@ void ConfigEditorPage::jumpTo(const QString &id)
             break;
         }
     m_results->hide();
+    m_results->setAccessibleName(m_search->placeholderText());
     if (target->isVisibleTo(this))
         target->setFocus(Qt::OtherFocusReason);
 }

@@ -1,4 +1,5 @@
 #include "sparkplug/ui/fleetwindow.h"
+#include "presentation/ui/accessiblenames.h"
 #include "sparkplug/fleetmodel.h"
 #include "sparkplug/mqttclient.h"
 
@@ -94,9 +95,16 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     m_status->setObjectName(QStringLiteral("Fleet_Status"));
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(pick(lang, "Broker", "代理服务器"), this));
+    auto *brokerLabel = new QLabel(pick(lang, "Broker", "代理服务器"), this);
+    auto *groupLabel = new QLabel(pick(lang, "Group", "组"), this);
+    labelFields(brokerLabel, {m_broker});
+    labelFields(groupLabel, {m_group});
+    // Without a label: the filter is known by its placeholder, the table by the window's title.
+    m_filter->setAccessibleName(m_filter->placeholderText());
+    m_table->setAccessibleName(windowTitle());
+    top->addWidget(brokerLabel);
     top->addWidget(m_broker, 2);
-    top->addWidget(new QLabel(pick(lang, "Group", "组"), this));
+    top->addWidget(groupLabel);
     top->addWidget(m_group, 1);
     top->addWidget(connectButton);
     top->addSpacing(12);
