@@ -8,6 +8,7 @@
 #include "monitor/ui/indicators.h"
 #include "monitor/ui/readoutnames.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -69,6 +70,7 @@ private slots:
     void tabMnemonics_data();
     void tabMnemonics();
     void tabOrderOfTheManagerPage();
+    void tabOrderFollowsReading();
     void readoutsAndLamps_data();
     void readoutsAndLamps();
 };
@@ -166,6 +168,73 @@ void TstKeyboard::tabOrderOfTheManagerPage()
     QCOMPARE(order, (QStringList{"Read_Command", "Write_Command", "Save_Command", "Load_Command", "Exit_Command"}));
     QCOMPARE(win.button("Save_Command")->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText));
     QCOMPARE(win.w->findChild<QLabel *>(QStringLiteral("Access_Label"))->accessibleName(), QStringLiteral("Access level"));
+}
+
+// On every page and tab of the main window, within each frame, Tab goes on to the right in a
+// row and then down to the next row, never back up or to the left of the row it is in.
+void TstKeyboard::tabOrderFollowsReading()
+{
+    QTemporaryDir dir;
+    setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
+    Session s;
+    s.Access_Level = 5;
+    s.UI_Language = Language::English;
+    FrmMain740C w(s);
+    w.setProgramDir(dir.path());
+    w.setTerminate([] {});
+    w.setPortDiscovery([] { return PortMap::fromDevices({}); });
+    installPages(w);
+    w.Form_Load();
+    w.resize(1280, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QStringList faults;
+    const auto checkShownPage = [&](const QString &where) {
+        // The focus chain as Tab follows it: shown, enabled widgets that take the Tab key.
+        QList<QWidget *> chain;
+        QWidget *first = w.nextInFocusChain();
+        for (QWidget *x = first; x != &w; x = x->nextInFocusChain())
+            if ((x->focusPolicy() & Qt::TabFocus) && x->isVisibleTo(&w) && x->isEnabled() && !x->focusProxy())
+                chain << x;
+        for (qsizetype i = 1; i < chain.size(); ++i) {
+            QWidget *a = chain[i - 1], *b = chain[i];
+            const auto frame = [](QWidget *x) {
+                for (QWidget *p = x->parentWidget(); p; p = p->parentWidget())
+                    if (auto *g = qobject_cast<QGroupBox *>(p))
+                        return static_cast<QWidget *>(g);
+                return static_cast<QWidget *>(nullptr);
+            };
+            if (!frame(a) || frame(a) != frame(b))
+                continue;
+            const QRect ra(a->mapTo(&w, QPoint()), a->size()), rb(b->mapTo(&w, QPoint()), b->size());
+            const bool sameRow = rb.center().y() >= ra.top() && rb.center().y() <= ra.bottom();
+            const bool readingOn = sameRow ? rb.left() >= ra.left() : rb.top() > ra.center().y();
+            if (!readingOn)
+                faults << QStringLiteral("%1: %2 -> %3").arg(where, a->objectName(), b->objectName());
+        }
+    };
+    const std::function<void(QTabWidget *, const QString &)> visit = [&](QTabWidget *tabs, const QString &where) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const QString here = where + QLatin1Char('/') + tabs->tabText(i).trimmed();
+            // The outermost tab control shown on the page (children come outer first).
+            QTabWidget *nested = nullptr;
+            for (QTabWidget *t : tabs->widget(i)->findChildren<QTabWidget *>())
+                if (!nested && t->isVisibleTo(&w))
+                    nested = t;
+            if (nested)
+                visit(nested, here);
+            else
+                checkShownPage(here);
+        }
+    };
+    visit(w.SSTab1(), QString());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    setMessagePresenter({});
 }
 
 void TstKeyboard::readoutsAndLamps_data()

@@ -23,7 +23,8 @@ LiveDataBar::LiveDataBar(LiveData &data, HistoryStore *history, Language lang, Q
     const auto button = [&](const char *name, const BiText &caption) {
         auto *b = new QPushButton(caption.text(lang));
         b->setObjectName(QLatin1String(name));
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab, not taken by a click (the page keeps the focus it had).
+        b->setFocusPolicy(Qt::TabFocus);
         b->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 6px; }"));
         h->addWidget(b);
         return b;

@@ -111,17 +111,27 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     top->addWidget(m_filter, 1);
     // Sign-in and TLS, as the broker asks: a file entry with its browse button each.
     auto *security = new QHBoxLayout;
-    security->addWidget(new QLabel(pick(lang, "User", "用户名"), this));
+    auto *userLabel = new QLabel(pick(lang, "User", "用户名"), this);
+    auto *passwordLabel = new QLabel(pick(lang, "Password", "密码"), this);
+    labelFields(userLabel, {m_user});
+    labelFields(passwordLabel, {m_password});
+    security->addWidget(userLabel);
     security->addWidget(m_user, 1);
-    security->addWidget(new QLabel(pick(lang, "Password", "密码"), this));
+    security->addWidget(passwordLabel);
     security->addWidget(m_password, 1);
+    // The keyboard goes through the window as it reads: the top row, this row, the table.
+    QList<QWidget *> tabOrder{m_broker, m_group, connectButton, m_filter, m_user, m_password};
     const std::pair<const char *, const char *> fileLabels[] = {{"CA file", "CA 证书"}, {"Certificate", "证书"}, {"Key", "密钥"}};
     QLineEdit *const files[] = {m_caFile, m_certFile, m_keyFile};
     for (int i = 0; i < 3; ++i) {
-        security->addWidget(new QLabel(pick(lang, fileLabels[i].first, fileLabels[i].second), this));
+        auto *fileLabel = new QLabel(pick(lang, fileLabels[i].first, fileLabels[i].second), this);
+        labelFields(fileLabel, {files[i]});
+        security->addWidget(fileLabel);
         security->addWidget(files[i], 2);
         auto *browse = new QToolButton(this);
         browse->setText(QStringLiteral("…"));
+        browse->setAccessibleName(captionName(fileLabel) + QStringLiteral(" …"));
+        tabOrder << files[i] << browse;
         browse->setObjectName(files[i]->objectName() + QStringLiteral("_Browse"));
         QLineEdit *entry = files[i];
         connect(browse, &QToolButton::clicked, this, [this, entry] {
@@ -131,6 +141,9 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
         });
         security->addWidget(browse);
     }
+    tabOrder << m_table;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(security);
