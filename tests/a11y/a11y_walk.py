@@ -50,18 +50,19 @@ TEXTS = {
 # What closes a dialog, in the order tried.
 CLOSERS = ["Close", "关闭", "Cancel", "取消", "Cancer"]  # "Cancer": the password dialog's own caption
 
-# The dialogs and windows: (main page, [(tab list depth, tab) to pick first], button).
+# The dialogs and windows: (main page, [(tab list depth, tab) to pick first], button, a window of
+# its own or a dock of the main window).
 DIALOGS = [
-    (0, [], "backups"),
-    (0, [], "compare"),
-    (0, [], "report"),
-    (1, [(1, 2), (2, 0)], "curve"),
-    (3, [], "find"),
-    (3, [], "operator"),
-    (3, [], "fleet"),
-    (2, [], "trends"),
-    (2, [], "history"),
-    (2, [], "traffic"),
+    (0, [], "backups", True),
+    (0, [], "compare", True),
+    (0, [], "report", True),
+    (1, [(1, 2), (2, 0)], "curve", True),
+    (3, [], "find", True),
+    (3, [], "operator", True),
+    (3, [], "fleet", True),
+    (2, [], "trends", True),
+    (2, [], "history", True),
+    (2, [], "traffic", False),
 ]
 
 
@@ -321,7 +322,6 @@ def pick_tab(tab_list, index):
     press(tab)
     # The tab list is named after its current tab.
     wait_for("tab %r" % tab.name, lambda: tab_list.name == tab.name, 10)
-    time.sleep(0.3)
     return tab
 
 
@@ -386,7 +386,9 @@ class Walk:
 
     def check(self, what, window):
         findings = []
+        start = time.monotonic()
         n = walk(window, "%s [%s] %s" % (what, self.lang, describe(window)), findings, DUMP)
+        what = "%s (%.1f s)" % (what, time.monotonic() - start)
         if DUMP:
             print("---- %s [%s]: %d interactive" % (what, self.lang, n))
         self.counts.append((what, n))
@@ -407,21 +409,20 @@ def visit_tabs(walk_, what, window, visited=()):
         visit_tabs(walk_, "%s / %s" % (what, (tab.name or "").strip()), window, visited + (key(tab_list),))
 
 
-def open_dialog(walk_, app, main, page, subtabs, button):
+def open_dialog(walk_, app, main, page, subtabs, button, own_window):
     pick_tab(tab_lists(main)[0], page)
     for depth, index in subtabs:
         pick_tab(tab_lists(main)[depth], index)
     before = {key(w) for w in app.windows()}
     press(find_one(main, P.ROLE_PUSH_BUTTON, text(button, walk_.lang)))
-    try:
-        window = app.window(lambda w: key(w) not in before, "the window of %r" % button, 8)
-    except RuntimeError:
-        window = None
-    time.sleep(1.0)
-    if window is None:
-        # A dock of the main window.
+    if not own_window:
+        wait_for("the dock of %r" % button, lambda: len(tab_lists(main)) and find_all(
+            main, lambda c: c.getRole() == P.ROLE_TABLE), 10)
         walk_.check("main window (%s)" % text(button, walk_.lang), main)
         return
+    window = app.window(lambda w: key(w) not in before, "the window of %r" % button, 20)
+    # Its widgets are there once the first button is.
+    wait_for("the widgets of %r" % button, lambda: find_all(window, lambda c: c.getRole() == P.ROLE_PUSH_BUTTON), 10)
     visit_tabs(walk_, "%s (%s)" % (describe(window), text(button, walk_.lang)), window)
     # Closed by its own button (a first Cancel may only stop what the dialog is doing).
     for _ in range(3):
@@ -456,9 +457,9 @@ def run_language(procs, program, lang):
         press(find_one(login, P.ROLE_PUSH_BUTTON, text("ok", lang)))
         main = app.window(lambda w: tab_lists(w), "the main window", 30)
         visit_tabs(walk_, "main window", main)
-        for page, subtabs, button in DIALOGS:
+        for page, subtabs, button, own_window in DIALOGS:
             try:
-                open_dialog(walk_, app, main, page, subtabs, button)
+                open_dialog(walk_, app, main, page, subtabs, button, own_window)
             except RuntimeError as e:
                 walk_.findings.append("[%s] %s: %s" % (lang, text(button, lang), e))
     finally:
