@@ -50,19 +50,19 @@ TEXTS = {
 # What closes a dialog, in the order tried.
 CLOSERS = ["Close", "关闭", "Cancel", "取消", "Cancer"]  # "Cancer": the password dialog's own caption
 
-# The dialogs and windows: (main page, [(tab list depth, tab) to pick first], button, a window of
-# its own or a dock of the main window).
+# The dialogs and windows: (main page, [(tab list depth, tab) to pick first], button). The traffic
+# dock opens floating, a window of its own.
 DIALOGS = [
-    (0, [], "backups", True),
-    (0, [], "compare", True),
-    (0, [], "report", True),
-    (1, [(1, 2), (2, 0)], "curve", True),
-    (3, [], "find", True),
-    (3, [], "operator", True),
-    (3, [], "fleet", True),
-    (2, [], "trends", True),
-    (2, [], "history", True),
-    (2, [], "traffic", False),
+    (0, [], "backups"),
+    (0, [], "compare"),
+    (0, [], "report"),
+    (1, [(1, 2), (2, 0)], "curve"),
+    (3, [], "find"),
+    (3, [], "operator"),
+    (3, [], "fleet"),
+    (2, [], "traffic"),
+    (2, [], "trends"),
+    (2, [], "history"),
 ]
 
 
@@ -409,18 +409,27 @@ def visit_tabs(walk_, what, window, visited=()):
         visit_tabs(walk_, "%s / %s" % (what, (tab.name or "").strip()), window, visited + (key(tab_list),))
 
 
-def open_dialog(walk_, app, main, page, subtabs, button, own_window):
+def open_dialog(walk_, app, main, page, subtabs, button):
     pick_tab(tab_lists(main)[0], page)
     for depth, index in subtabs:
         pick_tab(tab_lists(main)[depth], index)
-    before = {key(w) for w in app.windows()}
+    # A window is told by where it is and its title (a closed one's place may be taken again).
+    before = {(key(w), w.name) for w in app.windows()}
     press(find_one(main, P.ROLE_PUSH_BUTTON, text(button, walk_.lang)))
-    if not own_window:
-        wait_for("the dock of %r" % button, lambda: len(tab_lists(main)) and find_all(
-            main, lambda c: c.getRole() == P.ROLE_TABLE), 10)
-        walk_.check("main window (%s)" % text(button, walk_.lang), main)
+    caption = text(button, walk_.lang)
+
+    def opened():
+        for w in app.windows():
+            if (key(w), w.name) not in before:
+                return w
+        # The traffic dock, docked in the main window: known by its table.
+        if find_all(main, lambda c: c.getRole() == P.ROLE_TABLE and c.name == caption):
+            return main
+        return None
+    window = wait_for("the window of %r" % button, opened, 20)
+    if window is main:
+        walk_.check("main window (%s)" % caption, main)
         return
-    window = app.window(lambda w: key(w) not in before, "the window of %r" % button, 20)
     # Its widgets are there once the first button is.
     wait_for("the widgets of %r" % button, lambda: find_all(window, lambda c: c.getRole() == P.ROLE_PUSH_BUTTON), 10)
     visit_tabs(walk_, "%s (%s)" % (describe(window), text(button, walk_.lang)), window)
@@ -457,9 +466,9 @@ def run_language(procs, program, lang):
         press(find_one(login, P.ROLE_PUSH_BUTTON, text("ok", lang)))
         main = app.window(lambda w: tab_lists(w), "the main window", 30)
         visit_tabs(walk_, "main window", main)
-        for page, subtabs, button, own_window in DIALOGS:
+        for page, subtabs, button in DIALOGS:
             try:
-                open_dialog(walk_, app, main, page, subtabs, button, own_window)
+                open_dialog(walk_, app, main, page, subtabs, button)
             except RuntimeError as e:
                 walk_.findings.append("[%s] %s: %s" % (lang, text(button, lang), e))
     finally:
