@@ -51,7 +51,7 @@ TEXTS = {
 CLOSERS = ["Close", "关闭", "Cancel", "取消", "Cancer"]  # "Cancer": the password dialog's own caption
 
 # The dialogs and windows: (main page, [(tab list depth, tab) to pick first], button). The traffic
-# dock opens floating, a window of its own.
+# list opens floating, a window of its own, or docked in the trends window when that is open.
 DIALOGS = [
     (0, [], "backups"),
     (0, [], "compare"),
@@ -422,13 +422,14 @@ def open_dialog(walk_, app, main, page, subtabs, button):
         for w in app.windows():
             if (key(w), w.name) not in before:
                 return w
-        # The traffic dock, docked in the main window: known by its table.
-        if find_all(main, lambda c: c.getRole() == P.ROLE_TABLE and c.name == caption):
-            return main
+        # The traffic dock docks into the trends window while that is open: known by its table.
+        for w in app.windows():
+            if find_all(w, lambda c: c.getRole() == P.ROLE_TABLE and c.name == caption):
+                return w
         return None
     window = wait_for("the window of %r" % button, opened, 20)
-    if window is main:
-        walk_.check("main window (%s)" % caption, main)
+    if (key(window), window.name) in before:
+        walk_.check("%s (%s)" % (describe(window), caption), window)
         return
     # Its widgets are there once the first button is.
     wait_for("the widgets of %r" % button, lambda: find_all(window, lambda c: c.getRole() == P.ROLE_PUSH_BUTTON), 10)
