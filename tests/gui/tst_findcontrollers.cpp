@@ -119,8 +119,26 @@ private slots:
         for (const QByteArray &req : line.requests())
             QVERIFY2(quint8(req.at(0)) >= 4 && quint8(req.at(0)) <= 12, req.toHex().constData());
 
-        // Made as small as it lets itself be, the dialog still shows every column whole.
+        // Tab goes through the dialog as it reads: the range, Search, the list, Cancel. The range
+        // fields are named by their labels, the list by the dialog's title.
         dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.fromBox()->setFocus();
+        const auto owner = [](QWidget *w) {
+            auto *box = qobject_cast<QAbstractSpinBox *>(w->parentWidget());
+            return box ? static_cast<QWidget *>(box) : w;
+        };
+        QList<QWidget *> order{owner(QApplication::focusWidget())};
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << owner(QApplication::focusWidget());
+        }
+        QCOMPARE(order, (QList<QWidget *>{dialog.fromBox(), dialog.toBox(), dialog.searchButton(), dialog.list(),
+                                          dialog.findChild<QPushButton *>(QStringLiteral("Cancel_Command"))}));
+        QCOMPARE(dialog.list()->accessibleName(), QStringLiteral("查找控制器"));
+
+        // Made as small as it lets itself be, the dialog still shows every column whole.
         dialog.resize(1, 1);
         QTest::qWait(50);
         QTreeWidget *list = dialog.list();
