@@ -26,7 +26,8 @@ if [ "${1:-}" = "--fleet" ]; then
         rm -rf "$WORK"
     }
     trap fleet_cleanup EXIT INT TERM
-    # Simulator N (1..3) takes its commands from the FIFO sim1.in ... and serves one station.
+    # Simulator N (1..3) takes its commands from the FIFO sim1.in ... and serves one station to two
+# clients, the edge node and the program opening it from the fleet view.
     printf 'name,port,station\n' >"$WORK/sites.csv"
     N=0
     for SPEC in north-1:1 north-2:2:asm north-7:7:amf:21; do
@@ -34,7 +35,7 @@ if [ "${1:-}" = "--fleet" ]; then
         NAME=${SPEC%%:*}
         STATION=${SPEC#*:}
         mkfifo "$WORK/sim$N.in"
-        "$BIN/krv740-sim" --tcp 127.0.0.1:0 --no-pty --stations "$STATION" <"$WORK/sim$N.in" >"$WORK/sim$N.out" 2>&1 &
+        "$BIN/krv740-sim" --tcp 127.0.0.1:0 --tcp-clients 2 --no-pty --stations "$STATION" <"$WORK/sim$N.in" >"$WORK/sim$N.out" 2>&1 &
         SIM_PIDS="$SIM_PIDS $!"
         eval "exec $((N + 3))>\"\$WORK/sim\$N.in\""
         for _ in 1 2 3 4 5 6 7 8 9 10; do

@@ -123,7 +123,11 @@ int main(int argc, char **argv)
                                                 "(host default 127.0.0.1; port 0: any free one)."),
                                  QStringLiteral("[HOST:]PORT"));
     const QCommandLineOption noPty(QStringLiteral("no-pty"), QStringLiteral("With --tcp: no pseudo-terminal, TCP only."));
-    p.addOptions({stations, tcp, noPty, station, version, module, config, zeroConfig, delay, wire, fault, every, log, device, noAdvertise, quiet,
+    const QCommandLineOption tcpClients(QStringLiteral("tcp-clients"),
+                                        QStringLiteral("With --tcp: let N clients in at once (1..8, default 1), as a device "
+                                                       "server that lets several hosts share its line."),
+                                        QStringLiteral("N"));
+    p.addOptions({stations, tcp, noPty, tcpClients, station, version, module, config, zeroConfig, delay, wire, fault, every, log, device, noAdvertise, quiet,
                   speed, staticRegs, alarmOpt, mainsFailed});
     p.process(app);
 
@@ -217,6 +221,15 @@ int main(int argc, char **argv)
     if (p.isSet(log))
         line.setLogFile(p.value(log));
 
+    if (p.isSet(tcpClients)) {
+        bool ok = false;
+        const int n = p.value(tcpClients).toInt(&ok);
+        if (!ok || n < 1 || n > 8 || !p.isSet(tcp)) {
+            err << "krv740-sim: --tcp-clients takes 1..8 and needs --tcp\n";
+            return 2;
+        }
+        line.setMaxTcpClients(n);
+    }
     QString error;
     if (p.isSet(tcp) && !line.listenTcp(tcpHost, tcpPort, &error)) {
         err << "krv740-sim: cannot listen on " << p.value(tcp) << ": " << error << "\n";

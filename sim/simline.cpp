@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cerrno>
@@ -54,8 +55,8 @@ SimLine::~SimLine()
 
 void SimLine::hangUp()
 {
-    if (m_client)
-        m_client->abort();
+    for (QTcpSocket *c : std::vector<QTcpSocket *>(m_clients))
+        c->abort();
     delete m_notifier;
     m_notifier = nullptr;
     if (m_fd >= 0)
@@ -168,28 +169,25 @@ QString SimLine::tcpAddress() const
 void SimLine::onTcpConnection()
 {
     while (QTcpSocket *s = m_server->nextPendingConnection()) {
-        if (m_client) {
-            // One master on the line: a second one is told so and closed, not kept waiting.
+        if (int(m_clients.size()) >= m_maxClients) {
+            // As many masters as let in: another one is told so and closed, not kept waiting.
             const QString peer = s->peerAddress().toString();
-            std::fprintf(stderr, "krv740-sim: refused a second client from %s (one client at a time)\n",
-                         qPrintable(peer));
+            std::fprintf(stderr, "krv740-sim: refused a client from %s (%d at a time)\n", qPrintable(peer), m_maxClients);
             s->write("krv740-sim: busy, another client is connected\r\n");
             s->disconnectFromHost();
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             continue;
         }
-        m_client = s;
+        m_clients.push_back(s);
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_inbox.clear();
+        m_tcpInboxes.insert(s, Inbox{});
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
             const QByteArray in = s->readAll();
-            receive(in.constData(), int(in.size()));
+            receive(in.constData(), int(in.size()), s);
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (m_client == s) {
-                m_client = nullptr;
-                m_inbox.clear();
-            }
+            m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), s), m_clients.end());
+            m_tcpInboxes.remove(s);
             s->deleteLater();
         });
     }
@@ -210,33 +208,34 @@ void SimLine::onReadable()
     receive(buf, int(n));
 }
 
-void SimLine::receive(const char *buf, int n)
+void SimLine::receive(const char *buf, int n, QTcpSocket *from)
 {
+    Inbox &in = from ? m_tcpInboxes[from] : m_ptyInbox;
     const qint64 now = nowUs();
     // A pause longer than a few characters ends whatever partial frame was collecting.
-    if (!m_inbox.isEmpty() && now - m_lastByteUs > 20000)
-        m_inbox.clear();
-    if (m_inbox.isEmpty())
-        m_firstByteUs = now;
-    m_lastByteUs = now;
-    m_inbox.append(buf, n);
-    if (m_inbox.size() > 4096)
-        m_inbox = m_inbox.right(8);
-    while (m_inbox.size() >= 8) {
-        const QByteArray frame = m_inbox.left(8);
+    if (!in.bytes.isEmpty() && now - in.lastByteUs > 20000)
+        in.bytes.clear();
+    if (in.bytes.isEmpty())
+        in.firstByteUs = now;
+    in.lastByteUs = now;
+    in.bytes.append(buf, n);
+    if (in.bytes.size() > 4096)
+        in.bytes = in.bytes.right(8);
+    while (in.bytes.size() >= 8) {
+        const QByteArray frame = in.bytes.left(8);
         if (!crc16Matches(frame)) {
-            m_inbox.remove(0, 1); // resynchronise on noise
+            in.bytes.remove(0, 1); // resynchronise on noise
             continue;
         }
-        m_inbox.remove(0, 8);
+        in.bytes.remove(0, 8);
         // On a real line the request's last byte arrives 8 character times after its first.
-        const qint64 end = m_wireTiming ? qMax(now, m_firstByteUs + wireMicros(8)) : now;
-        m_firstByteUs = now;
-        process(frame, end);
+        const qint64 end = m_wireTiming ? qMax(now, in.firstByteUs + wireMicros(8)) : now;
+        in.firstByteUs = now;
+        process(frame, end, from);
     }
 }
 
-void SimLine::process(const QByteArray &request, qint64 requestEndUs)
+void SimLine::process(const QByteArray &request, qint64 requestEndUs, QTcpSocket *from)
 {
     logFrame(true, request);
     const Fault fault = m_faults.next();
@@ -255,17 +254,17 @@ void SimLine::process(const QByteArray &request, qint64 requestEndUs)
         return;
     // With wire timing the controller answers only after the frame silence that ends the request.
     const qint64 silence = m_wireTiming ? frameSilenceMicros() : 0;
-    sendAnswer(answer, requestEndUs + silence + qint64(m_delayMs) * 1000);
+    sendAnswer(answer, requestEndUs + silence + qint64(m_delayMs) * 1000, from);
 }
 
-void SimLine::sendAnswer(QByteArray answer, qint64 startUs)
+void SimLine::sendAnswer(QByteArray answer, qint64 startUs, QTcpSocket *to)
 {
     logFrame(false, answer);
     if (!m_wireTiming) {
         if (startUs <= nowUs()) {
-            writeRaw(answer);
+            writeTo(answer, to != nullptr, to);
         } else {
-            m_outbox.push_back({startUs, answer});
+            m_outbox.push_back({startUs, answer, to != nullptr, to});
             flushDue();
         }
         return;
@@ -276,7 +275,7 @@ void SimLine::sendAnswer(QByteArray answer, qint64 startUs)
         startUs = qMax(startUs, m_outbox.back().dueUs);
     for (int i = 0; i < answer.size(); i += 8) {
         const int len = qMin(8, int(answer.size()) - i);
-        m_outbox.push_back({startUs + wireMicros(i + len), answer.mid(i, len)});
+        m_outbox.push_back({startUs + wireMicros(i + len), answer.mid(i, len), to != nullptr, to});
     }
     flushDue();
 }
@@ -284,23 +283,38 @@ void SimLine::sendAnswer(QByteArray answer, qint64 startUs)
 void SimLine::flushDue()
 {
     const qint64 now = nowUs();
-    QByteArray out;
     while (!m_outbox.empty() && m_outbox.front().dueUs <= now + 200) {
-        out += m_outbox.front().bytes;
-        m_outbox.pop_front();
+        // The due bytes for one receiver at a time.
+        const bool toClient = m_outbox.front().toClient;
+        const QPointer<QTcpSocket> client = m_outbox.front().client;
+        QByteArray out;
+        while (!m_outbox.empty() && m_outbox.front().dueUs <= now + 200 && m_outbox.front().toClient == toClient
+               && m_outbox.front().client == client) {
+            out += m_outbox.front().bytes;
+            m_outbox.pop_front();
+        }
+        writeTo(out, toClient, client);
     }
-    if (!out.isEmpty())
-        writeRaw(out);
     if (!m_outbox.empty()) {
         const qint64 waitUs = m_outbox.front().dueUs - nowUs();
         m_sendTimer.start(int(qMax<qint64>(0, waitUs / 1000)));
     }
 }
 
+void SimLine::writeTo(const QByteArray &bytes, bool toClient, QTcpSocket *client)
+{
+    if (!toClient) {
+        writeRaw(bytes);
+        return;
+    }
+    if (client) // gone meanwhile: the answer is lost as on a real line
+        client->write(bytes);
+}
+
 void SimLine::writeRaw(const QByteArray &bytes)
 {
-    if (m_client)
-        m_client->write(bytes);
+    for (QTcpSocket *c : m_clients)
+        c->write(bytes);
     if (m_fd < 0)
         return;
     qint64 off = 0;

@@ -7,7 +7,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <deque>
 #include <memory>
@@ -42,8 +44,11 @@ public:
     bool openDevice(const QString &path, QString *error = nullptr);
     QString devicePath() const { return m_path; }
     // Listens for one TCP client at a time on `host` (an address) and `port` (0: any free one).
-    // A second client is told it is refused in one line of text and closed.
+    // A client beyond the number let in is told it is refused in one line of text and closed.
     bool listenTcp(const QString &host, quint16 port, QString *error = nullptr);
+    // Clients let in at once (1 by default), as a device server that lets several hosts share
+    // its line: each request is answered to the client that sent it.
+    void setMaxTcpClients(int n) { m_maxClients = qMax(1, n); }
     // tcp://HOST:PORT of the listening socket; empty when not listening.
     QString tcpAddress() const;
     // Another controller on the same line (not owned).
@@ -85,30 +90,39 @@ signals:
 
 private:
     void onReadable();
-    void receive(const char *bytes, int n);
+    struct Inbox {
+        QByteArray bytes;
+        qint64 firstByteUs = -1;
+        qint64 lastByteUs = -1;
+    };
+    // `from`: the TCP client the bytes came from, null for the serial side.
+    void receive(const char *bytes, int n, QTcpSocket *from = nullptr);
     void onTcpConnection();
-    void process(const QByteArray &request, qint64 requestEndUs);
-    void sendAnswer(QByteArray answer, qint64 startUs);
+    void process(const QByteArray &request, qint64 requestEndUs, QTcpSocket *from);
+    void sendAnswer(QByteArray answer, qint64 startUs, QTcpSocket *to);
     void flushDue();
     void writeRaw(const QByteArray &bytes);
+    void writeTo(const QByteArray &bytes, bool toClient, QTcpSocket *client);
     void logFrame(bool received, const QByteArray &bytes);
     qint64 nowUs() const { return m_clock.nsecsElapsed() / 1000; }
 
     std::vector<SimController *> m_controllers;
     QTcpServer *m_server = nullptr;
-    QTcpSocket *m_client = nullptr;
+    std::vector<QTcpSocket *> m_clients;
+    int m_maxClients = 1;
+    QHash<QTcpSocket *, Inbox> m_tcpInboxes;
     int m_fd = -1;
     int m_slaveFd = -1; // kept open so the master never reads EIO while no one is attached
     QString m_path;
     QSocketNotifier *m_notifier = nullptr;
     QElapsedTimer m_clock;
-    QByteArray m_inbox;
-    qint64 m_firstByteUs = -1;
-    qint64 m_lastByteUs = -1;
+    Inbox m_ptyInbox;
 
     struct Scheduled {
         qint64 dueUs;
         QByteArray bytes;
+        bool toClient = false; // to `client`, else to the serial side
+        QPointer<QTcpSocket> client;
     };
     std::deque<Scheduled> m_outbox;
     QTimer m_sendTimer;

@@ -306,6 +306,34 @@ private slots:
         const Result t = read(third, 1, 50, 1);
         QVERIFY2(t.r.ok(), qPrintable(t.r.diagnosis()));
     }
+
+    // A server that lets two hosts share its line: each one's requests, sent at the same time,
+    // answered to it alone; a third is refused.
+    void sharedLineAnswersEachClient()
+    {
+        TcpSim sim;
+        QVERIFY(sim.ok);
+        sim.line.setMaxTcpClients(2);
+        sim.controller.setVersion(21);
+        ModbusLink a, b, c;
+        QCOMPARE(a.open(sim.line.tcpAddress()), ModbusLink::OpenResult::Ok);
+        QCOMPARE(b.open(sim.line.tcpAddress()), ModbusLink::OpenResult::Ok);
+        Result ra, rb;
+        for (int i = 0; i < 5; ++i) {
+            ra = {};
+            rb = {};
+            // Answers of different lengths: one taken by the other client would fail.
+            a.Read(1, Func::ReadHolding, 50, 1, readResponseLength(1), [&](const LinkResult &r) { ra = {true, r}; });
+            b.Read(1, Func::ReadHolding, 0, 2, readResponseLength(2), [&](const LinkResult &r) { rb = {true, r}; });
+            QVERIFY(waitFor([&] { return ra.finished && rb.finished; }, 10000));
+            QVERIFY2(ra.r.ok(), qPrintable(ra.r.diagnosis()));
+            QVERIFY2(rb.r.ok(), qPrintable(rb.r.diagnosis()));
+            QCOMPARE(a.reg(0), quint16(21));
+        }
+        QCOMPARE(c.open(sim.line.tcpAddress()), ModbusLink::OpenResult::Ok);
+        const Result rc = read(c, 1, 50, 1);
+        QCOMPARE(rc.r.error, LinkError::PortLost);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTcpTransport)

@@ -161,6 +161,13 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &FleetWindow::updateStatus);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &FleetWindow::updateStatus);
+    // The columns fitted to the first rows (the last seen time whole); the user's widths after.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_model->rowCount() > 0 && !m_fitted) {
+            m_fitted = true;
+            m_table->resizeColumnsToContents();
+        }
+    });
     updateStatus();
 }
 

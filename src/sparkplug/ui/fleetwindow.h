@@ -58,6 +58,7 @@ private:
     QLabel *m_status;
     std::unique_ptr<MqttClient> m_client;
     QString m_connection; // the last message of the connection
+    bool m_fitted = false;
 };
 
 } // namespace krv::sparkplug
