@@ -9,6 +9,7 @@ inline constexpr BiText ViewButton{"Modified (%1)", "已修改 (%1)"};
 inline constexpr BiText ViewButtonTip{"Parameters that differ from the factory defaults or from the last read "
                                       "(Ctrl+M); press again for the pages",
                                       "与出厂默认值或上次读取不同的参数 (Ctrl+M)；再按一次回到参数页"};
+inline constexpr BiText ListName{"Modified parameters", "已修改的参数"}; // for a screen reader
 inline constexpr BiText ColumnParameter{"Parameter", "参数"};
 inline constexpr BiText ColumnKey{"Key", "键"};
 inline constexpr BiText ColumnCurrent{"Current", "当前值"};

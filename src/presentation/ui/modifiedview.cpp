@@ -72,6 +72,7 @@ void ModifiedView::setLanguage(Language lang)
 
 void ModifiedView::applyCaptions()
 {
+    m_table->setAccessibleName(ListName.text(m_lang));
     m_table->setHeaderLabels({ColumnParameter.text(m_lang), ColumnCurrent.text(m_lang), ColumnFactory.text(m_lang),
                               ColumnLastRead.text(m_lang), ColumnKey.text(m_lang)});
 }
