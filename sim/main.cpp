@@ -218,8 +218,13 @@ int main(int argc, char **argv)
         }
         line.setFaultEvery(Fault(f), qMax(1, p.value(every).toInt()));
     }
-    if (p.isSet(log))
-        line.setLogFile(p.value(log));
+    if (p.isSet(log)) {
+        QString why;
+        if (!line.setLogFile(p.value(log), &why)) {
+            err << "krv740-sim: cannot log to " << p.value(log) << ": " << why << "\n";
+            return 1;
+        }
+    }
 
     if (p.isSet(tcpClients)) {
         bool ok = false;

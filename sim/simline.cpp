@@ -2,6 +2,7 @@
 #include "simcontroller.h"
 #include "simcrc.h"
 
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -104,11 +105,34 @@ bool SimLine::openDevice(const QString &path, QString *error)
     return true;
 }
 
-void SimLine::setLogFile(const QString &path)
+bool SimLine::setLogFile(const QString &path, QString *error)
 {
-    m_logFile = std::make_unique<QFile>(path);
-    if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        m_logFile.reset();
+    m_logFile.reset();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("not a regular file");
+        return false;
+    }
+    auto f = std::make_unique<QFile>(path);
+    if (!f->open(QIODevice::ReadWrite | QIODevice::Append)) {
+        if (error)
+            *error = f->errorString();
+        return false;
+    }
+    char last = '\n';
+    if (f->size() > 0 && (!f->seek(f->size() - 1) || !f->getChar(&last))) {
+        if (error)
+            *error = f->errorString();
+        return false;
+    }
+    if (last != '\n' && (f->write("\n") != 1 || !f->flush())) {
+        if (error)
+            *error = f->errorString();
+        return false;
+    }
+    m_logFile = std::move(f);
+    return true;
 }
 
 QList<QByteArray> SimLine::requests() const
@@ -129,9 +153,12 @@ void SimLine::logFrame(bool received, const QByteArray &bytes)
             m_log.erase(m_log.begin(), m_log.begin() + 50000);
     }
     if (m_logFile) {
-        QTextStream ts(m_logFile.get());
-        ts << f.ms << (received ? " RX " : " TX ") << bytes.toHex(' ') << '\n';
-        ts.flush();
+        const QByteArray line = QByteArray::number(f.ms) + (received ? " RX " : " TX ") + bytes.toHex(' ') + '\n';
+        if (m_logFile->write(line) != line.size() || !m_logFile->flush()) {
+            std::fprintf(stderr, "krv740-sim: the log %s cannot be written (%s); logging stopped\n",
+                         qPrintable(m_logFile->fileName()), qPrintable(m_logFile->errorString()));
+            m_logFile.reset();
+        }
     }
     emit frameLogged(f);
 }

@@ -67,7 +67,11 @@ public:
     void setSilent(bool on) { m_faults.silent = on; }
     bool silent() const { return m_faults.silent; }
 
-    void setLogFile(const QString &path);
+    // Logs every frame to `path`, never emptying it: an existing file is appended to (a cut-off
+    // last line ended first); a target that is not a regular file (a FIFO, a device, a folder)
+    // is refused before it is opened. False with the reason. A write that fails stops the log
+    // with a message on standard error.
+    bool setLogFile(const QString &path, QString *error = nullptr);
     // Whether the frames are kept in memory for log() and requests() (tests read them; the
     // program switches it off, so that its memory stays flat however long it serves).
     void setKeepFrames(bool keep) { m_keepFrames = keep; if (!keep) m_log = {}; }

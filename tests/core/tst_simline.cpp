@@ -6,7 +6,9 @@
 
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace krv;
 using namespace krv::sim;
@@ -17,6 +19,7 @@ class TstSimLine : public QObject
 private slots:
     void badRequests_data();
     void badRequests();
+    void logNeverEmptiesAFile();
 };
 
 void TstSimLine::badRequests_data()
@@ -68,6 +71,44 @@ void TstSimLine::badRequests()
     QCOMPARE(got.size(), 7 * (answers + 1));
     for (int i = 0; i <= answers; ++i)
         QCOMPARE(got.mid(7 * i, 3), QByteArray::fromHex("010302"));
+}
+
+// --log appends to what a file holds (ending a cut-off last line first) and refuses a target
+// that is not a regular file.
+void TstSimLine::logNeverEmptiesAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frames.log"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old line\ncut off");
+    }
+    SimController controller(SimOptions{1, 20, false});
+    SimLine line(&controller);
+    QString error;
+    QVERIFY2(line.setLogFile(path, &error), qPrintable(error));
+    QVERIFY2(line.openPty(&error), qPrintable(error));
+    QSerialPort master;
+    master.setPortName(line.devicePath());
+    QVERIFY(master.open(QIODevice::ReadWrite));
+    master.write(*readRequest(1, 3, 50, 1));
+    QByteArray got;
+    QTRY_VERIFY_WITH_TIMEOUT((got += master.readAll()).size() >= 7, 3000);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 5); // two old, request, answer, and the empty rest after the last newline
+    QCOMPARE(lines[0], QByteArray("old line"));
+    QCOMPARE(lines[1], QByteArray("cut off"));
+    QVERIFY2(lines[2].endsWith(" RX 01 03 00 32 00 01 25 c5"), lines[2].constData());
+    QVERIFY2(lines[3].contains(" TX 01 03 02 00 14"), lines[3].constData());
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!line.setLogFile(fifo, &error));
+    QCOMPARE(error, QStringLiteral("not a regular file"));
+    QVERIFY(!line.setLogFile(dir.path(), &error));
 }
 
 QTEST_GUILESS_MAIN(TstSimLine)
