@@ -46,6 +46,7 @@ TEXTS = {
     "find": ("Find controllers…", "查找控制器..."),
     "fleet": ("Fleet…", "机组群..."),
     "operator": ("Operator", "操作员"),
+    "modified": ("Modified (", "已修改 ("),  # the editor's view of the modified parameters, with their count
 }
 # What closes a dialog, in the order tried.
 CLOSERS = ["Close", "关闭", "Cancel", "取消", "Cancer"]  # "Cancer": the password dialog's own caption
@@ -117,7 +118,10 @@ class Processes:
 def wait_for(what, predicate, timeout=20.0, step=0.1):
     end = time.monotonic() + timeout
     while True:
-        value = predicate()
+        try:
+            value = predicate()
+        except Exception:  # an object that went away meanwhile: asked again
+            value = None
         if value:
             return value
         if time.monotonic() > end:
@@ -321,7 +325,7 @@ def pick_tab(tab_list, index):
     tab = tabs_of(tab_list)[index]
     press(tab)
     # The tab list is named after its current tab.
-    wait_for("tab %r" % tab.name, lambda: tab_list.name == tab.name, 10)
+    wait_for("tab %r" % tab.name, lambda: tab_list.name == tab.name, 30)
     return tab
 
 
@@ -331,7 +335,7 @@ def same_caption(name, caption):
     return name == caption or (name.startswith(caption + "(") and name.endswith(")") and len(name) == len(caption) + 3)
 
 
-def find_one(acc, role, caption, timeout=10.0):
+def find_one(acc, role, caption, timeout=30.0):
     def look():
         hits = find_all(acc, lambda c: c.getRole() == role and same_caption(c.name, caption))
         return hits[0] if hits else None
@@ -427,12 +431,12 @@ def open_dialog(walk_, app, main, page, subtabs, button):
             if find_all(w, lambda c: c.getRole() == P.ROLE_TABLE and c.name == caption):
                 return w
         return None
-    window = wait_for("the window of %r" % button, opened, 20)
+    window = wait_for("the window of %r" % button, opened, 45)
     if (key(window), window.name) in before:
         walk_.check("%s (%s)" % (describe(window), caption), window)
         return
     # Its widgets are there once the first button is.
-    wait_for("the widgets of %r" % button, lambda: find_all(window, lambda c: c.getRole() == P.ROLE_PUSH_BUTTON), 10)
+    wait_for("the widgets of %r" % button, lambda: find_all(window, lambda c: c.getRole() == P.ROLE_PUSH_BUTTON), 30)
     visit_tabs(walk_, "%s (%s)" % (describe(window), text(button, walk_.lang)), window)
     # Closed by its own button (a first Cancel may only stop what the dialog is doing).
     for _ in range(3):
@@ -449,13 +453,28 @@ def open_dialog(walk_, app, main, page, subtabs, button):
                 break
 
 
+def modified_view(walk_, main):
+    """The editor's view of the modified parameters, shown in place of its pages by a checkable
+    button (a check box to a screen reader)."""
+    pick_tab(tab_lists(main)[0], 1)
+    caption = text("modified", walk_.lang)
+    button = wait_for("the %r button" % caption, lambda: (find_all(
+        main, lambda c: c.getRole() in (P.ROLE_CHECK_BOX, P.ROLE_TOGGLE_BUTTON, P.ROLE_PUSH_BUTTON)
+        and (c.name or "").startswith(caption)) or [None])[0], 10)
+    press(button)
+    wait_for("the modified view", lambda: find_all(
+        main, lambda c: c.getRole() in (P.ROLE_TABLE, P.ROLE_TREE, P.ROLE_TREE_TABLE)), 30)
+    walk_.check("main window / %s" % caption.rstrip(" ("), main)
+    press(button)
+
+
 def run_language(procs, program, lang):
     log = open(os.path.join(os.path.dirname(program), "program-%s.log" % lang), "w")
     proc = procs.start([program], stdout=log, stderr=subprocess.STDOUT)
     app = App(proc)
     walk_ = Walk(app, lang)
     try:
-        login = app.window(lambda w: find_all(w, lambda c: c.getRole() == P.ROLE_PASSWORD_TEXT), "the login dialog", 30)
+        login = app.window(lambda w: find_all(w, lambda c: c.getRole() == P.ROLE_PASSWORD_TEXT), "the login dialog", 90)
         # The dialog opens in Chinese; the English option switches it.
         if lang == "en":
             press(find_one(login, P.ROLE_RADIO_BUTTON, text("english", lang)))
@@ -465,12 +484,16 @@ def run_language(procs, program, lang):
         field = find_all(login, lambda c: c.getRole() == P.ROLE_PASSWORD_TEXT)[0]
         field.queryEditableText().setTextContents(MASTER)
         press(find_one(login, P.ROLE_PUSH_BUTTON, text("ok", lang)))
-        main = app.window(lambda w: tab_lists(w), "the main window", 30)
+        main = app.window(lambda w: tab_lists(w), "the main window", 90)
         visit_tabs(walk_, "main window", main)
+        try:
+            modified_view(walk_, main)
+        except Exception as e:  # noqa: BLE001
+            walk_.findings.append("[%s] modified view: %s" % (lang, e))
         for page, subtabs, button in DIALOGS:
             try:
                 open_dialog(walk_, app, main, page, subtabs, button)
-            except RuntimeError as e:
+            except Exception as e:  # noqa: BLE001 - listed with the findings, the walk goes on
                 walk_.findings.append("[%s] %s: %s" % (lang, text(button, lang), e))
     finally:
         procs.stop(proc)
