@@ -32,7 +32,12 @@ LiveDataBar::LiveDataBar(LiveData &data, HistoryStore *history, Language lang, Q
     connect(button("Trends_Command", livetext::Trends), &QPushButton::clicked, this, [this] { openTrends(); });
     m_record = button("Record_Command", livetext::Record);
     m_record->setCheckable(true);
-    connect(m_record, &QPushButton::clicked, this, [this](bool on) { setRecording(on); });
+    // Toggled rather than clicked: a screen reader's toggle action turns it without a click. The
+    // button follows the recording, which then already is as the button says.
+    connect(m_record, &QPushButton::toggled, this, [this](bool on) {
+        if (on != m_data.recording())
+            setRecording(on);
+    });
     connect(button("History_Command", livetext::History), &QPushButton::clicked, this, [this] { openHistory(); });
     connect(button("Traffic_Command", livetext::Traffic), &QPushButton::clicked, this, [this] { openTraffic(); });
     connect(&m_data, &LiveData::recordingChanged, this, &LiveDataBar::syncRecordButton);
