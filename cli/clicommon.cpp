@@ -50,7 +50,7 @@ QString compareLine(const CompareRow &r)
 
 void Context::linkFailure(const ModbusLink &link)
 {
-    const QString why = link.lastResult().diagnosis(lang == Language::Chinese);
+    const QString why = link.lastResult().diagnosis(lang);
     if (!why.isEmpty())
         err << "krv740ctl: " << why << "\n";
 }
@@ -120,7 +120,7 @@ std::unique_ptr<ControllerSession> Context::openSession()
         return nullptr;
     }
     if (r == ModbusLink::OpenResult::PermissionDenied) {
-        err << "krv740ctl: " << session->link().openResult().diagnosis(lang == Language::Chinese) << "\n";
+        err << "krv740ctl: " << session->link().openResult().diagnosis(lang) << "\n";
         return nullptr;
     }
     if (r != OpenStatus::Ok) {
@@ -226,7 +226,7 @@ QList<QCommandLineOption> globalOptions()
         {QStringLiteral("connect-timeout"),
          QStringLiteral("Milliseconds to wait for a tcp:// connection (default 3000)."), QStringLiteral("MS")},
         {QStringLiteral("station"), QStringLiteral("Station address 1..254 (default 1)."), QStringLiteral("N")},
-        {QStringLiteral("lang"), QStringLiteral("Language of captions and texts: en or zh (default en)."), QStringLiteral("en|zh")},
+        {QStringLiteral("lang"), QStringLiteral("Language of captions and texts: en, zh or any other language the program has a translation of (default en)."), QStringLiteral("code")},
         {QStringLiteral("json"), QStringLiteral("Print JSON instead of text.")},
         {QStringLiteral("trace"), QStringLiteral("Print every frame on the line to standard error.")},
     };
@@ -263,7 +263,7 @@ bool Context::readConfigRegisters(const QString &path, QVector<int> *registers)
         return false;
     const configfile::LoadResult file = configfile::parse(text, cfg::CurveVersion);
     if (file.status != configfile::LoadStatus::Loaded) {
-        err << "krv740ctl: " << pick(lang, "%1 is not a configuration file", "%1 不是配置文件").arg(path) << "\n";
+        err << "krv740ctl: " << pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 is not a configuration file")).arg(path) << "\n";
         return false;
     }
     *registers = imageRegisters(file.image);
@@ -290,7 +290,7 @@ bool readController(Context &ctx, QVector<int> *registers, int *version)
     ctx.waitUntil([&] { return finished; });
     if (!ok) {
         ctx.err << "krv740ctl: "
-                << pick(ctx.lang, "cannot read the configuration from station %1 on %2", "无法从 %2 上的站 %1 读取配置")
+                << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "cannot read the configuration from station %1 on %2"))
                        .arg(ctx.station)
                        .arg(controller->link().device())
                 << "\n";
@@ -380,11 +380,16 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, con
     }
     if (p.isSet(QStringLiteral("lang"))) {
         const QString v = p.value(QStringLiteral("lang"));
-        if (v != QLatin1String("en") && v != QLatin1String("zh")) {
-            err << "krv740ctl: --lang takes en or zh\n";
+        const std::optional<Language> lang = Language::fromCode(v);
+        if (!lang) {
+            QStringList codes;
+            for (Language l : Language::available())
+                codes << l.code();
+            err << "krv740ctl: --lang takes en or zh, or another translated language (" << codes.join(QStringLiteral(", "))
+                << ")\n";
             return 2;
         }
-        ctx.lang = v == QLatin1String("zh") ? Language::Chinese : Language::English;
+        ctx.lang = *lang;
     }
     ctx.json = p.isSet(QStringLiteral("json"));
     ctx.trace = p.isSet(QStringLiteral("trace"));

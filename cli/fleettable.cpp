@@ -20,7 +20,7 @@ bool loadInventory(Context &ctx, Inventory *inv)
 {
     QString path;
     if (!ctx.takeOption(QStringLiteral("inventory"), &path)) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "needs --inventory FILE.csv", "需要 --inventory FILE.csv") << "\n";
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "needs --inventory FILE.csv")) << "\n";
         return false;
     }
     QByteArray text;
@@ -53,7 +53,7 @@ std::vector<FleetRow> runFleet(Context &ctx, const Inventory &inv, const FleetHa
     reader.start();
     ctx.waitUntil([&] { return finished; });
 
-    const QString failed = pick(ctx.lang, "FAILED: ", "失败：");
+    const QString failed = pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "FAILED: "));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const SiteRead &s = reader.results()[i];
         FleetRow &row = rows[i];
@@ -82,7 +82,7 @@ int printFleet(Context &ctx, const std::vector<FleetRow> &rows, const BiText &su
     int failed = 0;
     QJsonArray list;
     if (!ctx.json)
-        ctx.out << pick(ctx.lang, "name\tmodule\tversion\tresult\ttime", "名称\t模块\t版本\t结果\t用时") << "\n";
+        ctx.out << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "name\tmodule\tversion\tresult\ttime")) << "\n";
     for (const FleetRow &r : rows) {
         failed += r.ok ? 0 : 1;
         if (ctx.json) {
@@ -103,7 +103,7 @@ int printFleet(Context &ctx, const std::vector<FleetRow> &rows, const BiText &su
         const QString dash = QStringLiteral("-");
         ctx.out << (r.site.name.isEmpty() ? dash : r.site.name) << "\t" << (r.module.isEmpty() ? dash : r.module) << "\t"
                 << (r.module.isEmpty() ? dash : QString::number(r.version)) << "\t" << r.result << "\t"
-                << pick(ctx.lang, "%1 s", "%1 秒").arg(seconds(r.ms)) << "\n";
+                << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "%1 s")).arg(seconds(r.ms)) << "\n";
     }
     if (ctx.json)
         ctx.printJson({{QStringLiteral("sites"), list}, {QStringLiteral("failed"), failed}, {QStringLiteral("ms"), ms}});

@@ -15,12 +15,11 @@ int backupVerb(Context &ctx)
 {
     QString dir;
     if (!ctx.takeOption(QStringLiteral("-o"), &dir) && !ctx.takeOption(QStringLiteral("--output"), &dir)) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "backup needs -o DIR", "backup 需要 -o DIR") << "\n";
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "backup needs -o DIR")) << "\n";
         return 2;
     }
     if (!ctx.args.isEmpty()) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "backup takes no file; the controllers come from --inventory",
-                                         "backup 不接受文件参数；控制器来自 --inventory")
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "backup takes no file; the controllers come from --inventory"))
                 << "\n";
         return 2;
     }
@@ -28,7 +27,7 @@ int backupVerb(Context &ctx)
     if (!loadInventory(ctx, &inv))
         return 2;
     if (!QDir().mkpath(dir)) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "cannot create the folder %1", "无法创建文件夹 %1").arg(dir) << "\n";
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "cannot create the folder %1")).arg(dir) << "\n";
         return 2;
     }
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -40,21 +39,20 @@ int backupVerb(Context &ctx)
         row.extra.insert(QStringLiteral("file"), path);
         switch (saved.status) {
         case configfile::SaveStatus::Saved:
-            row.result = pick(ctx.lang, "saved %1", "已保存 %1").arg(file);
+            row.result = pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "saved %1")).arg(file);
             return;
         case configfile::SaveStatus::CannotWrite:
             row.result = safefile::message(saved.file, path, ctx.lang);
             break;
         default:
-            row.result = pick(ctx.lang, "register %1 cannot be written to a configuration file",
-                              "寄存器 %1 无法写入配置文件")
+            row.result = pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "register %1 cannot be written to a configuration file"))
                              .arg(saved.k);
             break;
         }
         row.ok = false;
         row.extra.remove(QStringLiteral("file"));
     });
-    const int failed = printFleet(ctx, rows, {"%1 of %2 controllers saved, %3 failed (%4 s)", "%2 个控制器中 %1 个已保存，%3 个失败（%4 秒）"},
+    const int failed = printFleet(ctx, rows, {QT_TRANSLATE_NOOP("krv740", "%1 of %2 controllers saved, %3 failed (%4 s)")},
                                   (ctx.clock()->nowUs() - startUs) / 1000);
     return failed ? 1 : 0;
 }

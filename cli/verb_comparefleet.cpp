@@ -18,7 +18,7 @@ namespace {
 int compareFleetVerb(Context &ctx)
 {
     if (ctx.args.size() != 1) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "compare-fleet needs one REFERENCE.Krv", "compare-fleet 需要一个参考文件 REFERENCE.Krv")
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "compare-fleet needs one REFERENCE.Krv"))
                 << "\n";
         return 2;
     }
@@ -52,13 +52,13 @@ int compareFleetVerb(Context &ctx)
                                     {QStringLiteral("unit"), r.unit}});
         }
         row.extra.insert(QStringLiteral("differences"), list);
-        row.result = diff.isEmpty() ? pick(ctx.lang, "as the reference", "与参考相同")
-                                    : pick(ctx.lang, "%1 of %2 parameters differ", "%2 个参数中 %1 个不同")
+        row.result = diff.isEmpty() ? pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "as the reference"))
+                                    : pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "%1 of %2 parameters differ"))
                                           .arg(diff.size())
                                           .arg(compared.size());
     });
     const int failed = printFleet(ctx, rows,
-                                  {"%1 of %2 controllers compared, %3 failed (%4 s)", "%2 个控制器中 %1 个已比较，%3 个失败（%4 秒）"},
+                                  {QT_TRANSLATE_NOOP("krv740", "%1 of %2 controllers compared, %3 failed (%4 s)")},
                                   (ctx.clock()->nowUs() - startUs) / 1000);
     bool anyDiffers = false;
     for (const FleetRow &row : rows) {
@@ -69,7 +69,7 @@ int compareFleetVerb(Context &ctx)
         if (ctx.json)
             continue;
         ctx.out << "\n"
-                << pick(ctx.lang, "%1 (station %2 on %3) differs from %4:", "%1（%3 上的站 %2）与 %4 不同：")
+                << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "%1 (station %2 on %3) differs from %4:"))
                        .arg(row.site.name)
                        .arg(row.site.station)
                        .arg(row.site.port, refName)

@@ -17,7 +17,7 @@ int getVerb(Context &ctx)
     const bool fromController = !ctx.port.isEmpty();
     QStringList keys = ctx.args;
     if (!fromController && keys.isEmpty()) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "get needs FILE.Krv or --port", "get 需要 FILE.Krv 或 --port") << "\n";
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "get needs FILE.Krv or --port")) << "\n";
         return 2;
     }
     const QString path = fromController ? QString() : keys.takeFirst();

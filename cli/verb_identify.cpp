@@ -26,16 +26,16 @@ int identify(Context &ctx)
     ctx.waitUntil([&] { return finished; });
     if (!r.identified) {
         if (link.lastResult().error == LinkError::BadCrc)
-            ctx.err << "krv740ctl: " << pick(ctx.lang, "the controller's answer has a bad CRC", "控制器的应答 CRC 错误") << "\n";
+            ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "the controller's answer has a bad CRC")) << "\n";
         else
             ctx.err << "krv740ctl: "
-                    << pick(ctx.lang, "no answer from station %1 on %2", "站号 %1 在 %2 上无应答").arg(ctx.station).arg(link.device())
+                    << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "no answer from station %1 on %2")).arg(ctx.station).arg(link.device())
                     << "\n";
         ctx.linkFailure(link);
         return 1;
     }
     if (!r.versionRead) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "the controller did not answer the version read", "控制器未应答版本读取")
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "the controller did not answer the version read"))
                 << "\n";
         ctx.linkFailure(link);
         return 1;

@@ -108,8 +108,7 @@ int monitor(Context &ctx)
                 ctx.out.flush();
                 if (ctx.out.status() != QTextStream::Ok) {
                     ctx.err << "krv740ctl: "
-                            << pick(ctx.lang, "standard output cannot be written; the recording stopped",
-                                    "无法写入标准输出，记录已停止")
+                            << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "standard output cannot be written; the recording stopped"))
                             << "\n";
                     lost = finished = true;
                     return;
@@ -129,7 +128,7 @@ int monitor(Context &ctx)
             if (!cycleFailure)
                 o[QStringLiteral("link_error")] = QJsonObject{
                     {QStringLiteral("kind"), LinkResult::kindName(cycleFailure.error)},
-                    {QStringLiteral("diagnosis"), cycleFailure.diagnosis(ctx.lang == Language::Chinese)}};
+                    {QStringLiteral("diagnosis"), cycleFailure.diagnosis(ctx.lang)}};
             if (liveOk) {
                 QJsonObject r;
                 for (int i = 0; i < ValueReadoutCount; ++i)
@@ -142,15 +141,15 @@ int monitor(Context &ctx)
                     o[QLatin1String(l.key)] = QJsonArray::fromStringList(cycle.status().list(l.list));
             ctx.out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
         } else {
-            ctx.out << pick(ctx.lang, "cycle %1", "周期 %1").arg(printed);
+            ctx.out << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "cycle %1")).arg(printed);
             if (reidentification)
-                ctx.out << pick(ctx.lang, " (identification)", "（识别）");
+                ctx.out << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", " (identification)"));
             if (session->linkLost())
-                ctx.out << pick(ctx.lang, " link lost", " 通讯中断");
+                ctx.out << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", " link lost"));
             ctx.out << "\n";
             // What went wrong in this cycle, whatever it was: time-out, bad CRC, exception...
             if (!cycleFailure)
-                ctx.out << pick(ctx.lang, "  link: %1", "  通讯：%1").arg(cycleFailure.diagnosis(ctx.lang == Language::Chinese))
+                ctx.out << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "  link: %1")).arg(cycleFailure.diagnosis(ctx.lang))
                         << "\n";
             if (liveOk) {
                 for (int i = 0; i < ValueReadoutCount; ++i)
@@ -170,10 +169,9 @@ int monitor(Context &ctx)
     session->identifyForPolling([&](const Identification &r) {
         if (!r.identified)
             ctx.err << "krv740ctl: "
-                    << pick(ctx.lang, "the identification of station %1 failed: %2; retrying every cycle",
-                            "站号 %1 识别失败：%2；每个周期重试")
+                    << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "the identification of station %1 failed: %2; retrying every cycle"))
                            .arg(ctx.station)
-                           .arg(session->link().lastResult().diagnosis(ctx.lang == Language::Chinese))
+                           .arg(session->link().lastResult().diagnosis(ctx.lang))
                     << "\n";
         cycle.Sample_Timer().start();
         cycle.tick();

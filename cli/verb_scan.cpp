@@ -36,7 +36,6 @@ int scan(Context &ctx)
     auto session = ctx.openSession();
     if (!session)
         return 1;
-    const bool zh = ctx.lang == Language::Chinese;
     StationScanner scanner(&session->link());
     bool finished = false;
     QObject::connect(&scanner, &StationScanner::finished, [&] { finished = true; });
@@ -48,13 +47,13 @@ int scan(Context &ctx)
         });
         // A wrong answer is told as it comes, with what was wrong: something is at that station
         // (or the line is in trouble), and the scan cannot say what.
-        QObject::connect(&scanner, &StationScanner::stationFaulty, [&ctx, zh](const FaultyStation &s) {
+        QObject::connect(&scanner, &StationScanner::stationFaulty, [&ctx](const FaultyStation &s) {
             ctx.out.flush();
             ctx.err << "krv740ctl: "
-                    << (s.answered() ? pick(ctx.lang, "station %1 answered wrongly: %2", "站号 %1 应答有误：%2")
-                                     : pick(ctx.lang, "station %1 could not be asked: %2", "站号 %1 无法询问：%2"))
+                    << (s.answered() ? pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "station %1 answered wrongly: %2"))
+                                     : pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "station %1 could not be asked: %2")))
                            .arg(s.station)
-                           .arg(s.fault.diagnosis(zh))
+                           .arg(s.fault.diagnosis(ctx.lang))
                     << "\n";
             ctx.err.flush();
         });
@@ -65,7 +64,7 @@ int scan(Context &ctx)
     ctx.waitUntil([&] { return finished; });
     const qint64 ms = (session->clock()->nowUs() - startUs) / 1000;
     if (!scanner.failure().ok()) {
-        ctx.err << "krv740ctl: " << pick(ctx.lang, "scan stopped: %1", "扫描中止：%1").arg(scanner.failure().diagnosis(zh))
+        ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "scan stopped: %1")).arg(scanner.failure().diagnosis(ctx.lang))
                 << "\n";
         return 1;
     }
@@ -81,7 +80,7 @@ int scan(Context &ctx)
             wrong.append(QJsonObject{{QStringLiteral("station"), s.station},
                                      {QStringLiteral("link_error"),
                                       QJsonObject{{QStringLiteral("kind"), LinkResult::kindName(s.fault.error)},
-                                                  {QStringLiteral("diagnosis"), s.fault.diagnosis(zh)}}}});
+                                                  {QStringLiteral("diagnosis"), s.fault.diagnosis(ctx.lang)}}}});
         ctx.printJson({{QStringLiteral("port"), ctx.port},
                        {QStringLiteral("from"), from},
                        {QStringLiteral("to"), to},
@@ -92,13 +91,13 @@ int scan(Context &ctx)
     } else {
         ctx.out.flush();
         ctx.err << "krv740ctl: "
-                << pick(ctx.lang, "%1 of %2 stations answered (%3 ms, %4 ms time-out)", "%2 个站中 %1 个应答（%3 毫秒，超时 %4 毫秒）")
+                << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "%1 of %2 stations answered (%3 ms, %4 ms time-out)"))
                        .arg(scanner.found().size())
                        .arg(to - from + 1)
                        .arg(ms)
                        .arg(timeout);
         if (faulty > 0)
-            ctx.err << pick(ctx.lang, "; %1 answered wrongly", "；%1 个应答有误").arg(faulty);
+            ctx.err << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "; %1 answered wrongly")).arg(faulty);
         ctx.err << "\n";
     }
     // A wrong answer is an error for scripts: the line or a station needs a look.

@@ -205,7 +205,7 @@ int setVerb(Context &ctx)
     QString path;
     if (!toController) {
         if (args.isEmpty()) {
-            ctx.err << "krv740ctl: " << pick(ctx.lang, "set needs FILE.Krv or --port", "set 需要 FILE.Krv 或 --port") << "\n";
+            ctx.err << "krv740ctl: " << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "set needs FILE.Krv or --port")) << "\n";
             return 2;
         }
         path = args.takeFirst();

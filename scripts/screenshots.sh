@@ -1,5 +1,5 @@
 #!/bin/sh
-# Pictures of the main window in English and Chinese on several screens (logical size and
+# Pictures of the main window in English, Chinese and the pseudo-language en_XA on several screens (logical size and
 # scale factor), on the offscreen platform. Usage, after a build:
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]
 # Writes OUT_DIR/<screen>_<lang>_<page>.png (mimic, state, adjust, silent; noisy on 1024x640).
@@ -15,7 +15,7 @@ for screen in "1024x640 1024 640 1" "1920x1080 1920 1080 1" "1080p-at-1.5 1920 1
     set -- $screen
     printf '{"screens": [{"name": "s", "x": 0, "y": 0, "width": %s, "height": %s, "logicalDpi": 96}]}\n' "$2" "$3" \
         > "$cfg/$1.json"
-    for lang in en zh; do
+    for lang in ${KRV740_SHOT_LANGS:-en zh en_XA}; do
         QT_QPA_PLATFORM="offscreen:configfile=$cfg/$1.json" QT_SCALE_FACTOR="$4" \
             "$build/bin/krv740-shots" --out "$out" --lang "$lang" --tag "$1"
         echo "$out/$1_${lang}_*.png"

@@ -4,7 +4,7 @@
 set -e
 ROOT=$(cd "$(dirname "$0")" && pwd)
 BUILD_DIR=${BUILD_DIR:-"$ROOT/build"}
-PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libmodbus-dev libssl-dev fonts-noto-cjk qt6-translations-l10n poppler-utils qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite mosquitto mosquitto-clients libmosquitto-dev protobuf-compiler libprotobuf-dev openssl xvfb xauth dbus at-spi2-core python3-pyatspi"
+PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libmodbus-dev libssl-dev fonts-noto-cjk qt6-translations-l10n poppler-utils qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite mosquitto mosquitto-clients libmosquitto-dev protobuf-compiler libprotobuf-dev openssl xvfb xauth dbus at-spi2-core python3-pyatspi qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools python3"
 
 missing=""
 for p in $PACKAGES; do

@@ -232,16 +232,12 @@ QString PasswordStore::problemText(const LoginResult &r, Language lang)
     case LoginProblem::None:
         return {};
     case LoginProblem::PasswordFileUnreadable:
-        return pick(lang,
-                    "The password file cannot be read, so only the master passwords can log in.\n%1\n"
-                    "Ask the administrator to repair or remove it (a missing file is created empty).",
-                    "无法读取口令文件，只能用超级口令登录。\n%1\n请管理员修复或删除该文件（文件不存在时会重新建立空文件）。")
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "The password file cannot be read, so only the master passwords can log in.\n%1\n"
+                    "Ask the administrator to repair or remove it (a missing file is created empty)."))
             .arg(safefile::message(r.file, r.detail, lang));
     case LoginProblem::MasterEntryDamaged:
-        return pick(lang,
-                    "A master password entry in %1 is damaged; that master password cannot log in "
-                    "until the entry is repaired or removed.",
-                    "%1 中的超级口令记录已损坏；修复或删除该记录之前，该超级口令无法登录。")
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "A master password entry in %1 is damaged; that master password cannot log in "
+                    "until the entry is repaired or removed."))
             .arg(r.detail);
     }
     return {};

@@ -12,14 +12,14 @@ inline QString accessLevelName(int level, Language lang)
 {
     switch (level) {
     case 1:
-        return pick(lang, "operator", "操作员");
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "operator"));
     case 2:
-        return pick(lang, "Technician", "技术员");
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "Technician"));
     case 3:
-        return pick(lang, "Engineer", "工程师");
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "Engineer"));
     case 4:
     case 5:
-        return pick(lang, "Superuser", "超级用户");
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "Superuser"));
     default:
         return {};
     }
@@ -52,8 +52,8 @@ inline AccessRules accessRules(int level)
 // Caption of the module information frame from the short module caption ("ASM" / "AMF").
 inline QString moduleInfoCaption(const QString &shortCaption, Language lang)
 {
-    return shortCaption == QLatin1String("ASM") ? pick(lang, "Auto Start Module", "自起动模块")
-                                                : pick(lang, "AMF Module", "市电检测自起动模块");
+    return shortCaption == QLatin1String("ASM") ? pick(lang, QT_TRANSLATE_NOOP("krv740", "Auto Start Module"))
+                                                : pick(lang, {QT_TRANSLATE_NOOP3("krv740", "AMF Module", "shelltexts")});
 }
 
 // "KRV740DC V3.2"
@@ -67,51 +67,47 @@ inline QString clockDateText(const QDateTime &t) { return t.date().toString(QStr
 inline QString clockTimeText(const QDateTime &t) { return t.time().toString(QStringLiteral("HH:mm:ss")); }
 
 // Messages of the shell.
-inline QString exitQuestionText(Language lang) { return pick(lang, "Do you make sure to exit?", "你确信退出吗？"); }
-inline QString exitQuestionTitle(Language lang) { return pick(lang, "Warning", "警  告"); }
+inline QString exitQuestionText(Language lang) { return pick(lang, QT_TRANSLATE_NOOP("krv740", "Do you make sure to exit?")); }
+inline QString exitQuestionTitle(Language lang) { return pick(lang, {QT_TRANSLATE_NOOP3("krv740", "Warning", "shelltexts")}); }
 
 inline QString portErrorText(int port, Language lang)
 {
-    return lang == Language::Chinese
-               ? QStringLiteral("Com") + QString::number(port) + QString::fromUtf8("口打开错误！请重新设置！")
-               : QStringLiteral("The Com") + QString::number(port) + QStringLiteral(" can't open! Please select other one!");
+    return pick(lang, QT_TRANSLATE_NOOP("krv740", "The Com%1 can't open! Please select other one!")).arg(port);
 }
-inline QString portErrorTitle(Language lang) { return pick(lang, "Warning", "通讯口设置错误"); }
+inline QString portErrorTitle(Language lang) { return pick(lang, {QT_TRANSLATE_NOOP3("krv740", "Warning", "shelltexts 2")}); }
 
 // The setup page's word on the port chosen last. `port` names it: "COM3 (/dev/pts/4)" or
 // "tcp://10.0.0.5:4001".
 inline QString portCheckingText(const QString &port, int station, Language lang)
 {
-    return (lang == Language::Chinese ? QStringLiteral("%1：正在询问站号 %2…") : QStringLiteral("%1: asking station %2…"))
+    return (pick(lang, QT_TRANSLATE_NOOP("krv740", "%1: asking station %2…")))
         .arg(port)
         .arg(station);
 }
 inline QString portAnsweredText(const QString &port, int station, int version, Language lang)
 {
-    return (lang == Language::Chinese ? QStringLiteral("%1：站号 %2 已应答（软件版本 %3）。")
-                                      : QStringLiteral("%1: station %2 answered (software version %3)."))
+    return (pick(lang, QT_TRANSLATE_NOOP("krv740", "%1: station %2 answered (software version %3).")))
         .arg(port)
         .arg(station)
         .arg(version);
 }
 inline QString portSilentText(const QString &port, int station, Language lang)
 {
-    return (lang == Language::Chinese ? QStringLiteral("%1：站号 %2 无应答。") : QStringLiteral("%1: station %2 does not answer."))
+    return (pick(lang, QT_TRANSLATE_NOOP("krv740", "%1: station %2 does not answer.")))
         .arg(port)
         .arg(station);
 }
 inline QString portUnusableText(const QString &port, Language lang)
 {
-    return (lang == Language::Chinese ? QStringLiteral("%1 无法打开。") : QStringLiteral("%1 cannot be opened.")).arg(port);
+    return (pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 cannot be opened."))).arg(port);
 }
 inline QString portGoneText(const QString &port, Language lang)
 {
-    return (lang == Language::Chinese ? QStringLiteral("%1 已不存在，请重新选择通讯口。")
-                                      : QStringLiteral("%1 is no longer there: choose a port."))
+    return (pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 is no longer there: choose a port.")))
         .arg(port);
 }
 
-inline QString writeFailureText(Language lang) { return pick(lang, "Communication failure!", "通讯失败！"); }
-inline QString writeFailureTitle(Language lang) { return pick(lang, "Write error", "写入错误"); }
+inline QString writeFailureText(Language lang) { return pick(lang, QT_TRANSLATE_NOOP("krv740", "Communication failure!")); }
+inline QString writeFailureTitle(Language lang) { return pick(lang, QT_TRANSLATE_NOOP("krv740", "Write error")); }
 
 } // namespace krv

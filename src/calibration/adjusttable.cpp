@@ -45,9 +45,9 @@ const std::array<Group, GroupCount> Groups = {{
 
 } // namespace
 
-const BiText MessageTitle{"Warn", "警告"};
-const BiText ZeroReadingMessage{"voltage can't be 0!", "电压不能为0！"};
-const BiText ErrorMarginMessage{"The error margin is too big,Can't adjust!", "误差太大，不能整定！"};
+const BiText MessageTitle{QT_TRANSLATE_NOOP("krv740", "Warn")};
+const BiText ZeroReadingMessage{QT_TRANSLATE_NOOP("krv740", "voltage can't be 0!")};
+const BiText ErrorMarginMessage{QT_TRANSLATE_NOOP("krv740", "The error margin is too big,Can't adjust!")};
 
 const std::array<Row, RowCount> &rows()
 {

@@ -27,27 +27,27 @@ QString S(const char *s)
 BiText unitOf(const QString &labelUnit, F format)
 {
     switch (format) {
-    case F::Pressure: return {"kPa", "kPa"};
-    case F::Temperature: return {"°C", "°C"};
-    case F::OverCurrent: return {"%", "%"};
+    case F::Pressure: return {QT_TRANSLATE_NOOP("krv740", "kPa")};
+    case F::Temperature: return {QT_TRANSLATE_NOOP("krv740", "°C")};
+    case F::OverCurrent: return {QT_TRANSLATE_NOOP("krv740", "%")};
     case F::Alone:
     case F::SensorThreshold:
     case F::None: break;
     case F::Plain:
     case F::Tenths: {
         const QString u = labelUnit.trimmed();
-        if (u == QLatin1String("s")) return {"s", "秒"};
-        if (u == QLatin1String("min")) return {"min", "分钟"};
-        if (u == QLatin1String("h")) return {"h", "小时"};
-        if (u == QLatin1String("V")) return {"V", "V"};
-        if (u == QLatin1String("Hz")) return {"Hz", "Hz"};
-        if (u == QLatin1String("RPM")) return {"RPM", "RPM"};
-        if (u == QLatin1String("%")) return {"%", "%"};
-        if (u == QLatin1String("KPa")) return {"kPa", "kPa"};
+        if (u == QLatin1String("s")) return {QT_TRANSLATE_NOOP("krv740", "s")};
+        if (u == QLatin1String("min")) return {QT_TRANSLATE_NOOP("krv740", "min")};
+        if (u == QLatin1String("h")) return {QT_TRANSLATE_NOOP("krv740", "h")};
+        if (u == QLatin1String("V")) return {QT_TRANSLATE_NOOP("krv740", "V")};
+        if (u == QLatin1String("Hz")) return {QT_TRANSLATE_NOOP("krv740", "Hz")};
+        if (u == QLatin1String("RPM")) return {QT_TRANSLATE_NOOP("krv740", "RPM")};
+        if (u == QLatin1String("%")) return {QT_TRANSLATE_NOOP("krv740", "%")};
+        if (u == QLatin1String("KPa")) return {QT_TRANSLATE_NOOP("krv740", "kPa")};
         break;
     }
     }
-    return {"", ""};
+    return {QT_TRANSLATE_NOOP("krv740", "")};
 }
 
 // Row builders: the control's own data first, then where it lives in the register block.
@@ -587,33 +587,32 @@ QString outOfRangeText(const ParameterDef &def, Language lang, int sensorKind)
     const auto [lo, hi] = parameterRange(def, sensorKind);
     const QString range = formatParameterValue(def, lo, lang, false) + QStringLiteral("..")
                           + formatParameterValue(def, hi, lang, false, sensorKind);
-    return lang == Language::Chinese ? QStringLiteral("超出范围 %1").arg(range) : QStringLiteral("outside %1").arg(range);
+    return pick(lang, QT_TRANSLATE_NOOP("krv740", "outside %1")).arg(range);
 }
 
 QString parameterHelp(const ParameterDef &def, Language lang, int sensorKind)
 {
-    const bool zh = lang == Language::Chinese;
     QStringList lines;
     lines << parameterCaption(def, lang);
     if (def.kind == ControlKind::Slider || def.kind == ControlKind::Spinner) {
         const auto [lo, hi] = parameterRange(def, sensorKind);
         const QString unit = parameterUnit(def, lang, sensorKind);
-        lines << (zh ? QStringLiteral("范围：%1 … %2") : QStringLiteral("Range: %1 … %2"))
+        lines << (pick(lang, QT_TRANSLATE_NOOP("krv740", "Range: %1 … %2")))
                          .arg(formatParameterValue(def, lo, lang, false), formatParameterValue(def, hi, lang, false));
-        lines << (zh ? QStringLiteral("步长：%1") : QStringLiteral("Step: %1")).arg(formatParameterValue(def, def.step, lang, false));
-        lines << (zh ? QStringLiteral("默认值：%1") : QStringLiteral("Default: %1"))
+        lines << (pick(lang, QT_TRANSLATE_NOOP("krv740", "Step: %1"))).arg(formatParameterValue(def, def.step, lang, false));
+        lines << (pick(lang, QT_TRANSLATE_NOOP("krv740", "Default: %1")))
                          .arg(formatParameterValue(def, def.defaultValue, lang, false));
         if (!unit.isEmpty())
-            lines << (zh ? QStringLiteral("单位：%1") : QStringLiteral("Unit: %1")).arg(unit);
+            lines << (pick(lang, QT_TRANSLATE_NOOP("krv740", "Unit: %1"))).arg(unit);
     } else if (def.kind == ControlKind::List) {
-        lines << (zh ? QStringLiteral("默认值：第 %1 项") : QStringLiteral("Default: entry %1")).arg(def.defaultValue + 1);
+        lines << (pick(lang, QT_TRANSLATE_NOOP("krv740", "Default: entry %1"))).arg(def.defaultValue + 1);
     } else {
-        lines << (zh ? QStringLiteral("默认值：%1") : QStringLiteral("Default: %1"))
-                         .arg(def.defaultValue ? (zh ? QStringLiteral("选中") : QStringLiteral("on"))
-                                               : (zh ? QStringLiteral("未选") : QStringLiteral("off")));
+        lines << (pick(lang, QT_TRANSLATE_NOOP("krv740", "Default: %1")))
+                         .arg(def.defaultValue ? (pick(lang, {QT_TRANSLATE_NOOP3("krv740", "on", "parameterdefs")}))
+                                               : (pick(lang, QT_TRANSLATE_NOOP("krv740", "off"))));
     }
     if (def.hasRegister())
-        lines << (zh ? QStringLiteral("寄存器 %1") : QStringLiteral("Register %1")).arg(def.k);
+        lines << (pick(lang, QT_TRANSLATE_NOOP("krv740", "Register %1"))).arg(def.k);
     return lines.join(QLatin1Char('\n'));
 }
 

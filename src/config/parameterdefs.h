@@ -48,7 +48,7 @@ struct ParameterDef {
     QString labelUnit;     // the unit as the value label writes it ("V", " RPM", "KPa")
     int scale = 1;         // raw value / scale = the value in editor units (10 for tenths)
     int decimals = 0;      // decimals of the editor units
-    BiText unit{"", ""};   // unit of the editor value, both languages ("" for none)
+    BiText unit{QT_TRANSLATE_NOOP("krv740", "")};   // unit of the editor value, both languages ("" for none)
     int defaultValue = 0;  // raw factory default
     Vocab vocab = Vocab::None;
     int optionGroup = 0;   // options: 1 power-on mode, 2 module type

@@ -114,7 +114,9 @@ QJsonObject parameterMetadata(Language lang)
         parameters.append(entry(def, lang));
     return {{QStringLiteral("format"), QLatin1String(ParameterMetadataFormat)},
             {QStringLiteral("format_version"), ParameterMetadataVersion},
-            {QStringLiteral("language"), lang == Language::Chinese ? QStringLiteral("zh") : QStringLiteral("en")},
+            {QStringLiteral("language"), lang == Language::Chinese   ? QStringLiteral("zh")
+                                     : lang == Language::English ? QStringLiteral("en")
+                                                                 : lang.code()},
             {QStringLiteral("parameters"), parameters}};
 }
 

@@ -2,6 +2,7 @@
 #include "config/controltable.h"
 #include "domain/controlname.h"
 
+#include <map>
 #include <algorithm>
 #include <memory>
 
@@ -63,8 +64,8 @@ QString trimmedUnit(const QString &u)
 
 ParameterModel::ParameterModel(Language lang, QObject *parent) : QObject(parent), m_lang(lang)
 {
-    thread_local std::unique_ptr<ParameterModel> startedUp[2];
-    std::unique_ptr<ParameterModel> &model = startedUp[lang == Language::Chinese ? 1 : 0];
+    thread_local std::map<int, std::unique_ptr<ParameterModel>> startedUp;
+    std::unique_ptr<ParameterModel> &model = startedUp[int(lang)];
     if (!model)
         model.reset(new ParameterModel(lang, StartUp{}));
     const ParameterModel &m = *model;
@@ -563,8 +564,8 @@ void ParameterModel::Module_Option_Click(int index)
     const bool typeChanged = type != m_moduleType;
     m_moduleType = type;
     setLabel(QStringLiteral("Label55(0)"), moduleShortCaption(type));
-    setLabel(QStringLiteral("Module_Label"), index == 1 ? pick(m_lang, "AMF Module", "带检测市电模块")
-                                                        : pick(m_lang, "Auto Start Module", "自起动模块"));
+    setLabel(QStringLiteral("Module_Label"), index == 1 ? pick(m_lang, QT_TRANSLATE_NOOP("krv740", "AMF Module"))
+                                                        : pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Auto Start Module")));
     if (typeChanged)
         emit moduleTypeChanged(moduleTypeName());
     Set_Module_Type_Layout();

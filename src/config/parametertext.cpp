@@ -188,12 +188,11 @@ QByteArray compareCsv(const QVector<CompareRow> &rows, const QString &leftName, 
             s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
         return s;
     };
-    const bool zh = lang == Language::Chinese;
-    QString out = QStringList{zh ? QStringLiteral("寄存器") : QStringLiteral("Register"),
-                              zh ? QStringLiteral("页面") : QStringLiteral("Page"),
-                              zh ? QStringLiteral("参数") : QStringLiteral("Parameter"), quote(leftName),
-                              quote(rightName), zh ? QStringLiteral("单位") : QStringLiteral("Unit"),
-                              zh ? QStringLiteral("键") : QStringLiteral("Key")}
+    QString out = QStringList{pick(lang, QT_TRANSLATE_NOOP("krv740", "Register")),
+                              pick(lang, QT_TRANSLATE_NOOP("krv740", "Page")),
+                              pick(lang, QT_TRANSLATE_NOOP("krv740", "Parameter")), quote(leftName),
+                              quote(rightName), pick(lang, QT_TRANSLATE_NOOP("krv740", "Unit")),
+                              pick(lang, QT_TRANSLATE_NOOP("krv740", "Key"))}
                       .join(QLatin1Char(','))
         + QStringLiteral("\r\n");
     for (const CompareRow &r : rows)

@@ -6,105 +6,93 @@
 namespace krv::safewritetext {
 
 // Configuration-manager page.
-inline constexpr BiText ToolsFrame{"Safe writing", "安全写入"};
-inline constexpr BiText VerifyCheck{"Check the controller after writing", "写入后校验控制器"};
-inline constexpr BiText BackupsButton{"Backups...", "备份..."};
-inline constexpr BiText CompareButton{"Compare...", "比较..."};
-inline constexpr BiText ReportButton{"Report...", "报告..."};
-inline constexpr BiText LastWriteCaption{"Last write", "上次写入"};
+inline constexpr BiText ToolsFrame{QT_TRANSLATE_NOOP("krv740", "Safe writing")};
+inline constexpr BiText VerifyCheck{QT_TRANSLATE_NOOP("krv740", "Check the controller after writing")};
+inline constexpr BiText BackupsButton{QT_TRANSLATE_NOOP("krv740", "Backups...")};
+inline constexpr BiText CompareButton{QT_TRANSLATE_NOOP("krv740", "Compare...")};
+inline constexpr BiText ReportButton{QT_TRANSLATE_NOOP("krv740", "Report...")};
+inline constexpr BiText LastWriteCaption{QT_TRANSLATE_NOOP("krv740", "Last write")};
 
 // Snapshot before a write.
-inline constexpr BiText SnapshotFailure{"The configuration on the controller could not be read for the backup.\n"
-                                        "Nothing has been written.",
-                                        "无法读取控制器上的配置用于备份。\n尚未写入任何参数。"};
-inline constexpr BiText SnapshotFailureTitle{"Backup", "备份"};
-inline constexpr BiText BackupFailure{"The backup could not be saved (%1).\nNothing has been written.",
-                                      "无法保存备份（%1）。\n尚未写入任何参数。"};
+inline constexpr BiText SnapshotFailure{QT_TRANSLATE_NOOP("krv740", "The configuration on the controller could not be read for the backup.\n"
+                                        "Nothing has been written.")};
+inline constexpr BiText SnapshotFailureTitle{QT_TRANSLATE_NOOP("krv740", "Backup")};
+inline constexpr BiText BackupFailure{QT_TRANSLATE_NOOP("krv740", "The backup could not be saved (%1).\nNothing has been written.")};
 
 // Preview.
-inline constexpr BiText PreviewTitle{"Write preview", "写入预览"};
-inline constexpr BiText PreviewCount{"%1 parameters will change on the controller.", "控制器上将有 %1 个参数改变。"};
-inline constexpr BiText PreviewNone{"The controller already holds these values.", "控制器已保存这些参数值。"};
-inline constexpr BiText PreviewParameter{"Parameter", "参数"};
-inline constexpr BiText PreviewController{"Controller", "控制器"};
-inline constexpr BiText PreviewNew{"New", "新值"};
-inline constexpr BiText PreviewUnit{"Unit", "单位"};
-inline constexpr BiText PreviewKey{"Key", "键"};
-inline constexpr BiText WriteChangedOnly{"Write changed only", "只写入改变的参数"};
-inline constexpr BiText WriteAll{"Write all", "全部写入"};
-inline constexpr BiText Cancel{"Cancel", "取消"};
-inline constexpr BiText FallbackVersion{"The controller's software version is below 20: every parameter will be written.",
-                                        "控制器软件版本低于 20：将写入全部参数。"};
-inline constexpr BiText FallbackModuleType{"The module type changes: every parameter will be written.",
-                                           "模块类型将改变：将写入全部参数。"};
+inline constexpr BiText PreviewTitle{QT_TRANSLATE_NOOP("krv740", "Write preview")};
+inline constexpr BiText PreviewCount{QT_TRANSLATE_NOOP("krv740", "%1 parameters will change on the controller.")};
+inline constexpr BiText PreviewNone{QT_TRANSLATE_NOOP("krv740", "The controller already holds these values.")};
+inline constexpr BiText PreviewParameter{QT_TRANSLATE_NOOP("krv740", "Parameter")};
+inline constexpr BiText PreviewController{QT_TRANSLATE_NOOP("krv740", "Controller")};
+inline constexpr BiText PreviewNew{QT_TRANSLATE_NOOP("krv740", "New")};
+inline constexpr BiText PreviewUnit{QT_TRANSLATE_NOOP("krv740", "Unit")};
+inline constexpr BiText PreviewKey{QT_TRANSLATE_NOOP("krv740", "Key")};
+inline constexpr BiText WriteChangedOnly{QT_TRANSLATE_NOOP("krv740", "Write changed only")};
+inline constexpr BiText WriteAll{QT_TRANSLATE_NOOP("krv740", "Write all")};
+inline constexpr BiText Cancel{QT_TRANSLATE_NOOP("krv740", "Cancel")};
+inline constexpr BiText FallbackVersion{QT_TRANSLATE_NOOP("krv740", "The controller's software version is below 20: every parameter will be written.")};
+inline constexpr BiText FallbackModuleType{QT_TRANSLATE_NOOP("krv740", "The module type changes: every parameter will be written.")};
 
 // Outcome.
 // %1 registers read back and compared (the whole configuration this write covers), %2 of them written.
-inline constexpr BiText Verified{"Verified: the controller holds the whole configuration (%1 registers checked, %2 written).",
-                                 "校验通过：控制器保存了完整的配置（校验 %1 个寄存器，其中写入 %2 个）。"};
-inline constexpr BiText VerifiedWithBackup{"Backup: %1", "备份：%1"};
-inline constexpr BiText VerifyMismatch{"The controller does not hold what was written:\n%1",
-                                       "控制器中的参数与写入的不一致：\n%1"};
-inline constexpr BiText VerifyReadFailed{"The configuration could not be read back to check it.",
-                                         "无法读回配置进行校验。"};
-inline constexpr BiText VerifyTitle{"Check after writing", "写入校验"};
-inline constexpr BiText NotVerified{"Written, not checked.", "已写入，未校验。"};
-inline constexpr BiText StoppedTitle{"Write stopped", "写入中止"};
-inline constexpr BiText Stopped{"The write stopped after %1 of %2 registers.", "写入在 %2 个寄存器中的第 %1 个之后中止。"};
-inline constexpr BiText StoppedWritten{"Written:\n%1", "已写入：\n%1"};
-inline constexpr BiText StoppedNothing{"Nothing was written.", "没有写入任何参数。"};
-inline constexpr BiText OfferRestore{"Restore the configuration the controller held before the write?",
-                                     "是否恢复写入前控制器中的配置？"};
-inline constexpr BiText Restored{"The previous configuration has been restored.", "已恢复先前的配置。"};
-inline constexpr BiText RestoreFailed{"The previous configuration could not be restored completely.\nBackup: %1",
-                                      "未能完全恢复先前的配置。\n备份：%1"};
-inline constexpr BiText FellBack{"Every register was written: %1", "已写入全部寄存器：%1"};
-inline constexpr BiText ChangedWritten{"%1 changed registers written.", "已写入 %1 个改变的寄存器。"};
+inline constexpr BiText Verified{QT_TRANSLATE_NOOP("krv740", "Verified: the controller holds the whole configuration (%1 registers checked, %2 written).")};
+inline constexpr BiText VerifiedWithBackup{QT_TRANSLATE_NOOP("krv740", "Backup: %1")};
+inline constexpr BiText VerifyMismatch{QT_TRANSLATE_NOOP("krv740", "The controller does not hold what was written:\n%1")};
+inline constexpr BiText VerifyReadFailed{QT_TRANSLATE_NOOP("krv740", "The configuration could not be read back to check it.")};
+inline constexpr BiText VerifyTitle{QT_TRANSLATE_NOOP("krv740", "Check after writing")};
+inline constexpr BiText NotVerified{QT_TRANSLATE_NOOP("krv740", "Written, not checked.")};
+inline constexpr BiText StoppedTitle{QT_TRANSLATE_NOOP("krv740", "Write stopped")};
+inline constexpr BiText Stopped{QT_TRANSLATE_NOOP("krv740", "The write stopped after %1 of %2 registers.")};
+inline constexpr BiText StoppedWritten{QT_TRANSLATE_NOOP("krv740", "Written:\n%1")};
+inline constexpr BiText StoppedNothing{QT_TRANSLATE_NOOP("krv740", "Nothing was written.")};
+inline constexpr BiText OfferRestore{QT_TRANSLATE_NOOP("krv740", "Restore the configuration the controller held before the write?")};
+inline constexpr BiText Restored{QT_TRANSLATE_NOOP("krv740", "The previous configuration has been restored.")};
+inline constexpr BiText RestoreFailed{QT_TRANSLATE_NOOP("krv740", "The previous configuration could not be restored completely.\nBackup: %1")};
+inline constexpr BiText FellBack{QT_TRANSLATE_NOOP("krv740", "Every register was written: %1")};
+inline constexpr BiText ChangedWritten{QT_TRANSLATE_NOOP("krv740", "%1 changed registers written.")};
 
 // Backups dialog.
-inline constexpr BiText BackupsTitle{"Backups", "备份"};
-inline constexpr BiText BackupsDate{"Date", "日期"};
-inline constexpr BiText BackupsModule{"Module", "模块"};
-inline constexpr BiText BackupsStation{"Station", "站号"};
-inline constexpr BiText BackupsSize{"Size", "大小"};
-inline constexpr BiText BackupsFolder{"Folder: %1", "文件夹：%1"};
-inline constexpr BiText BackupsLoad{"Load", "载入"};
-inline constexpr BiText BackupsRestore{"Restore", "恢复"};
-inline constexpr BiText Close{"Close", "关闭"};
-inline constexpr BiText BackupsEmpty{"No backups yet: one is made before every write.", "还没有备份：每次写入前都会自动备份。"};
+inline constexpr BiText BackupsTitle{QT_TRANSLATE_NOOP("krv740", "Backups")};
+inline constexpr BiText BackupsDate{QT_TRANSLATE_NOOP("krv740", "Date")};
+inline constexpr BiText BackupsModule{QT_TRANSLATE_NOOP("krv740", "Module")};
+inline constexpr BiText BackupsStation{QT_TRANSLATE_NOOP("krv740", "Station")};
+inline constexpr BiText BackupsSize{QT_TRANSLATE_NOOP("krv740", "Size")};
+inline constexpr BiText BackupsFolder{QT_TRANSLATE_NOOP("krv740", "Folder: %1")};
+inline constexpr BiText BackupsLoad{QT_TRANSLATE_NOOP("krv740", "Load")};
+inline constexpr BiText BackupsRestore{QT_TRANSLATE_NOOP("krv740", "Restore")};
+inline constexpr BiText Close{QT_TRANSLATE_NOOP("krv740", "Close")};
+inline constexpr BiText BackupsEmpty{QT_TRANSLATE_NOOP("krv740", "No backups yet: one is made before every write.")};
 
 // Compare dialog.
-inline constexpr BiText CompareTitle{"Compare", "比较"};
-inline constexpr BiText CompareWith{"Compare the editor with:", "将编辑器中的配置与下列比较："};
-inline constexpr BiText CompareController{"the controller", "控制器"};
-inline constexpr BiText CompareFile{"a file...", "文件..."};
-inline constexpr BiText CompareDefaults{"the factory defaults", "出厂默认值"};
-inline constexpr BiText CompareEditor{"Editor", "编辑器"};
-inline constexpr BiText CompareOnlyDifferences{"Only differences", "只显示差异"};
-inline constexpr BiText CompareExport{"Export CSV...", "导出 CSV..."};
-inline constexpr BiText CompareSummary{"%1 of %2 parameters differ.", "%2 个参数中有 %1 个不同。"};
-inline constexpr BiText CompareReadFailed{"The configuration could not be read from the controller.",
-                                          "无法从控制器读取配置。"};
+inline constexpr BiText CompareTitle{QT_TRANSLATE_NOOP("krv740", "Compare")};
+inline constexpr BiText CompareWith{QT_TRANSLATE_NOOP("krv740", "Compare the editor with:")};
+inline constexpr BiText CompareController{QT_TRANSLATE_NOOP("krv740", "the controller")};
+inline constexpr BiText CompareFile{QT_TRANSLATE_NOOP("krv740", "a file...")};
+inline constexpr BiText CompareDefaults{QT_TRANSLATE_NOOP("krv740", "the factory defaults")};
+inline constexpr BiText CompareEditor{QT_TRANSLATE_NOOP("krv740", "Editor")};
+inline constexpr BiText CompareOnlyDifferences{QT_TRANSLATE_NOOP("krv740", "Only differences")};
+inline constexpr BiText CompareExport{QT_TRANSLATE_NOOP("krv740", "Export CSV...")};
+inline constexpr BiText CompareSummary{QT_TRANSLATE_NOOP("krv740", "%1 of %2 parameters differ.")};
+inline constexpr BiText CompareReadFailed{QT_TRANSLATE_NOOP("krv740", "The configuration could not be read from the controller.")};
 
 // Report.
-inline constexpr BiText ReportTitle{"Configuration report", "配置报告"};
-inline constexpr BiText ReportModule{"Module type", "模块类型"};
-inline constexpr BiText ReportVersion{"Software version", "软件版本"};
-inline constexpr BiText ReportStation{"Station", "站号"};
-inline constexpr BiText ReportDate{"Date", "日期"};
-inline constexpr BiText ReportTool{"Tool version", "工具版本"};
-inline constexpr BiText ReportSource{"Source", "来源"};
-inline constexpr BiText ReportSourceEditedFile{"%1 (edited since: %2 parameters differ from the file)",
-                                               "%1（已修改：%2 个参数与该文件不同）"};
-inline constexpr BiText ReportSourceEditedController{"%1 (edited since: %2 parameters differ from the controller)",
-                                                     "%1（已修改：%2 个参数与控制器不同）"};
-inline constexpr BiText ReportValue{"Value", "值"};
-inline constexpr BiText ReportDefault{"Factory default", "出厂默认"};
-inline constexpr BiText ReportChangedMark{"* differs from the factory default", "* 与出厂默认值不同"};
-inline constexpr BiText ReportCurves{"Sender curves", "传感器曲线"};
-inline constexpr BiText ReportCalibration{"Calibration coefficients", "校准系数"};
-inline constexpr BiText ReportPage{"Page %1 of %2", "第 %1 页，共 %2 页"};
-inline constexpr BiText ReportPrint{"Print...", "打印..."};
-inline constexpr BiText ReportSavePdf{"Save PDF...", "保存 PDF..."};
+inline constexpr BiText ReportTitle{QT_TRANSLATE_NOOP("krv740", "Configuration report")};
+inline constexpr BiText ReportModule{QT_TRANSLATE_NOOP("krv740", "Module type")};
+inline constexpr BiText ReportVersion{QT_TRANSLATE_NOOP("krv740", "Software version")};
+inline constexpr BiText ReportStation{QT_TRANSLATE_NOOP("krv740", "Station")};
+inline constexpr BiText ReportDate{QT_TRANSLATE_NOOP("krv740", "Date")};
+inline constexpr BiText ReportTool{QT_TRANSLATE_NOOP("krv740", "Tool version")};
+inline constexpr BiText ReportSource{QT_TRANSLATE_NOOP("krv740", "Source")};
+inline constexpr BiText ReportSourceEditedFile{QT_TRANSLATE_NOOP("krv740", "%1 (edited since: %2 parameters differ from the file)")};
+inline constexpr BiText ReportSourceEditedController{QT_TRANSLATE_NOOP("krv740", "%1 (edited since: %2 parameters differ from the controller)")};
+inline constexpr BiText ReportValue{QT_TRANSLATE_NOOP("krv740", "Value")};
+inline constexpr BiText ReportDefault{QT_TRANSLATE_NOOP("krv740", "Factory default")};
+inline constexpr BiText ReportChangedMark{QT_TRANSLATE_NOOP("krv740", "* differs from the factory default")};
+inline constexpr BiText ReportCurves{QT_TRANSLATE_NOOP("krv740", "Sender curves")};
+inline constexpr BiText ReportCalibration{QT_TRANSLATE_NOOP("krv740", "Calibration coefficients")};
+inline constexpr BiText ReportPage{QT_TRANSLATE_NOOP("krv740", "Page %1 of %2")};
+inline constexpr BiText ReportPrint{QT_TRANSLATE_NOOP("krv740", "Print...")};
+inline constexpr BiText ReportSavePdf{QT_TRANSLATE_NOOP("krv740", "Save PDF...")};
 
 } // namespace krv::safewritetext

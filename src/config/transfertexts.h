@@ -6,40 +6,38 @@
 namespace krv::transfertext {
 
 // Read from controller.
-inline constexpr BiText ReadSuccess{"Read the config successfully!", "     读配置完成！     \r\n"};
-inline constexpr BiText ReadSuccessTitle{"Complete", "完成"};
-inline constexpr BiText ReadFailure{"Communication failure!", "    通讯失败！             \r\n"};
-inline constexpr BiText ReadFailureTitle{"Read the config error", "读配置错误"};
-inline constexpr BiText ModuleCurrentConfig{"Module current config", "模块当前配置"};
+inline constexpr BiText ReadSuccess{QT_TRANSLATE_NOOP("krv740", "Read the config successfully!")};
+inline constexpr BiText ReadSuccessTitle{QT_TRANSLATE_NOOP("krv740", "Complete")};
+inline constexpr BiText ReadFailure{QT_TRANSLATE_NOOP3("krv740", "Communication failure!", "transfertexts")};
+inline constexpr BiText ReadFailureTitle{QT_TRANSLATE_NOOP("krv740", "Read the config error")};
+inline constexpr BiText ModuleCurrentConfig{QT_TRANSLATE_NOOP("krv740", "Module current config")};
 
 // Write to controller.
-inline constexpr BiText ComCantOpen{"The COM can't open!", "COM口打开错误！       "};
-inline constexpr BiText ModuleMismatch{"Module type not match!", "模块类型不匹配！写入配置被终止！"};
+inline constexpr BiText ComCantOpen{QT_TRANSLATE_NOOP("krv740", "The COM can't open!")};
+inline constexpr BiText ModuleMismatch{QT_TRANSLATE_NOOP("krv740", "Module type not match!")};
 // The line below it: which two module types (%1 the controller's, %2 the configuration's).
-inline constexpr BiText ModuleMismatchDetail{"The controller is an %1; the configuration is for an %2.",
-                                             "控制器为%1，而配置为%2。"};
-inline constexpr BiText ErrorTitle{"Error", "错误"};
+inline constexpr BiText ModuleMismatchDetail{QT_TRANSLATE_NOOP("krv740", "The controller is an %1; the configuration is for an %2.")};
+inline constexpr BiText ErrorTitle{QT_TRANSLATE_NOOP("krv740", "Error")};
 
 // Load from disk.
-inline constexpr BiText WrongDocument{"Load in the mistake doCument!      ", "载入错误的文件！        "};
+inline constexpr BiText WrongDocument{QT_TRANSLATE_NOOP("krv740", "Load in the mistake doCument!      ")};
 // Save to disk: a value that has no five-digit form (%1: the parameter's name).
-inline constexpr BiText ValueDoesNotFit{"The value of \"%1\" does not fit a configuration file field.\n"
-                                        "The file was not saved.",
-                                        "参数“%1”的值无法写入配置文件。\n文件未保存。"};
+inline constexpr BiText ValueDoesNotFit{QT_TRANSLATE_NOOP("krv740", "The value of \"%1\" does not fit a configuration file field.\n"
+                                        "The file was not saved.")};
 
 // Progress dialog of a write.
-inline constexpr BiText DeliverCaption{"File transfer progress", "文件传送进程"};
-inline constexpr BiText DeliverLabel3{"Write progress", "写入进程"};
-inline constexpr BiText DeliverLabel2{"Have already completed", "已经完成"};
-inline constexpr BiText DeliverCancel{"Cancel", "取消"};
+inline constexpr BiText DeliverCaption{QT_TRANSLATE_NOOP("krv740", "File transfer progress")};
+inline constexpr BiText DeliverLabel3{QT_TRANSLATE_NOOP("krv740", "Write progress")};
+inline constexpr BiText DeliverLabel2{QT_TRANSLATE_NOOP("krv740", "Have already completed")};
+inline constexpr BiText DeliverCancel{QT_TRANSLATE_NOOP("krv740", "Cancel")};
 
 // Success hint after a write.
-inline constexpr BiText ReminderCaption{"HINT", "提示"};
-inline constexpr BiText ReminderLabel110{"Write the config successfully!", "写入完成"};
+inline constexpr BiText ReminderCaption{QT_TRANSLATE_NOOP("krv740", "HINT")};
+inline constexpr BiText ReminderLabel110{QT_TRANSLATE_NOOP("krv740", "Write the config successfully!")};
 
 // File dialog filter of both buttons; the open dialog also offers every file, so that a
 // configuration saved under another name can still be found.
 inline constexpr char FileFilter[] = "Config Files (*.Krv)";
-inline constexpr BiText AllFilesFilter{"All files (*)", "所有文件 (*)"};
+inline constexpr BiText AllFilesFilter{QT_TRANSLATE_NOOP("krv740", "All files (*)")};
 
 } // namespace krv::transfertext

@@ -24,15 +24,9 @@ TypedValue checkTypedValue(const ParameterDef &def, double number, const QString
     const QString rangeWithUnit = unit.isEmpty() ? range : range + QLatin1Char(' ') + unit;
     const QString shown = typed.trimmed().isEmpty() ? shortestDecimal(number) : typed.trimmed();
     const QString keptText = formatParameterValue(def, kept, lang, true, sensorKind);
-    if (lang == Language::Chinese) {
-        r.reason = QStringLiteral("超出范围 %1").arg(range);
-        r.notice = QStringLiteral("%1：%2 超出范围 %3，未采用；保留 %4")
-                       .arg(parameterCaption(def, lang), shown, rangeWithUnit, keptText);
-    } else {
-        r.reason = QStringLiteral("outside %1").arg(range);
-        r.notice = QStringLiteral("%1: %2 is outside %3, not taken; %4 kept")
-                       .arg(parameterCaption(def, lang), shown, rangeWithUnit, keptText);
-    }
+    r.reason = pick(lang, QT_TRANSLATE_NOOP("krv740", "outside %1")).arg(range);
+    r.notice = pick(lang, QT_TRANSLATE_NOOP("krv740", "%1: %2 is outside %3, not taken; %4 kept"))
+                   .arg(parameterCaption(def, lang), shown, rangeWithUnit, keptText);
     return r;
 }
 

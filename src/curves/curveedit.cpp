@@ -53,12 +53,12 @@ struct CaptionSet {
     const char *yUnit;
 };
 
-const CaptionSet PressureCaptions = {{"Edit Custom Oil Pressure Sender", "油压传感器编辑"},
-                                     {"Oil pressure sender curve", "油压传感器曲线"}, "Kpa"};
-const CaptionSet TemperatureCaptions = {{"Edit Custom Temperature sender", "温度传感器编辑"},
-                                        {"Temperature sender curve", "温度传感器曲线"}, "°C"};
-const CaptionSet FuelCaptions = {{"Edit Custom Fuel Level sender", "燃油位传感器编辑"},
-                                 {"Fuel level sender curve", "燃油位传感器曲线"}, "%"};
+const CaptionSet PressureCaptions = {{QT_TRANSLATE_NOOP("krv740", "Edit Custom Oil Pressure Sender")},
+                                     {QT_TRANSLATE_NOOP("krv740", "Oil pressure sender curve")}, "Kpa"};
+const CaptionSet TemperatureCaptions = {{QT_TRANSLATE_NOOP("krv740", "Edit Custom Temperature sender")},
+                                        {QT_TRANSLATE_NOOP("krv740", "Temperature sender curve")}, "°C"};
+const CaptionSet FuelCaptions = {{QT_TRANSLATE_NOOP("krv740", "Edit Custom Fuel Level sender")},
+                                 {QT_TRANSLATE_NOOP("krv740", "Fuel level sender curve")}, "%"};
 
 // Whole tenths of n / d, exact halves to the even neighbour, as "##0.0".
 QString tenthsText(qint64 n, qint64 d)
@@ -133,9 +133,9 @@ CurveCaptions curveCaptions(CurveEditorKind editor, CurveQuantity quantity, Lang
     c.chartTitle = set.chartTitle.text(lang);
     c.yUnit = QString::fromUtf8(set.yUnit);
     c.xUnit = QStringLiteral("Ohms");
-    c.valueCaption = pick(lang, "Value under cursor", "当前选项数值");
-    c.ok = pick(lang, "OK", "确定");
-    c.cancel = pick(lang, "Cancel", "取消");
+    c.valueCaption = pick(lang, QT_TRANSLATE_NOOP("krv740", "Value under cursor"));
+    c.ok = pick(lang, QT_TRANSLATE_NOOP("krv740", "OK"));
+    c.cancel = pick(lang, QT_TRANSLATE_NOOP("krv740", "Cancel"));
     c.lang = lang;
     return c;
 }
@@ -320,14 +320,8 @@ QString CurveEditModel::orderMessage(int point, Language lang) const
         return shortestDecimal(v);
     };
     // Points are counted from 1 at the left, as the user sees them.
-    if (lang == Language::Chinese)
-        return QStringLiteral("电阻值必须从左到右递增。\n第 %1 点（%2 欧姆）小于它左边的第 %3 点（%4 欧姆）。")
-            .arg(point + 1)
-            .arg(shown(point))
-            .arg(point)
-            .arg(shown(point - 1));
-    return QStringLiteral("The resistance values must rise from left to right.\n"
-                          "Point %1 (%2 Ohms) is below point %3 on its left (%4 Ohms).")
+    return pick(lang, QT_TRANSLATE_NOOP("krv740", "The resistance values must rise from left to right.\n"
+                                                   "Point %1 (%2 Ohms) is below point %3 on its left (%4 Ohms)."))
         .arg(point + 1)
         .arg(shown(point))
         .arg(point)

@@ -23,19 +23,17 @@ public:
     void start()
     {
         if (m_device.isEmpty())
-            return failAll(pick(m_fleet->m_lang, "there is no port %1 on this machine", "本机没有端口 %1")
+            return failAll(pick(m_fleet->m_lang, QT_TRANSLATE_NOOP("krv740", "there is no port %1 on this machine"))
                                .arg(m_fleet->m_sites[m_sites.front()].port));
         QString why;
         if (m_portSession.openPort(m_device, &why) != OpenStatus::Ok) {
-            const QString d = m_link.openResult().diagnosis(chinese());
+            const QString d = m_link.openResult().diagnosis(m_fleet->m_lang);
             return failAll(d.isEmpty() ? why : d);
         }
         next();
     }
 
 private:
-    bool chinese() const { return m_fleet->m_lang == Language::Chinese; }
-
     static bool isPortFault(LinkError e)
     {
         return e == LinkError::ConnectFailed || e == LinkError::PortLost || e == LinkError::NotOpen
@@ -100,9 +98,9 @@ private:
             // end before an answer): the line is dead, not this controller.
             const bool portFailed = m_portFaults >= m_reader->attempts();
             const LinkResult &last = m_reader->failedStep() == ConfigReader::Step::Port ? m_link.openResult() : m_link.lastResult();
-            r.failure = last.diagnosis(chinese());
+            r.failure = last.diagnosis(m_fleet->m_lang);
             if (r.failure.isEmpty())
-                r.failure = pick(m_fleet->m_lang, "no valid answer", "没有有效应答");
+                r.failure = pick(m_fleet->m_lang, QT_TRANSLATE_NOOP("krv740", "no valid answer"));
             // A port that could not be opened or connected in all the attempts of one station
             // would cost every further station the same: they fail with its reason, untried.
             if (portFailed) {

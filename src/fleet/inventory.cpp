@@ -15,16 +15,15 @@ struct ErrorText {
 };
 const ErrorText kErrorTexts[] = {
     {InventoryError::Kind::FieldCount,
-     {"line %1: three fields expected (name,port,station)", "第 %1 行：应为三个字段（name,port,station）"}},
+     {QT_TRANSLATE_NOOP("krv740", "line %1: three fields expected (name,port,station)")}},
     {InventoryError::Kind::BadName,
-     {"line %1: the name \"%2\" cannot start a file name (1 to 100 characters, none of / \\ : * ? \" < > |, "
-      "not starting with a dot)",
-      "第 %1 行：名称“%2”不能用作文件名（1 到 100 个字符，不含 / \\ : * ? \" < > |，不以点开头）"}},
+     {QT_TRANSLATE_NOOP("krv740", "line %1: the name \"%2\" cannot start a file name (1 to 100 characters, none of / \\ : * ? \" < > |, "
+      "not starting with a dot)")}},
     {InventoryError::Kind::DuplicateName,
-     {"line %1: the name %2 is used on line %3 already", "第 %1 行：名称 %2 已在第 %3 行使用"}},
-    {InventoryError::Kind::NoPort, {"line %1: no port", "第 %1 行：没有端口"}},
+     {QT_TRANSLATE_NOOP("krv740", "line %1: the name %2 is used on line %3 already")}},
+    {InventoryError::Kind::NoPort, {QT_TRANSLATE_NOOP("krv740", "line %1: no port")}},
     {InventoryError::Kind::BadStation,
-     {"line %1: the station must be a number from 1 to 254", "第 %1 行：站号必须是 1 到 254 之间的数字"}},
+     {QT_TRANSLATE_NOOP("krv740", "line %1: the station must be a number from 1 to 254")}},
 };
 
 bool isHeader(const QStringList &fields)
@@ -55,10 +54,9 @@ QString inventoryFailureText(InventoryFailure f, Language lang)
 {
     switch (f) {
     case InventoryFailure::NoHeader:
-        return pick(lang, "an inventory starts with the header line name,port,station",
-                    "清单的第一行必须是标题行 name,port,station");
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "an inventory starts with the header line name,port,station"));
     case InventoryFailure::NoSites:
-        return pick(lang, "the inventory names no controller", "清单中没有任何控制器");
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "the inventory names no controller"));
     case InventoryFailure::None:
         break;
     }

@@ -126,7 +126,7 @@ bool CsvRecorder::fail(Failure f, const QString &path, const QString &detail, QS
 
 QString CsvRecorder::errorText(Language lang) const
 {
-    const QString why = m_detail.isEmpty() ? QString() : pick(lang, " (%1)", "（%1）").arg(m_detail);
+    const QString why = m_detail.isEmpty() ? QString() : pick(lang, QT_TRANSLATE_NOOP("krv740", " (%1)")).arg(m_detail);
     switch (m_failure) {
     case Failure::None:
         return {};
@@ -135,10 +135,9 @@ QString CsvRecorder::errorText(Language lang) const
     case Failure::NotRegular:
         return safefile::message(safefile::Result{safefile::Status::NotRegular, {}}, m_failPath, lang);
     case Failure::CannotOpen:
-        return pick(lang, "%1 cannot be opened for recording%2", "无法打开 %1 进行记录%2").arg(m_failPath, why);
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 cannot be opened for recording%2")).arg(m_failPath, why);
     case Failure::CannotWrite:
-        return pick(lang, "writing %1 failed%2: the recording stopped; the lines recorded before are kept",
-                    "写入 %1 失败%2：记录已停止，之前记录的数据行已保留")
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "writing %1 failed%2: the recording stopped; the lines recorded before are kept"))
             .arg(m_failPath, why);
     }
     return {};

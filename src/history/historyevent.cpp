@@ -9,18 +9,18 @@ struct KindRow {
     BiText name;
 };
 const KindRow kKinds[EventKindCount] = {
-    {EventKind::AlarmOn, "alarm_on", {"Alarm on", "报警出现"}},
-    {EventKind::AlarmOff, "alarm_off", {"Alarm off", "报警消除"}},
-    {EventKind::State, "state", {"State", "状态"}},
-    {EventKind::LinkLost, "link_lost", {"Link lost", "通讯中断"}},
-    {EventKind::LinkRestored, "link_restored", {"Link restored", "通讯恢复"}},
-    {EventKind::Command, "command", {"Remote command", "遥控命令"}},
-    {EventKind::CounterSet, "counter_set", {"Counter set", "计数器设置"}},
-    {EventKind::ConfigRead, "config_read", {"Configuration read", "读取配置"}},
-    {EventKind::ConfigWrite, "config_write", {"Configuration write", "写入配置"}},
-    {EventKind::ConfigLoad, "config_load", {"Configuration loaded", "打开配置文件"}},
-    {EventKind::ConfigSave, "config_save", {"Configuration saved", "保存配置文件"}},
-    {EventKind::CalibrationSet, "calibration_set", {"Calibration set", "校准设置"}},
+    {EventKind::AlarmOn, "alarm_on", {QT_TRANSLATE_NOOP("krv740", "Alarm on")}},
+    {EventKind::AlarmOff, "alarm_off", {QT_TRANSLATE_NOOP("krv740", "Alarm off")}},
+    {EventKind::State, "state", {QT_TRANSLATE_NOOP3("krv740", "State", "historyevent")}},
+    {EventKind::LinkLost, "link_lost", {QT_TRANSLATE_NOOP("krv740", "Link lost")}},
+    {EventKind::LinkRestored, "link_restored", {QT_TRANSLATE_NOOP("krv740", "Link restored")}},
+    {EventKind::Command, "command", {QT_TRANSLATE_NOOP("krv740", "Remote command")}},
+    {EventKind::CounterSet, "counter_set", {QT_TRANSLATE_NOOP("krv740", "Counter set")}},
+    {EventKind::ConfigRead, "config_read", {QT_TRANSLATE_NOOP("krv740", "Configuration read")}},
+    {EventKind::ConfigWrite, "config_write", {QT_TRANSLATE_NOOP("krv740", "Configuration write")}},
+    {EventKind::ConfigLoad, "config_load", {QT_TRANSLATE_NOOP("krv740", "Configuration loaded")}},
+    {EventKind::ConfigSave, "config_save", {QT_TRANSLATE_NOOP("krv740", "Configuration saved")}},
+    {EventKind::CalibrationSet, "calibration_set", {QT_TRANSLATE_NOOP("krv740", "Calibration set")}},
 };
 } // namespace
 

@@ -8,38 +8,38 @@ BiText trafficOutcomeName(TrafficOutcome o)
 {
     switch (o) {
     case TrafficOutcome::Answered:
-        return {"answered", "已应答"};
+        return {QT_TRANSLATE_NOOP("krv740", "answered")};
     case TrafficOutcome::TimeOut:
-        return {"time-out", "超时"};
+        return {QT_TRANSLATE_NOOP("krv740", "time-out")};
     case TrafficOutcome::BadCrc:
-        return {"bad CRC", "CRC错误"};
+        return {QT_TRANSLATE_NOOP("krv740", "bad CRC")};
     case TrafficOutcome::WrongLength:
-        return {"wrong length", "长度错误"};
+        return {QT_TRANSLATE_NOOP("krv740", "wrong length")};
     case TrafficOutcome::Exception:
-        return {"exception code", "异常码"};
+        return {QT_TRANSLATE_NOOP("krv740", "exception code")};
     case TrafficOutcome::WrongAnswer:
-        return {"wrong answer", "应答不符"};
+        return {QT_TRANSLATE_NOOP("krv740", "wrong answer")};
     case TrafficOutcome::PortLost:
-        return {"port lost", "通讯口丢失"};
+        return {QT_TRANSLATE_NOOP("krv740", "port lost")};
     case TrafficOutcome::Connection:
-        return {"connection", "连接"};
+        return {QT_TRANSLATE_NOOP("krv740", "connection")};
     }
-    return {"", ""};
+    return {QT_TRANSLATE_NOOP("krv740", "")};
 }
 
 BiText portEventName(PortEventKind k)
 {
     switch (k) {
     case PortEventKind::Refused:
-        return {"connection refused", "连接被拒绝"};
+        return {QT_TRANSLATE_NOOP("krv740", "connection refused")};
     case PortEventKind::Busy:
-        return {"port busy", "通讯口被占用"};
+        return {QT_TRANSLATE_NOOP("krv740", "port busy")};
     case PortEventKind::Closed:
-        return {"connection closed", "连接已关闭"};
+        return {QT_TRANSLATE_NOOP("krv740", "connection closed")};
     case PortEventKind::Reopened:
-        return {"port reopened", "通讯口已重新打开"};
+        return {QT_TRANSLATE_NOOP("krv740", "port reopened")};
     }
-    return {"", ""};
+    return {QT_TRANSLATE_NOOP("krv740", "")};
 }
 
 TrafficFrame trafficEvent(const PortEvent &e)

@@ -15,25 +15,25 @@ BiText TrafficModel::columnTitle(int column)
 {
     switch (column) {
     case Time:
-        return {"Time", "时间"};
+        return {QT_TRANSLATE_NOOP("krv740", "Time")};
     case Direction:
-        return {"Dir", "方向"};
+        return {QT_TRANSLATE_NOOP("krv740", "Dir")};
     case Station:
-        return {"Station", "站号"};
+        return {QT_TRANSLATE_NOOP("krv740", "Station")};
     case Function:
-        return {"Function", "功能码"};
+        return {QT_TRANSLATE_NOOP("krv740", "Function")};
     case Length:
-        return {"Length", "长度"};
+        return {QT_TRANSLATE_NOOP("krv740", "Length")};
     case Bytes:
-        return {"Bytes", "数据"};
+        return {QT_TRANSLATE_NOOP("krv740", "Bytes")};
     case Crc:
-        return {"CRC", "CRC"};
+        return {QT_TRANSLATE_NOOP("krv740", "CRC")};
     case ResponseTime:
-        return {"Response (ms)", "响应时间 (ms)"};
+        return {QT_TRANSLATE_NOOP("krv740", "Response (ms)")};
     case Outcome:
-        return {"Outcome", "结果"};
+        return {QT_TRANSLATE_NOOP("krv740", "Outcome")};
     }
-    return {"", ""};
+    return {QT_TRANSLATE_NOOP("krv740", "")};
 }
 
 int TrafficModel::rowCount(const QModelIndex &parent) const
@@ -90,7 +90,7 @@ QVariant TrafficModel::data(const QModelIndex &index, int role) const
     case Bytes:
         return hexBytes(f.bytes);
     case Crc:
-        return f.crcOk ? pick(m_lang, "ok", "正确") : pick(m_lang, "bad", "错误");
+        return f.crcOk ? pick(m_lang, QT_TRANSLATE_NOOP("krv740", "ok")) : pick(m_lang, QT_TRANSLATE_NOOP("krv740", "bad"));
     case ResponseTime:
         return f.responseMs >= 0 ? QVariant(f.responseMs) : QVariant(QStringLiteral("-"));
     case Outcome:

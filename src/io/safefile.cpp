@@ -130,29 +130,24 @@ void ignoreFileSizeSignal()
 
 QString message(const Result &r, const QString &path, Language lang)
 {
-    const QString why = r.detail.isEmpty() ? QString() : QStringLiteral(" (") + r.detail + QLatin1Char(')');
-    const QString whyZh = r.detail.isEmpty() ? QString() : QStringLiteral("（") + r.detail + QStringLiteral("）");
+    const QString why = r.detail.isEmpty() ? QString() : pick(lang, QT_TRANSLATE_NOOP("krv740", " (%1)")).arg(r.detail);
     switch (r.status) {
     case Status::Ok:
         return {};
     case Status::Missing:
-        return pick(lang, "%1 does not exist.", "%1 不存在。").arg(path);
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 does not exist.")).arg(path);
     case Status::NotRegular:
-        return pick(lang, "%1 is not a regular file (a folder, device or pipe); it was left alone.",
-                    "%1 不是普通文件（文件夹、设备或管道），未作处理。")
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 is not a regular file (a folder, device or pipe); it was left alone."))
             .arg(path);
     case Status::TooLarge:
-        return pick(lang, "%1 is larger than %2 KB: it is not a file of this program.",
-                    "%1 大于 %2 KB，不是本程序的文件。")
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 is larger than %2 KB: it is not a file of this program."))
             .arg(path)
             .arg(MaxInputSize / 1024);
     case Status::CannotRead:
-        return (lang == Language::Chinese ? pick(lang, "", "无法读取 %1%2。").arg(path, whyZh)
-                                          : QStringLiteral("%1 cannot be read%2.").arg(path, why));
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 cannot be read%2.")).arg(path, why);
     case Status::CannotWrite:
-        return (lang == Language::Chinese ? pick(lang, "", "无法写入 %1%2；原有的文件保持不变。").arg(path, whyZh)
-                                          : QStringLiteral("%1 could not be written%2; an existing file of that name is unchanged.")
-                                                .arg(path, why));
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 could not be written%2; an existing file of that name is unchanged."))
+            .arg(path, why);
     }
     return {};
 }

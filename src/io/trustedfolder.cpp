@@ -80,19 +80,17 @@ QString message(Verdict v, const QString &path, Language lang)
     case Verdict::Trusted:
         return {};
     case Verdict::Missing:
-        return pick(lang, "the folder %1 does not exist", "文件夹 %1 不存在").arg(path);
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "the folder %1 does not exist")).arg(path);
     case Verdict::NotFolder:
-        return pick(lang, "%1 is not a folder", "%1 不是文件夹").arg(path);
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 is not a folder")).arg(path);
     case Verdict::OtherOwner:
-        return pick(lang, "the folder %1 belongs to another user and is not used",
-                    "文件夹 %1 属于其他用户，不予使用")
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "the folder %1 belongs to another user and is not used"))
             .arg(path);
     case Verdict::WritableByOthers:
-        return pick(lang, "the folder %1 is writable by other users and is not used",
-                    "文件夹 %1 可被其他用户写入，不予使用")
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "the folder %1 is writable by other users and is not used"))
             .arg(path);
     case Verdict::CannotCreate:
-        return pick(lang, "cannot create the folder %1", "无法创建文件夹 %1").arg(path);
+        return pick(lang, QT_TRANSLATE_NOOP("krv740", "cannot create the folder %1")).arg(path);
     }
     return {};
 }

@@ -4,16 +4,11 @@ namespace krv {
 
 namespace {
 
-QString tr2(bool chinese, const char *en, const char *zh)
-{
-    return QString::fromUtf8(chinese ? zh : en);
-}
-
-QString bracketed(bool zh, const QString &text)
+QString bracketed(Language lang, const QString &text)
 {
     if (text.isEmpty())
         return QString();
-    return (zh ? QStringLiteral("（") : QStringLiteral(" (")) + text + (zh ? QStringLiteral("）") : QStringLiteral(")"));
+    return pick(lang, QT_TRANSLATE_NOOP("krv740", " (%1)")).arg(text);
 }
 
 bool isCoilFunction(quint8 f)
@@ -23,16 +18,16 @@ bool isCoilFunction(quint8 f)
 
 } // namespace
 
-QString exceptionName(quint8 code, bool chinese)
+QString exceptionName(quint8 code, Language lang)
 {
     switch (code) {
-    case 1: return tr2(chinese, "illegal function", "非法功能码");
-    case 2: return tr2(chinese, "illegal data address", "非法数据地址");
-    case 3: return tr2(chinese, "illegal data value", "非法数据值");
-    case 4: return tr2(chinese, "device failure", "从站设备故障");
-    case 5: return tr2(chinese, "acknowledge", "已确认");
-    case 6: return tr2(chinese, "device busy", "从站设备忙");
-    default: return tr2(chinese, "unknown exception", "未知异常");
+    case 1: return pick(lang, QT_TRANSLATE_NOOP("krv740", "illegal function"));
+    case 2: return pick(lang, QT_TRANSLATE_NOOP("krv740", "illegal data address"));
+    case 3: return pick(lang, QT_TRANSLATE_NOOP("krv740", "illegal data value"));
+    case 4: return pick(lang, QT_TRANSLATE_NOOP("krv740", "device failure"));
+    case 5: return pick(lang, QT_TRANSLATE_NOOP("krv740", "acknowledge"));
+    case 6: return pick(lang, QT_TRANSLATE_NOOP("krv740", "device busy"));
+    default: return pick(lang, QT_TRANSLATE_NOOP("krv740", "unknown exception"));
     }
 }
 
@@ -60,20 +55,19 @@ QString LinkResult::kindName(LinkError e)
     return QString();
 }
 
-QString LinkResult::diagnosis(bool chinese) const
+QString LinkResult::diagnosis(Language lang) const
 {
     if (error == LinkError::None)
         return QString();
-    const bool zh = chinese;
-    const QString portText = port.isEmpty() ? tr2(zh, "no port", "无通讯口") : port;
-    QString where = tr2(zh, "Port %1", "端口 %1").arg(portText);
+    const QString portText = port.isEmpty() ? pick(lang, QT_TRANSLATE_NOOP("krv740", "no port")) : port;
+    QString where = pick(lang, QT_TRANSLATE_NOOP("krv740", "Port %1")).arg(portText);
     const bool portOnly = error == LinkError::PortBusy || error == LinkError::PermissionDenied
                           || error == LinkError::NotOpen || error == LinkError::OpenFailed
                           || error == LinkError::ConnectFailed || (error == LinkError::PortLost && function == 0);
     if (!portOnly && function != 0) {
-        where += tr2(zh, ", station %1, function %2", "，站号 %1，功能码 %2").arg(station).arg(function);
+        where += pick(lang, QT_TRANSLATE_NOOP("krv740", ", station %1, function %2")).arg(station).arg(function);
         if (address >= 0)
-            where += (isCoilFunction(function) ? tr2(zh, " at coil %1", "，线圈 %1") : tr2(zh, " at register %1", "，寄存器 %1"))
+            where += (isCoilFunction(function) ? pick(lang, QT_TRANSLATE_NOOP("krv740", " at coil %1")) : pick(lang, QT_TRANSLATE_NOOP("krv740", " at register %1")))
                          .arg(address);
     }
     QString what;
@@ -81,63 +75,62 @@ QString LinkResult::diagnosis(bool chinese) const
     case LinkError::None:
         break;
     case LinkError::TimedOut:
-        what = tr2(zh, "no answer within %1 ms", "%1 毫秒内无应答").arg(timeoutMs);
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "no answer within %1 ms")).arg(timeoutMs);
         break;
     case LinkError::WrongLength:
-        what = tr2(zh, "answer of %1 bytes where %2 were expected", "应答 %1 字节，应为 %2 字节").arg(received).arg(expected);
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "answer of %1 bytes where %2 were expected")).arg(received).arg(expected);
         break;
     case LinkError::BadCrc:
-        what = tr2(zh, "answer with a bad CRC (noise on the line?)", "应答校验码（CRC）错误（线路干扰？）");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "answer with a bad CRC (noise on the line?)"));
         break;
     case LinkError::Exception:
-        what = tr2(zh, "the controller refused the request: exception %1 (%2)", "控制器拒绝请求：异常码 %1（%2）")
-                   .arg(exceptionCode).arg(exceptionName(exceptionCode, zh));
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "the controller refused the request: exception %1 (%2)"))
+                   .arg(exceptionCode).arg(exceptionName(exceptionCode, lang));
         break;
     case LinkError::WrongStation:
-        what = tr2(zh, "answer from station %1", "应答来自站号 %1").arg(answered);
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "answer from station %1")).arg(answered);
         break;
     case LinkError::WrongFunction:
-        what = tr2(zh, "answer to function %1", "应答功能码为 %1").arg(answered);
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "answer to function %1")).arg(answered);
         break;
     case LinkError::WrongEcho:
-        what = tr2(zh, "the write echo does not repeat the register and value", "写入回应与所写地址和数值不符");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "the write echo does not repeat the register and value"));
         break;
     case LinkError::LineNoise:
-        what = tr2(zh, "the line never fell silent (noise on the line?)", "线路一直不静默（线路干扰？）");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "the line never fell silent (noise on the line?)"));
         break;
     case LinkError::PortLost:
         if (detail.isEmpty())
-            what = tr2(zh, "the port went away (adapter unplugged?)", "通讯口已断开（适配器被拔出？）");
+            what = pick(lang, QT_TRANSLATE_NOOP("krv740", "the port went away (adapter unplugged?)"));
         else
-            what = tr2(zh, "the connection dropped", "网络连接已断开") + bracketed(zh, detail);
+            what = pick(lang, QT_TRANSLATE_NOOP("krv740", "the connection dropped")) + bracketed(lang, detail);
         break;
     case LinkError::PortBusy:
-        what = tr2(zh, "in use by another program", "被其他程序占用");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "in use by another program"));
         break;
     case LinkError::PermissionDenied:
-        what = tr2(zh,
-                   "permission denied: add the user to the dialout group (sudo usermod -aG dialout $USER), then log in again",
-                   "没有权限：请把用户加入 dialout 组（sudo usermod -aG dialout $USER），然后重新登录");
+        what = pick(lang,
+                   QT_TRANSLATE_NOOP("krv740", "permission denied: add the user to the dialout group (sudo usermod -aG dialout $USER), then log in again"));
         break;
     case LinkError::NotOpen:
-        what = tr2(zh, "not open", "未打开");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "not open"));
         break;
     case LinkError::SendFailed:
-        what = tr2(zh, "the request could not be sent", "请求发送失败");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "the request could not be sent"));
         break;
     case LinkError::BadRequest:
-        what = tr2(zh, "value out of range, nothing sent", "数值超出范围，未发送");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "value out of range, nothing sent"));
         break;
     case LinkError::OpenFailed:
-        what = tr2(zh, "cannot open", "无法打开");
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "cannot open"));
         if (!detail.isEmpty())
-            what += bracketed(zh, detail);
+            what += bracketed(lang, detail);
         break;
     case LinkError::ConnectFailed:
-        what = tr2(zh, "cannot connect", "无法连接") + bracketed(zh, detail);
+        what = pick(lang, QT_TRANSLATE_NOOP("krv740", "cannot connect")) + bracketed(lang, detail);
         break;
     }
-    return where + (zh ? QStringLiteral("：") : QStringLiteral(": ")) + what;
+    return pick(lang, QT_TRANSLATE_NOOP("krv740", "%1: %2")).arg(where, what);
 }
 
 } // namespace krv

@@ -1,6 +1,7 @@
 #pragma once
 // The outcome of one link transaction: success, or what went wrong and where.
 // Converts to bool (true on success), so callers that only ask "did it work" keep doing so.
+#include "domain/language.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -45,12 +46,12 @@ struct LinkResult {
 
     // One line for the user below the message box text: port, station, what was asked and what
     // went wrong. Empty on success.
-    QString diagnosis(bool chinese = false) const;
+    QString diagnosis(Language lang = Language::English) const;
     // Short name of the error kind ("time-out", "bad CRC", ...), for logs and --json.
     static QString kindName(LinkError e);
 };
 
 // The standard name of a Modbus exception code.
-QString exceptionName(quint8 code, bool chinese = false);
+QString exceptionName(quint8 code, Language lang = Language::English);
 
 } // namespace krv

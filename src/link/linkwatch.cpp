@@ -5,9 +5,7 @@ namespace krv {
 QString linkLostText(const QDateTime &since, Language lang)
 {
     const QString time = since.toString(QStringLiteral("HH:mm:ss"));
-    return lang == Language::Chinese
-               ? QStringLiteral("通讯中断，始于 %1 —— 显示的是最后收到的数值").arg(time)
-               : QStringLiteral("Link lost since %1 \u2014 the values shown are the last ones received").arg(time);
+    return pick(lang, QT_TRANSLATE_NOOP("krv740", "Link lost since %1 \u2014 the values shown are the last ones received")).arg(time);
 }
 
 bool LinkWatch::update(bool answered, const QDateTime &now)

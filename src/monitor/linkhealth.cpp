@@ -59,14 +59,14 @@ QString LinkHealth::faultLine(Language lang) const
 {
     if (!m_faultShown)
         return QString();
-    return m_lastFailureTime.toString(QStringLiteral("HH:mm:ss ")) + m_lastFailure.diagnosis(lang == Language::Chinese);
+    return m_lastFailureTime.toString(QStringLiteral("HH:mm:ss ")) + m_lastFailure.diagnosis(lang);
 }
 
 QString LinkHealth::bannerText(Language lang) const
 {
     if (!lost())
         return QString();
-    return linkLostText(m_since, lang) + QLatin1Char('\n') + m_lastFailure.diagnosis(lang == Language::Chinese);
+    return linkLostText(m_since, lang) + QLatin1Char('\n') + m_lastFailure.diagnosis(lang);
 }
 
 } // namespace krv

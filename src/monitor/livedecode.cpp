@@ -101,30 +101,30 @@ struct StateRow {
 };
 
 const StateRow kStates[] = {
-    {0, -1, -1, -1, 37, {"Start delay", "开机延时"}, false},
-    {1, -1, -1, -1, 37, {"Stop delay", "停机延时"}, false},
-    {3, -1, -1, -1, 37, {"Bats UV Start", "电池欠压开机"}, false},
-    {4, -1, -1, -1, 37, {"Bats Normal Stop", "电池正常关机"}, false},
-    {5, -1, -1, -1, -1, {"Gens Checkself", "机组自检运行"}, false},
-    {2, 1, -1, -1, 37, {"Transfer rest", "开关转换间隔延时"}, false},
-    {2, 0, 0, -1, 41, {"Mains normal", "正常延时"}, false},
-    {2, 0, 1, -1, 41, {"Mains abnormal", "异常延时"}, false},
-    {2, 0, 2, 0, -1, {"Generator Stand-by", "发电机待机"}, false},
-    {2, 0, 2, 1, 35, {"Preheat time", "开机预热延时"}, false},
-    {2, 0, 2, 2, 35, {"Fuel output", "燃油输出延时"}, false},
-    {2, 0, 2, 3, 35, {"Cranking    ", "正在起动    "}, false},
-    {2, 0, 2, 4, 35, {"Crank rest", "起动间隔延时"}, false},
-    {2, 0, 2, 5, 35, {"Safe time", "安全运行延时"}, false},
-    {2, 0, 2, 6, 35, {"Start idle", "开机怠速延时"}, false},
-    {2, 0, 2, 7, 35, {"Start Warm up", "开机暖机延时"}, false},
-    {2, 0, 2, 8, -1, {"Gens waiting load", "发电机组等待带载"}, false},
-    {2, 0, 2, 9, -1, {"Gens normal runing", "发电机组正常运行"}, false},
-    {2, 0, 2, 10, 35, {"Cooling time", "停机散热延时"}, false},
-    {2, 0, 2, 11, 35, {"Stop idle", "停机怠速延时"}, false},
-    {2, 0, 2, 12, 35, {"ETS hold time", "得电停机延时"}, false},
-    {2, 0, 2, 13, 35, {"Wait stop", "等待发电机停稳"}, true},
-    {2, 0, 2, 14, -1, {"Failed to stop", "发电机组停机失败"}, false},
-    {2, 0, 2, -1, -1, {"", ""}, false}, // any other sequence state: empty line
+    {0, -1, -1, -1, 37, {QT_TRANSLATE_NOOP("krv740", "Start delay")}, false},
+    {1, -1, -1, -1, 37, {QT_TRANSLATE_NOOP("krv740", "Stop delay")}, false},
+    {3, -1, -1, -1, 37, {QT_TRANSLATE_NOOP("krv740", "Bats UV Start")}, false},
+    {4, -1, -1, -1, 37, {QT_TRANSLATE_NOOP("krv740", "Bats Normal Stop")}, false},
+    {5, -1, -1, -1, -1, {QT_TRANSLATE_NOOP("krv740", "Gens Checkself")}, false},
+    {2, 1, -1, -1, 37, {QT_TRANSLATE_NOOP("krv740", "Transfer rest")}, false},
+    {2, 0, 0, -1, 41, {QT_TRANSLATE_NOOP3("krv740", "Mains normal", "livedecode")}, false},
+    {2, 0, 1, -1, 41, {QT_TRANSLATE_NOOP("krv740", "Mains abnormal")}, false},
+    {2, 0, 2, 0, -1, {QT_TRANSLATE_NOOP("krv740", "Generator Stand-by")}, false},
+    {2, 0, 2, 1, 35, {QT_TRANSLATE_NOOP("krv740", "Preheat time")}, false},
+    {2, 0, 2, 2, 35, {QT_TRANSLATE_NOOP("krv740", "Fuel output")}, false},
+    {2, 0, 2, 3, 35, {QT_TRANSLATE_NOOP("krv740", "Cranking    ")}, false},
+    {2, 0, 2, 4, 35, {QT_TRANSLATE_NOOP("krv740", "Crank rest")}, false},
+    {2, 0, 2, 5, 35, {QT_TRANSLATE_NOOP("krv740", "Safe time")}, false},
+    {2, 0, 2, 6, 35, {QT_TRANSLATE_NOOP("krv740", "Start idle")}, false},
+    {2, 0, 2, 7, 35, {QT_TRANSLATE_NOOP("krv740", "Start Warm up")}, false},
+    {2, 0, 2, 8, -1, {QT_TRANSLATE_NOOP("krv740", "Gens waiting load")}, false},
+    {2, 0, 2, 9, -1, {QT_TRANSLATE_NOOP("krv740", "Gens normal runing")}, false},
+    {2, 0, 2, 10, 35, {QT_TRANSLATE_NOOP("krv740", "Cooling time")}, false},
+    {2, 0, 2, 11, 35, {QT_TRANSLATE_NOOP("krv740", "Stop idle")}, false},
+    {2, 0, 2, 12, 35, {QT_TRANSLATE_NOOP("krv740", "ETS hold time")}, false},
+    {2, 0, 2, 13, 35, {QT_TRANSLATE_NOOP("krv740", "Wait stop")}, true},
+    {2, 0, 2, 14, -1, {QT_TRANSLATE_NOOP3("krv740", "Failed to stop", "livedecode")}, false},
+    {2, 0, 2, -1, -1, {QT_TRANSLATE_NOOP("krv740", "")}, false}, // any other sequence state: empty line
 };
 
 bool matches(int want, int have)
@@ -197,7 +197,7 @@ QString stateLine(const QByteArray &rx, Language lang, bool *known)
     if (p.delay >= 0) {
         line += p.oneBlank ? QStringLiteral(" ") : QStringLiteral("  ");
         line += QString::number(p.delay);
-        line += lang == Language::Chinese ? QStringLiteral("  秒") : QStringLiteral("  s");
+        line += pick(lang, QT_TRANSLATE_NOOP("krv740", "  s"));
     }
     return line;
 }

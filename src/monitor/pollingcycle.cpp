@@ -310,9 +310,9 @@ DisplayUpdate PollingCycle::sensorDisplayRules(int version, quint8 sensorInputTy
         BiText threshold;
     };
     static const SensorCaption kinds[] = {
-        {{"Temperature2", "温度2"}, {"High Temperature2", "温度2阈值"}},
-        {{"Oil pressure2", "压力2"}, {"Low pressure2", "压力2阈值"}},
-        {{"Coolant level", "冷却液位"}, {"Low Coolant level", "冷却液位阈值"}},
+        {{QT_TRANSLATE_NOOP("krv740", "Temperature2")}, {QT_TRANSLATE_NOOP("krv740", "High Temperature2")}},
+        {{QT_TRANSLATE_NOOP("krv740", "Oil pressure2")}, {QT_TRANSLATE_NOOP("krv740", "Low pressure2")}},
+        {{QT_TRANSLATE_NOOP("krv740", "Coolant level")}, {QT_TRANSLATE_NOOP("krv740", "Low Coolant level")}},
     };
     if (sensorInputType >= 1 && sensorInputType <= 3) {
         const SensorCaption &k = kinds[sensorInputType - 1];
@@ -322,7 +322,7 @@ DisplayUpdate PollingCycle::sensorDisplayRules(int version, quint8 sensorInputTy
     } else {
         // The threshold keeps its row in the editor: no rule would ever show it again.
         u.showAll(sensorReading, false);
-        u.texts[D::SensorThresholdCaption] = pick(lang, "Congfig Sensor", "可编程传感器阈值");
+        u.texts[D::SensorThresholdCaption] = pick(lang, QT_TRANSLATE_NOOP("krv740", "Congfig Sensor"));
     }
     return u;
 }

@@ -8,38 +8,38 @@ namespace {
 using G = ReadingGroup;
 // Grouped as on the mimic: mains, generator, load, engine, module.
 const std::array<ReadingInfo, ReadingCount> kReadings = {{
-    {"mains_v1", G::Mains, 0, -1, 0, false, "V", {"Mains voltage L1-N", "市电电压 L1-N"}},
-    {"mains_v2", G::Mains, 1, -1, 0, false, "V", {"Mains voltage L2-N", "市电电压 L2-N"}},
-    {"mains_v3", G::Mains, 2, -1, 0, false, "V", {"Mains voltage L3-N", "市电电压 L3-N"}},
-    {"mains_v12", G::Mains, 3, -1, 0, false, "V", {"Mains voltage L1-L2", "市电电压 L1-L2"}},
-    {"mains_v23", G::Mains, 4, -1, 0, false, "V", {"Mains voltage L2-L3", "市电电压 L2-L3"}},
-    {"mains_v31", G::Mains, 5, -1, 0, false, "V", {"Mains voltage L3-L1", "市电电压 L3-L1"}},
-    {"mains_hz", G::Mains, 6, -1, 1, false, "Hz", {"Mains frequency", "市电频率"}},
-    {"gens_v1", G::Generator, 7, -1, 0, false, "V", {"Generator voltage L1-N", "发电电压 L1-N"}},
-    {"gens_v2", G::Generator, 8, -1, 0, false, "V", {"Generator voltage L2-N", "发电电压 L2-N"}},
-    {"gens_v3", G::Generator, 9, -1, 0, false, "V", {"Generator voltage L3-N", "发电电压 L3-N"}},
-    {"gens_v12", G::Generator, 10, -1, 0, false, "V", {"Generator voltage L1-L2", "发电电压 L1-L2"}},
-    {"gens_v23", G::Generator, 11, -1, 0, false, "V", {"Generator voltage L2-L3", "发电电压 L2-L3"}},
-    {"gens_v31", G::Generator, 12, -1, 0, false, "V", {"Generator voltage L3-L1", "发电电压 L3-L1"}},
-    {"gens_hz", G::Generator, 13, -1, 1, false, "Hz", {"Generator frequency", "发电频率"}},
-    {"i1", G::Load, 14, -1, 0, false, "A", {"Load current I1", "负载电流 I1"}},
-    {"i2", G::Load, 15, -1, 0, false, "A", {"Load current I2", "负载电流 I2"}},
-    {"i3", G::Load, 16, -1, 0, false, "A", {"Load current I3", "负载电流 I3"}},
-    {"kw", G::Load, 26, -1, 0, false, "kW", {"Active power", "有功功率"}},
-    {"kvar", G::Load, 27, -1, 0, false, "kvar", {"Reactive power", "无功功率"}},
-    {"kva", G::Load, 28, -1, 0, false, "kVA", {"Apparent power", "视在功率"}},
-    {"pf", G::Load, 29, -1, 2, false, "", {"Power factor", "功率因数"}},
-    {"temperature", G::Engine, 17, -1, 0, true, "°C", {"Engine temperature", "水温"}},
-    {"oil_pressure", G::Engine, 19, -1, 0, true, "kPa", {"Oil pressure", "油压"}},
-    {"fuel_level", G::Engine, 21, -1, 0, true, "%", {"Fuel level", "燃油位"}},
-    {"config_sensor", G::Engine, 30, -1, 0, true, "°C", {"Configurable sensor", "可编程传感器"}},
-    {"rpm", G::Engine, 23, -1, 0, true, "rpm", {"Engine speed", "转速"}},
-    {"battery_v", G::Engine, 24, -1, 1, true, "V", {"Battery voltage", "电池电压"}},
-    {"charge_v", G::Engine, 25, -1, 1, true, "V", {"Charge alternator (D+)", "充电机电压 (D+)"}},
-    {"battery2_v", G::Module, 32, -1, 1, true, "V", {"Battery bank voltage", "电池组电压"}},
-    {"run_hours", G::Module, 42, 43, 0, false, "h", {"Run time", "运行时间"}},
-    {"starts", G::Module, 46, 47, 0, false, "", {"Number of starts", "起动次数"}},
-    {"energy_kwh", G::Module, 48, 49, 0, false, "kWh", {"Generator energy", "累计电能"}},
+    {"mains_v1", G::Mains, 0, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Mains voltage L1-N")}},
+    {"mains_v2", G::Mains, 1, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Mains voltage L2-N")}},
+    {"mains_v3", G::Mains, 2, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Mains voltage L3-N")}},
+    {"mains_v12", G::Mains, 3, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Mains voltage L1-L2")}},
+    {"mains_v23", G::Mains, 4, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Mains voltage L2-L3")}},
+    {"mains_v31", G::Mains, 5, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Mains voltage L3-L1")}},
+    {"mains_hz", G::Mains, 6, -1, 1, false, "Hz", {QT_TRANSLATE_NOOP("krv740", "Mains frequency")}},
+    {"gens_v1", G::Generator, 7, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Generator voltage L1-N")}},
+    {"gens_v2", G::Generator, 8, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Generator voltage L2-N")}},
+    {"gens_v3", G::Generator, 9, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Generator voltage L3-N")}},
+    {"gens_v12", G::Generator, 10, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Generator voltage L1-L2")}},
+    {"gens_v23", G::Generator, 11, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Generator voltage L2-L3")}},
+    {"gens_v31", G::Generator, 12, -1, 0, false, "V", {QT_TRANSLATE_NOOP("krv740", "Generator voltage L3-L1")}},
+    {"gens_hz", G::Generator, 13, -1, 1, false, "Hz", {QT_TRANSLATE_NOOP("krv740", "Generator frequency")}},
+    {"i1", G::Load, 14, -1, 0, false, "A", {QT_TRANSLATE_NOOP("krv740", "Load current I1")}},
+    {"i2", G::Load, 15, -1, 0, false, "A", {QT_TRANSLATE_NOOP("krv740", "Load current I2")}},
+    {"i3", G::Load, 16, -1, 0, false, "A", {QT_TRANSLATE_NOOP("krv740", "Load current I3")}},
+    {"kw", G::Load, 26, -1, 0, false, "kW", {QT_TRANSLATE_NOOP("krv740", "Active power")}},
+    {"kvar", G::Load, 27, -1, 0, false, "kvar", {QT_TRANSLATE_NOOP("krv740", "Reactive power")}},
+    {"kva", G::Load, 28, -1, 0, false, "kVA", {QT_TRANSLATE_NOOP("krv740", "Apparent power")}},
+    {"pf", G::Load, 29, -1, 2, false, "", {QT_TRANSLATE_NOOP("krv740", "Power factor")}},
+    {"temperature", G::Engine, 17, -1, 0, true, "°C", {QT_TRANSLATE_NOOP3("krv740", "Engine temperature", "readings")}},
+    {"oil_pressure", G::Engine, 19, -1, 0, true, "kPa", {QT_TRANSLATE_NOOP("krv740", "Oil pressure")}},
+    {"fuel_level", G::Engine, 21, -1, 0, true, "%", {QT_TRANSLATE_NOOP("krv740", "Fuel level")}},
+    {"config_sensor", G::Engine, 30, -1, 0, true, "°C", {QT_TRANSLATE_NOOP("krv740", "Configurable sensor")}},
+    {"rpm", G::Engine, 23, -1, 0, true, "rpm", {QT_TRANSLATE_NOOP("krv740", "Engine speed")}},
+    {"battery_v", G::Engine, 24, -1, 1, true, "V", {QT_TRANSLATE_NOOP("krv740", "Battery voltage")}},
+    {"charge_v", G::Engine, 25, -1, 1, true, "V", {QT_TRANSLATE_NOOP("krv740", "Charge alternator (D+)")}},
+    {"battery2_v", G::Module, 32, -1, 1, true, "V", {QT_TRANSLATE_NOOP("krv740", "Battery bank voltage")}},
+    {"run_hours", G::Module, 42, 43, 0, false, "h", {QT_TRANSLATE_NOOP("krv740", "Run time")}},
+    {"starts", G::Module, 46, 47, 0, false, "", {QT_TRANSLATE_NOOP("krv740", "Number of starts")}},
+    {"energy_kwh", G::Module, 48, 49, 0, false, "kWh", {QT_TRANSLATE_NOOP3("krv740", "Generator energy", "readings")}},
 }};
 
 int runHoursIndex()
@@ -71,17 +71,17 @@ BiText groupName(ReadingGroup g)
 {
     switch (g) {
     case G::Mains:
-        return {"Mains", "市电"};
+        return {QT_TRANSLATE_NOOP("krv740", "Mains")};
     case G::Generator:
-        return {"Generator", "发电机"};
+        return {QT_TRANSLATE_NOOP("krv740", "Generator")};
     case G::Load:
-        return {"Load", "负载"};
+        return {QT_TRANSLATE_NOOP3("krv740", "Load", "readings")};
     case G::Engine:
-        return {"Engine", "发动机"};
+        return {QT_TRANSLATE_NOOP("krv740", "Engine")};
     case G::Module:
-        return {"Module", "模块"};
+        return {QT_TRANSLATE_NOOP("krv740", "Module")};
     }
-    return {"", ""};
+    return {QT_TRANSLATE_NOOP("krv740", "")};
 }
 
 QString readingUnit(int i, int sensorTypeIndex)

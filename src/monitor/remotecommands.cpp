@@ -6,11 +6,11 @@ namespace krv {
 
 namespace {
 const RemoteCommandInfo kCommands[RemoteCommandCount] = {
-    {{"Start", "起动"}, 0, "start"},
-    {{"Stop", "停机"}, 1, "stop"},
-    {{"Test", "试机"}, 2, "test"},
-    {{"Auto", "自动"}, 3, "auto"},
-    {{"Manual", "手动"}, 4, "manual"},
+    {{QT_TRANSLATE_NOOP("krv740", "Start")}, 0, "start"},
+    {{QT_TRANSLATE_NOOP("krv740", "Stop")}, 1, "stop"},
+    {{QT_TRANSLATE_NOOP("krv740", "Test")}, 2, "test"},
+    {{QT_TRANSLATE_NOOP("krv740", "Auto")}, 3, "auto"},
+    {{QT_TRANSLATE_NOOP("krv740", "Manual")}, 4, "manual"},
 };
 }
 
@@ -67,27 +67,25 @@ QString counterSetQuestion(int request, const CounterInputs &in, Language lang)
     QString name, value;
     switch (request) {
     case CounterRequest::RunTime:
-        name = pick(lang, "Hours run", "运行时间");
+        name = pick(lang, QT_TRANSLATE_NOOP("krv740", "Hours run"));
         value = QStringLiteral("%1:%2 %3")
                     .arg(runTextValue(in.hours))
                     .arg(runTextValue(in.minutes), 2, 10, QLatin1Char('0'))
-                    .arg(pick(lang, "(hours:minutes)", "（小时：分钟）"));
+                    .arg(pick(lang, QT_TRANSLATE_NOOP("krv740", "(hours:minutes)")));
         break;
     case CounterRequest::Starts:
-        name = pick(lang, "Number of starts", "起动次数");
+        name = pick(lang, QT_TRANSLATE_NOOP("krv740", "Number of starts"));
         value = QString::number(runTextValue(in.starts));
         break;
     case CounterRequest::Energy:
-        name = pick(lang, "Generator energy", "发电机电能");
+        name = pick(lang, QT_TRANSLATE_NOOP("krv740", "Generator energy"));
         value = QString::number(runTextValue(in.energy)) + QStringLiteral(" kWh");
         break;
     default:
         return {};
     }
-    return lang == Language::Chinese
-               ? QStringLiteral("将控制器的计数器“%1”设为 %2？\n现有的计数将被覆盖。").arg(name, value)
-               : QStringLiteral("Set the controller's counter \"%1\" to %2?\nThe count it holds now is overwritten.")
-                     .arg(name, value);
+    return pick(lang, QT_TRANSLATE_NOOP("krv740", "Set the controller's counter \"%1\" to %2?\nThe count it holds now is overwritten."))
+        .arg(name, value);
 }
 
 bool runTextKeyAccepted(int key, const QString &keyText)

@@ -60,10 +60,9 @@ QString runMinutesText(const QString &text);
 
 // Questions asked before the actions that cannot be taken back: a stop while the generator
 // supplies the load, and a counter setting (the old count is lost).
-inline constexpr BiText StopOnLoadTitle{"Stop", "停机"};
-inline constexpr BiText StopOnLoadText{"The generator set is supplying the load.\nStop it now?",
-                                       "发电机组正在带载运行。\n确定现在停机吗？"};
-inline constexpr BiText CounterSetTitle{"Set counter", "设置计数器"};
+inline constexpr BiText StopOnLoadTitle{QT_TRANSLATE_NOOP("krv740", "Stop")};
+inline constexpr BiText StopOnLoadText{QT_TRANSLATE_NOOP("krv740", "The generator set is supplying the load.\nStop it now?")};
+inline constexpr BiText CounterSetTitle{QT_TRANSLATE_NOOP("krv740", "Set counter")};
 // "Set the controller's counter "Hours run" to 120:05 (hours:minutes)?", with the value the
 // write would send; empty for an unknown request.
 QString counterSetQuestion(int request, const CounterInputs &in, Language lang);

@@ -39,11 +39,13 @@ struct CaptionRow {
     const char *control; // objectName
     CaptionProperty property;
     int index;           // tab or list entry number; -1 when not used
-    const char *en;      // UTF-8; empty for Chinese-only tooltips
-    const char *zh;      // UTF-8
+    BiText source;       // tooltips: the English interface shows none
     bool designedInChinese; // the window is built with the Chinese text; FormsEnglish sets the English one
 
-    QString text(Language lang) const { return QString::fromUtf8(lang == Language::Chinese ? zh : en); }
+    QString text(Language lang) const
+    {
+        return property == CaptionProperty::ToolTip && lang == Language::English ? QString() : source.text(lang);
+    }
     QString controlName() const { return QString::fromLatin1(control); }
     QString form() const;
     // "Label2(23)", "SSTab2 tab 5", "Soft_ADDR_UpDown tooltip": for messages and test row names.

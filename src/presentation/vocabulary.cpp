@@ -12,73 +12,72 @@ struct Entry {
 };
 
 const Entry AcSystemTexts[] = {
-    {"three_phase_four_wire", {"3 phase,4 wire", "3相4线"}},
-    {"two_phase_three_wire", {"2 phase,3 wire", "2相3线"}},
-    {"single_phase_two_wire", {"Single phase,2 wire", "单相2线"}},
-    {"three_phase_three_wire", {"3 phase,3 wire", "3相3线"}},
+    {"three_phase_four_wire", {QT_TRANSLATE_NOOP("krv740", "3 phase,4 wire")}},
+    {"two_phase_three_wire", {QT_TRANSLATE_NOOP("krv740", "2 phase,3 wire")}},
+    {"single_phase_two_wire", {QT_TRANSLATE_NOOP("krv740", "Single phase,2 wire")}},
+    {"three_phase_three_wire", {QT_TRANSLATE_NOOP("krv740", "3 phase,3 wire")}},
 };
 
 const Entry ModuleLanguageTexts[] = {
-    {"english", {"English", "英语"}}, {"chinese", {"Chinese", "简体中文"}}, {"spanish", {"Spanish", "西班牙文"}},
-    {"russian", {"Russian", "俄文"}}, {"turkish", {"Turkish", "土耳其语"}},
+    {"english", {QT_TRANSLATE_NOOP("krv740", "English")}}, {"chinese", {QT_TRANSLATE_NOOP("krv740", "Chinese")}}, {"spanish", {QT_TRANSLATE_NOOP("krv740", "Spanish")}},
+    {"russian", {QT_TRANSLATE_NOOP("krv740", "Russian")}}, {"turkish", {QT_TRANSLATE_NOOP("krv740", "Turkish")}},
 };
 
 const Entry SenderTexts[] = {
-    {"not_used", {"Not used", "不使用"}}, {"user_defined", {"User defined resistive type", "自定义电阻型"}},
-    {"vdo", {"VDO", "VDO"}}, {"mkt", {"MKT", "MKT"}}, {"mkl", {"MKL", "MKL"}}, {"curtis", {"CURTIS", "CURTIS"}},
-    {"datcon", {"DATCON", "DATCON"}}, {"volvo_ec", {"VOLVO-EC", "VOLVO-EC"}}, {"mkz", {"MKZ", "MKZ"}},
-    {"reserved", {"Reserved", "保留"}},
+    {"not_used", {QT_TRANSLATE_NOOP("krv740", "Not used")}}, {"user_defined", {QT_TRANSLATE_NOOP("krv740", "User defined resistive type")}},
+    {"vdo", {QT_TRANSLATE_NOOP("krv740", "VDO")}}, {"mkt", {QT_TRANSLATE_NOOP("krv740", "MKT")}}, {"mkl", {QT_TRANSLATE_NOOP("krv740", "MKL")}}, {"curtis", {QT_TRANSLATE_NOOP("krv740", "CURTIS")}},
+    {"datcon", {QT_TRANSLATE_NOOP3("krv740", "DATCON", "vocabulary")}}, {"volvo_ec", {QT_TRANSLATE_NOOP("krv740", "VOLVO-EC")}}, {"mkz", {QT_TRANSLATE_NOOP("krv740", "MKZ")}},
+    {"reserved", {QT_TRANSLATE_NOOP("krv740", "Reserved")}},
 };
-const BiText OilDatcon = {"DATCON", "DATCON(10Bar电阻型)"};
+const BiText OilDatcon = {QT_TRANSLATE_NOOP("krv740", "DATCON")};
 
 const Entry FuelSenderTexts[] = {
-    {"not_used", {"Not used", "不使用"}}, {"user_defined", {"User defined resistive type", "自定义电阻型"}},
-    {"mkt", {"MKT", "MKT"}}, {"mkl", {"MKL", "MKL"}}, {"reserved_4", {"Reserved", "保留"}},
-    {"reserved_5", {"Reserved", "保留"}},
+    {"not_used", {QT_TRANSLATE_NOOP("krv740", "Not used")}}, {"user_defined", {QT_TRANSLATE_NOOP("krv740", "User defined resistive type")}},
+    {"mkt", {QT_TRANSLATE_NOOP("krv740", "MKT")}}, {"mkl", {QT_TRANSLATE_NOOP("krv740", "MKL")}}, {"reserved_4", {QT_TRANSLATE_NOOP("krv740", "Reserved")}},
+    {"reserved_5", {QT_TRANSLATE_NOOP("krv740", "Reserved")}},
 };
 
 const Entry OpenCircuitTexts[] = {
-    {"indication", {"Indication", "指示"}}, {"warn", {"Warn", "警告"}}, {"shutdown", {"Shutdown", "报警停机"}}};
-const Entry FuelInputTexts[] = {{"digital_input", {"Digital Input3 Set", "开关量输入3配置"}},
-                                {"fuel_level_sensor", {"Fuel Level Sensor", "液位传感器"}}};
+    {"indication", {QT_TRANSLATE_NOOP("krv740", "Indication")}}, {"warn", {QT_TRANSLATE_NOOP("krv740", "Warn")}}, {"shutdown", {QT_TRANSLATE_NOOP3("krv740", "Shutdown", "vocabulary")}}};
+const Entry FuelInputTexts[] = {{"digital_input", {QT_TRANSLATE_NOOP("krv740", "Digital Input3 Set")}},
+                                {"fuel_level_sensor", {QT_TRANSLATE_NOOP("krv740", "Fuel Level Sensor")}}};
 const Entry SensorInputTexts[] = {
-    {"digital_input", {"Digital Input4 Set", "开关量输入4配置"}}, {"temperature_sensor", {"Temperature Sensor", "温度传感器"}},
-    {"oil_pressure_sensor", {"Oil Pressure Sensor", "压力传感器"}}, {"fuel_level_sensor", {"Fuel Level Sensor", "液位传感器"}},
+    {"digital_input", {QT_TRANSLATE_NOOP("krv740", "Digital Input4 Set")}}, {"temperature_sensor", {QT_TRANSLATE_NOOP("krv740", "Temperature Sensor")}},
+    {"oil_pressure_sensor", {QT_TRANSLATE_NOOP("krv740", "Oil Pressure Sensor")}}, {"fuel_level_sensor", {QT_TRANSLATE_NOOP("krv740", "Fuel Level Sensor")}},
 };
-const Entry MaintenanceTexts[] = {{"warn", {"Warn", "警告"}}, {"shutdown", {"Shutdown", "停机"}}};
-const Entry ActiveSenseTexts[] = {{"close_to_activate", {"Close to activate", "闭合有效"}},
-                                  {"open_to_activate", {"Open to activate", "断开有效"}}};
+const Entry MaintenanceTexts[] = {{"warn", {QT_TRANSLATE_NOOP("krv740", "Warn")}}, {"shutdown", {QT_TRANSLATE_NOOP("krv740", "Shutdown")}}};
+const Entry ActiveSenseTexts[] = {{"close_to_activate", {QT_TRANSLATE_NOOP("krv740", "Close to activate")}},
+                                  {"open_to_activate", {QT_TRANSLATE_NOOP("krv740", "Open to activate")}}};
 
-// Digital input functions: key, list entry (English), monitoring caption (English, null =
-// same), Chinese (list and caption alike). Codes 21..31 are built.
+// Digital input functions: key, list entry, monitoring caption (null = the list entry; in
+// Chinese the caption is the list entry). Codes 21..31 are built.
 struct InputText {
     const char *key;
-    const char *en;
-    const char *monitorEn;
-    const char *zh;
+    BiText list;
+    BiText monitor; // null: the list entry
 };
 const InputText InputTexts[21] = {
-    {"not_used", "00 Not used", nullptr, "00 未使用"},
-    {"high_temperature", "01 High Temperature input", "01 High temp input", "01 温度高报警输入"},
-    {"low_oil_pressure_warning", "02 Low oil pressure warning input", "02 Low pressure input", "02 油压低报警输入"},
-    {"auxiliary_warning", "03 Auxiliary warning", "03 Warn input", "03 外部警告输入"},
-    {"emergency_stop", "04 Emergency stop input", nullptr, "04 紧急停机报警输入"},
-    {"high_temperature_stop", "05 High Temperature stop input", "05 WTH STOP by cool", "05 温度过高时散热停机"},
-    {"generator_closed", "06 Generator closed input", "06 Gens closed input", "06 发电合闸状态输入"},
-    {"mains_closed", nullptr, nullptr, nullptr}, // 7: the texts depend on the module type
-    {"inhibit_high_temperature_stop", "08 Inhibit high temperature stop", "08 Inhibit WTH STOP", "08 温度高停机禁止"},
-    {"inhibit_low_oil_pressure_stop", "09 Inhibit low oil pressure stop", "09 Inhibit OPL STOP", "09 油压低停机禁止"},
-    {"remote_start", "10 Remote start", nullptr, "10 远端开机输入"},
-    {"fuel_level_warning", "11 Fuel level warn", nullptr, "11 燃油位低警告输入"},
-    {"coolant_level_warning", "12 Coolant level warn", nullptr, "12 冷却液位低警告输入"},
-    {"fuel_level_shutdown", "13 Fuel level shutdown", nullptr, "13 燃油位低停机输入"},
-    {"coolant_level_shutdown", "14 Coolant level shutdown", nullptr, "14 冷却液位低停机输入"},
-    {"inhibit_auto_start", "15 Inhibit start auto", nullptr, "15 自动开机禁止"},
-    {"reserved_16", "16 Reserved", nullptr, "16 保留"},
-    {"reserved_17", "17 Reserved", nullptr, "17 保留"},
-    {"panel_lock", "18 Panel Lock", nullptr, "18 面板按键禁止"},
-    {"manual_auto_switch", "19 Man/Auto Switch", nullptr, "19 手自动模式转换"},
-    {"access_control", "20 Access Control", nullptr, "20 门禁"},
+    {"not_used", QT_TRANSLATE_NOOP("krv740", "00 Not used"), nullptr},
+    {"high_temperature", QT_TRANSLATE_NOOP("krv740", "01 High Temperature input"), QT_TRANSLATE_NOOP("krv740", "01 High temp input")},
+    {"low_oil_pressure_warning", QT_TRANSLATE_NOOP("krv740", "02 Low oil pressure warning input"), QT_TRANSLATE_NOOP("krv740", "02 Low pressure input")},
+    {"auxiliary_warning", QT_TRANSLATE_NOOP("krv740", "03 Auxiliary warning"), QT_TRANSLATE_NOOP("krv740", "03 Warn input")},
+    {"emergency_stop", QT_TRANSLATE_NOOP("krv740", "04 Emergency stop input"), nullptr},
+    {"high_temperature_stop", QT_TRANSLATE_NOOP("krv740", "05 High Temperature stop input"), QT_TRANSLATE_NOOP("krv740", "05 WTH STOP by cool")},
+    {"generator_closed", QT_TRANSLATE_NOOP("krv740", "06 Generator closed input"), QT_TRANSLATE_NOOP("krv740", "06 Gens closed input")},
+    {"mains_closed", nullptr, nullptr}, // 7: the texts depend on the module type
+    {"inhibit_high_temperature_stop", QT_TRANSLATE_NOOP("krv740", "08 Inhibit high temperature stop"), QT_TRANSLATE_NOOP("krv740", "08 Inhibit WTH STOP")},
+    {"inhibit_low_oil_pressure_stop", QT_TRANSLATE_NOOP("krv740", "09 Inhibit low oil pressure stop"), QT_TRANSLATE_NOOP("krv740", "09 Inhibit OPL STOP")},
+    {"remote_start", QT_TRANSLATE_NOOP("krv740", "10 Remote start"), nullptr},
+    {"fuel_level_warning", QT_TRANSLATE_NOOP("krv740", "11 Fuel level warn"), nullptr},
+    {"coolant_level_warning", QT_TRANSLATE_NOOP("krv740", "12 Coolant level warn"), nullptr},
+    {"fuel_level_shutdown", QT_TRANSLATE_NOOP("krv740", "13 Fuel level shutdown"), nullptr},
+    {"coolant_level_shutdown", QT_TRANSLATE_NOOP("krv740", "14 Coolant level shutdown"), nullptr},
+    {"inhibit_auto_start", QT_TRANSLATE_NOOP("krv740", "15 Inhibit start auto"), nullptr},
+    {"reserved_16", QT_TRANSLATE_NOOP("krv740", "16 Reserved"), nullptr},
+    {"reserved_17", QT_TRANSLATE_NOOP("krv740", "17 Reserved"), nullptr},
+    {"panel_lock", QT_TRANSLATE_NOOP("krv740", "18 Panel Lock"), nullptr},
+    {"manual_auto_switch", QT_TRANSLATE_NOOP("krv740", "19 Man/Auto Switch"), nullptr},
+    {"access_control", QT_TRANSLATE_NOOP("krv740", "20 Access Control"), nullptr},
 };
 constexpr int InputCodes = 32;
 
@@ -86,30 +85,28 @@ constexpr int InputCodes = 32;
 // as the list entry). Code 6 depends on the module type; 18..25 exist only as captions.
 struct OutputText {
     const char *key;
-    const char *en;
-    const char *monitorEn;
-    const char *zh;
-    const char *monitorZh;
+    BiText list;
+    BiText monitor; // null: the list entry
 };
 const OutputText OutputTexts[18] = {
-    {"not_used", "00 Not used", nullptr, "00 未使用", nullptr},
-    {"common_alarm", "01 Common alarm", nullptr, "01 公共报警输出", nullptr},
-    {"energized_to_stop", "02 Energized to stop", nullptr, "02 得电停机控制", nullptr},
-    {"idle_control", "03 Idle control", nullptr, "03 怠速控制", nullptr},
-    {"preheat_control", "04 Preheat control", nullptr, "04 预热控制", nullptr},
-    {"close_generator", "05 Close Generator", "05 Close gens", "05 发电合闸", nullptr},
-    {"close_mains", nullptr, nullptr, nullptr, nullptr}, // 6: the texts depend on the module type
-    {"open_ats", "07 Open ATS", nullptr, "07 分闸", nullptr},
-    {"raise_speed", "08 Raise speed enegised", "08 Raise speed", "08 升速控制", nullptr},
-    {"drop_speed", "09 Drop speed enegised", "09 Drop speed", "09 降速控制", "9 降速控制"},
-    {"generator_run", "10 Generator run output", nullptr, "10 机组运行输出", nullptr},
-    {"fuel_pump_control", "11 Fuel pump control", nullptr, "11 燃油泵控制", nullptr},
-    {"high_speed_control", "12 High speed control", nullptr, "12 高速控制", nullptr},
-    {"in_auto_mode", "13 In auto mode", nullptr, "13 系统在自动模式", nullptr},
-    {"fuel_relay", "14 Fuel relay output", nullptr, "14 燃油继电器输出", nullptr},
-    {"excite_generator", "15 Excite generator", nullptr, "15 充磁输出", nullptr},
-    {"cooler", "16 Cooler output", nullptr, "16 冷却风机输出", nullptr},
-    {"louver_control", "17 Louver control", nullptr, "17 百叶窗控制", nullptr},
+    {"not_used", QT_TRANSLATE_NOOP("krv740", "00 Not used"), nullptr},
+    {"common_alarm", QT_TRANSLATE_NOOP("krv740", "01 Common alarm"), nullptr},
+    {"energized_to_stop", QT_TRANSLATE_NOOP("krv740", "02 Energized to stop"), nullptr},
+    {"idle_control", QT_TRANSLATE_NOOP("krv740", "03 Idle control"), nullptr},
+    {"preheat_control", QT_TRANSLATE_NOOP("krv740", "04 Preheat control"), nullptr},
+    {"close_generator", QT_TRANSLATE_NOOP("krv740", "05 Close Generator"), QT_TRANSLATE_NOOP("krv740", "05 Close gens")},
+    {"close_mains", nullptr, nullptr}, // 6: the texts depend on the module type
+    {"open_ats", QT_TRANSLATE_NOOP("krv740", "07 Open ATS"), nullptr},
+    {"raise_speed", QT_TRANSLATE_NOOP("krv740", "08 Raise speed enegised"), QT_TRANSLATE_NOOP("krv740", "08 Raise speed")},
+    {"drop_speed", QT_TRANSLATE_NOOP("krv740", "09 Drop speed enegised"), QT_TRANSLATE_NOOP("krv740", "09 Drop speed")},
+    {"generator_run", QT_TRANSLATE_NOOP("krv740", "10 Generator run output"), nullptr},
+    {"fuel_pump_control", QT_TRANSLATE_NOOP("krv740", "11 Fuel pump control"), nullptr},
+    {"high_speed_control", QT_TRANSLATE_NOOP("krv740", "12 High speed control"), nullptr},
+    {"in_auto_mode", QT_TRANSLATE_NOOP("krv740", "13 In auto mode"), nullptr},
+    {"fuel_relay", QT_TRANSLATE_NOOP("krv740", "14 Fuel relay output"), nullptr},
+    {"excite_generator", QT_TRANSLATE_NOOP("krv740", "15 Excite generator"), nullptr},
+    {"cooler", QT_TRANSLATE_NOOP("krv740", "16 Cooler output"), nullptr},
+    {"louver_control", QT_TRANSLATE_NOOP("krv740", "17 Louver control"), nullptr},
 };
 constexpr int OutputListCodes = 18;
 static_assert(int(OutputFunction::Louver) == OutputListCodes - 1, "one code for every output list entry");
@@ -143,30 +140,28 @@ QString inputListText(int code, Language lang, ModuleType type)
     if (code == InputMainsPosition)
         return inputMainsEntry(lang, type);
     if (code > 20)
-        return twoDigits(code) + (lang == Language::Chinese ? QStringLiteral(" 保留") : QStringLiteral(" Reserved"));
-    const InputText &t = InputTexts[code];
-    return QString::fromUtf8(lang == Language::Chinese ? t.zh : t.en);
+        return twoDigits(code) + (pick(lang, QT_TRANSLATE_NOOP("krv740", " Reserved")));
+    return InputTexts[code].list.text(lang);
 }
 
 QString outputListText(int code, Language lang, ModuleType type)
 {
     if (code == OutputMainsPosition)
         return outputMainsEntry(lang, type);
-    const OutputText &t = OutputTexts[code];
-    return QString::fromUtf8(lang == Language::Chinese ? t.zh : t.en);
+    return OutputTexts[code].list.text(lang);
 }
 
 } // namespace
 
 QString outputMainsEntry(Language lang, ModuleType type)
 {
-    return type == ModuleType::AMF ? pick(lang, "06 Mains closed", "06 市电合闸") : pick(lang, "06 Reserve", "06 保留");
+    return type == ModuleType::AMF ? pick(lang, QT_TRANSLATE_NOOP("krv740", "06 Mains closed")) : pick(lang, QT_TRANSLATE_NOOP("krv740", "06 Reserve"));
 }
 
 QString inputMainsEntry(Language lang, ModuleType type)
 {
-    return type == ModuleType::AMF ? pick(lang, "07 Mains closed input", "07 市电合闸状态输入")
-                                   : pick(lang, "07 Reserve", "07 保留");
+    return type == ModuleType::AMF ? pick(lang, QT_TRANSLATE_NOOP("krv740", "07 Mains closed input"))
+                                   : pick(lang, QT_TRANSLATE_NOOP("krv740", "07 Reserve"));
 }
 
 int vocabularySize(Vocab vocab)
@@ -257,27 +252,23 @@ QString outConfig(qint16 outVal, Language lang, ModuleType type)
 {
     if (outVal < 0 || outVal >= OutputCaptionCodes)
         return {};
-    const bool zh = lang == Language::Chinese;
     if (outVal >= OutputListCodes)
-        return twoDigits(outVal) + (zh ? QStringLiteral(" 保留") : QStringLiteral(" Reserve"));
-    if (outVal == OutputMainsPosition) {
-        if (zh)
-            return outputMainsEntry(lang, type);
-        return type == ModuleType::AMF ? QStringLiteral("06 Close mains") : QStringLiteral("06 Not used");
-    }
+        return twoDigits(outVal) + (pick(lang, QT_TRANSLATE_NOOP("krv740", " Reserve")));
+    if (outVal == OutputMainsPosition)
+        return type == ModuleType::AMF ? pick(lang, QT_TRANSLATE_NOOP("krv740", "06 Close mains"))
+                                       : pick(lang, QT_TRANSLATE_NOOP("krv740", "06 Not used"));
     const OutputText &t = OutputTexts[outVal];
-    const char *s = zh ? (t.monitorZh ? t.monitorZh : t.zh) : (t.monitorEn ? t.monitorEn : t.en);
-    return QString::fromUtf8(s);
+    return (t.monitor.isNull() ? t.list : t.monitor).text(lang);
 }
 
 QString Display_InputConfig(qint16 InVal, Language lang, ModuleType type)
 {
     if (InVal < 0 || InVal >= InputCodes)
         return {};
-    if (InVal == InputMainsPosition || InVal > 20 || lang == Language::Chinese)
+    if (InVal == InputMainsPosition || InVal > 20)
         return inputListText(InVal, lang, type);
     const InputText &t = InputTexts[InVal];
-    return QString::fromUtf8(t.monitorEn ? t.monitorEn : t.en);
+    return (t.monitor.isNull() ? t.list : t.monitor).text(lang);
 }
 
 DisplayCaptions displayCaptionsFromRegisters(const QVector<int> &regs, Language lang, ModuleType type)

@@ -50,7 +50,7 @@ EdgeDevice::EdgeDevice(Site site, ModbusLink &link, int intervalMs, QObject *par
     // The link is the line's: only this station's failures name this controller's error.
     connect(&m_link, &ModbusLink::transactionResult, this, [this](const LinkResult &r) {
         if (!r && (r.station == m_site.station || r.station == 0)) {
-            m_lastError = r.diagnosis(false);
+            m_lastError = r.diagnosis();
             // No port (a gateway that refuses or drops every connection, a device gone) is no
             // line noise to wait out: the controller is offline at the end of this cycle.
             m_portGone = m_portGone || portGone(r.error);

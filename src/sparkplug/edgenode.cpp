@@ -122,7 +122,7 @@ void EdgeNode::start()
                     d->start();
                 return;
             } else {
-                const QString d = l->port.link().openResult().diagnosis(false);
+                const QString d = l->port.link().openResult().diagnosis();
                 if (!d.isEmpty())
                     why = d;
             }

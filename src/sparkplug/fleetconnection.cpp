@@ -39,19 +39,19 @@ bool fleetBrokerOptions(const FleetConnection &c, Language lang, BrokerOptions *
     *o = BrokerOptions();
     const QString url = c.url.trimmed(), group = c.group.trimmed();
     if (url.isEmpty() || !isTopicElement(group)) {
-        *why = pick(lang, "Give the broker (mqtt://HOST:PORT) and the group.", "请输入代理服务器 (mqtt://HOST:PORT) 和组。");
+        *why = pick(lang, QT_TRANSLATE_NOOP("krv740", "Give the broker (mqtt://HOST:PORT) and the group."));
         return false;
     }
     if (!parseBrokerUrl(url, o, why))
         return false;
     if (c.certFile.trimmed().isEmpty() != c.keyFile.trimmed().isEmpty()) {
-        *why = pick(lang, "The client certificate and its key go together.", "客户端证书和其密钥须一同给出。");
+        *why = pick(lang, QT_TRANSLATE_NOOP("krv740", "The client certificate and its key go together."));
         return false;
     }
     for (const QString &f : {c.caFile, c.certFile, c.keyFile}) {
         const QString path = f.trimmed();
         if (!path.isEmpty() && !QFileInfo(path).isFile()) {
-            *why = pick(lang, "%1: no such file", "%1：文件不存在").arg(path);
+            *why = pick(lang, QT_TRANSLATE_NOOP("krv740", "%1: no such file")).arg(path);
             return false;
         }
     }

@@ -8,12 +8,12 @@ namespace krv::sparkplug {
 
 namespace {
 const BiText kHeaders[FleetModel::ColumnCount] = {
-    {"Controller", "控制器"}, {"Edge node", "边缘节点"}, {"Status", "状态"},       {"State", "机组状态"},
-    {"Alarms", "报警"},       {"Gens V", "发电电压"},    {"Gens Hz", "发电频率"}, {"kW", "有功功率"},
-    {"Battery V", "电池电压"}, {"Last seen", "最后消息"},
+    {QT_TRANSLATE_NOOP("krv740", "Controller")}, {QT_TRANSLATE_NOOP("krv740", "Edge node")}, {QT_TRANSLATE_NOOP("krv740", "Status")},       {QT_TRANSLATE_NOOP("krv740", "State")},
+    {QT_TRANSLATE_NOOP("krv740", "Alarms")},       {QT_TRANSLATE_NOOP("krv740", "Gens V")},    {QT_TRANSLATE_NOOP("krv740", "Gens Hz")}, {QT_TRANSLATE_NOOP("krv740", "kW")},
+    {QT_TRANSLATE_NOOP("krv740", "Battery V")}, {QT_TRANSLATE_NOOP("krv740", "Last seen")},
 };
-const BiText kOnline{"online", "在线"};
-const BiText kOffline{"offline", "离线"};
+const BiText kOnline{QT_TRANSLATE_NOOP("krv740", "online")};
+const BiText kOffline{QT_TRANSLATE_NOOP("krv740", "offline")};
 const char *const kReadoutColumns[] = {"Readouts/gens_v1", "Readouts/gens_hz", "Readouts/kw", "Readouts/battery_v"};
 
 // The metrics a row shows; a birth's others (the configuration, lamps ...) are not kept.

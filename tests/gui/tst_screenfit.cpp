@@ -1,5 +1,5 @@
 // The main window on screens from 1024x640 logical pixels up to 2560x1440, at the scale
-// factors 1, 1.25, 1.5 and 2: its frame stays on the screen, the tabs and the status strip
+// factors 1, 1.25, 1.5 and 2, in English, Chinese and the pseudo-language en_XA: its frame stays on the screen, the tabs and the status strip
 // show whole, and no read-out of the monitoring page is clipped or overlaps another.
 //
 // Each screen is a child run of this test on the offscreen platform with a screen of that
@@ -102,6 +102,9 @@ const Screen kScreens[] = {
     {"2560x1440 @1, English", QSize(2560, 1440), "1", "en"},
     {"2560x1440 @2, Chinese", QSize(2560, 1440), "2", "zh"},
     {"800x600 @1, English", QSize(800, 600), "1", "en"},
+    // The pseudo-language: every text about 40 % longer, as German or Russian may be.
+    {"1024x640 @1, en_XA", QSize(1024, 640), "1", "en_XA"},
+    {"1024x640 @2, en_XA", QSize(2048, 1280), "2", "en_XA"},
 };
 
 } // namespace
@@ -162,7 +165,9 @@ void ScreenFitChild::childCheck()
     QTemporaryDir dir;
     Session s;
     s.Access_Level = 5;
-    s.UI_Language = lang == QLatin1String("zh") ? Language::Chinese : Language::English;
+    const std::optional<Language> language = Language::fromCode(lang);
+    QVERIFY2(language, qPrintable(lang));
+    s.UI_Language = *language;
     FrmMain740C w(s);
     w.setProgramDir(dir.path());
     w.setTerminate([] {});

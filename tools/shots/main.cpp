@@ -1,6 +1,6 @@
 // krv740-shots: pictures of the main window against the simulator program, for review.
 //
-//   krv740-shots --out DIR --lang en|zh --tag NAME [--level N] [--setup | --noisy]
+//   krv740-shots --out DIR --lang en|zh|en_XA --tag NAME [--level N] [--setup | --noisy]
 //
 // The screen comes from the platform (scripts/screenshots.sh runs the offscreen platform with
 // a screen of a given size and QT_SCALE_FACTOR). The window is placed as the program places it,
@@ -22,6 +22,7 @@
 #include "presentation/ui/configeditorpage.h"
 #include "presentation/ui/parameterviews.h"
 #include "presentation/ui/formslanguage.h"
+#include <cstdio>
 #include "simprogram.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
     p.addHelpOption();
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("DIR"),
                                  QStringLiteral("shots"));
-    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("en or zh."), QStringLiteral("LANG"),
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("en, zh or another translated language (en_XA: the pseudo-language)."), QStringLiteral("LANG"),
                                   QStringLiteral("en"));
     const QCommandLineOption tag(QStringLiteral("tag"), QStringLiteral("Name part of the pictures (the screen)."),
                                  QStringLiteral("NAME"), QStringLiteral("screen"));
@@ -74,8 +75,12 @@ int main(int argc, char **argv)
 
     const QString dir = p.value(out);
     QDir().mkpath(dir);
-    const bool zh = p.value(lang) == QLatin1String("zh");
-    const QString prefix = dir + QLatin1Char('/') + p.value(tag) + (zh ? QStringLiteral("_zh") : QStringLiteral("_en"));
+    const std::optional<Language> language = Language::fromCode(p.value(lang));
+    if (!language) {
+        std::fprintf(stderr, "krv740-shots: no language %s\n", qPrintable(p.value(lang)));
+        return 2;
+    }
+    const QString prefix = dir + QLatin1Char('/') + p.value(tag) + QLatin1Char('_') + p.value(lang);
 
     QStringList simArgs{QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--no-advertise")};
     if (p.isSet(setup))
@@ -95,7 +100,7 @@ int main(int argc, char **argv)
     QTemporaryDir programDir;
     Session s;
     s.Access_Level = qint16(qBound(1, p.value(level).toInt(), 5));
-    s.UI_Language = zh ? Language::Chinese : Language::English;
+    s.UI_Language = *language;
     FrmMain740C w(s);
     w.setProgramDir(programDir.path());
     w.setTerminate([] {});

@@ -32,7 +32,7 @@ void confirmAction(QWidget *parent, const QString &key, Language lang, const QSt
         return;
     }
     const ConfirmRequest r{parent, key, title, text,
-                           pick(lang, "Don't ask again this session", "本次运行期间不再询问")};
+                           pick(lang, QT_TRANSLATE_NOOP("krv740", "Don't ask again this session"))};
     if (presenter()) {
         const ConfirmAnswer a = presenter()(r);
         if (!a.accepted)

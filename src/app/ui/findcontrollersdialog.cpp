@@ -19,7 +19,7 @@ namespace {
 // As the configuration editor names the module types.
 QString moduleText(ModuleType t, Language lang)
 {
-    return t == ModuleType::AutoStart ? pick(lang, "Auto Start Module", "自起动模块") : pick(lang, "AMF Module", "带检测市电模块");
+    return t == ModuleType::AutoStart ? pick(lang, QT_TRANSLATE_NOOP("krv740", "Auto Start Module")) : pick(lang, QT_TRANSLATE_NOOP("krv740", "AMF Module"));
 }
 
 } // namespace
@@ -28,13 +28,13 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
     : QDialog(parent), m_scanner(link), m_lang(lang)
 {
     setObjectName(QStringLiteral("FindControllersDialog"));
-    setWindowTitle(pick(lang, "Find controllers", "查找控制器"));
+    setWindowTitle(pick(lang, QT_TRANSLATE_NOOP("krv740", "Find controllers")));
     m_status = new QLabel(this);
     m_progress = new QProgressBar(this);
     m_list = new QTreeWidget(this);
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({pick(lang, "Station", "站号"), pick(lang, "Module type", "模块类型"),
-                             pick(lang, "Software version", "软件版本")});
+    m_list->setHeaderLabels({pick(lang, QT_TRANSLATE_NOOP("krv740", "Station")), pick(lang, QT_TRANSLATE_NOOP("krv740", "Module type")),
+                             pick(lang, QT_TRANSLATE_NOOP("krv740", "Software version"))});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // However small the dialog is made, the list keeps every column readable (the longest module
     // name, five-digit versions) and a few rows.
@@ -53,9 +53,9 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
         m_list->setMinimumSize(width, m_list->header()->sizeHint().height() + 4 * (fm.height() + 4)
                                           + 2 * m_list->frameWidth());
     }
-    m_cancel = new QPushButton(pick(lang, "Cancel", "取消"), this);
+    m_cancel = new QPushButton(pick(lang, QT_TRANSLATE_NOOP("krv740", "Cancel")), this);
     m_cancel->setObjectName(QStringLiteral("Cancel_Command"));
-    auto *hint = new QLabel(pick(lang, "Click a controller to select its station address.", "单击控制器以选择其站号。"), this);
+    auto *hint = new QLabel(pick(lang, QT_TRANSLATE_NOOP("krv740", "Click a controller to select its station address.")), this);
     hint->setWordWrap(true);
 
     // The range of stations asked.
@@ -68,11 +68,11 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
     m_from = station("From_Station");
     m_to = station("To_Station");
     m_to->setValue(254);
-    m_search = new QPushButton(pick(lang, "Search", "查找"), this);
+    m_search = new QPushButton(pick(lang, QT_TRANSLATE_NOOP("krv740", "Search")), this);
     m_search->setObjectName(QStringLiteral("Search_Command"));
     auto *range = new QHBoxLayout;
-    auto *fromLabel = new QLabel(pick(lang, "Stations from", "站号从"), this);
-    auto *toLabel = new QLabel(pick(lang, "to", "到"), this);
+    auto *fromLabel = new QLabel(pick(lang, QT_TRANSLATE_NOOP("krv740", "Stations from")), this);
+    auto *toLabel = new QLabel(pick(lang, QT_TRANSLATE_NOOP("krv740", "to")), this);
     labelFields(fromLabel, {m_from});
     labelFields(toLabel, {m_to});
     range->addWidget(fromLabel);
@@ -102,7 +102,7 @@ FindControllersDialog::FindControllersDialog(ModbusLink *link, Language lang, QW
     connect(&m_scanner, &StationScanner::progress, this, [this](int done, int total, int station) {
         m_progress->setMaximum(total);
         m_progress->setValue(done);
-        m_status->setText(pick(m_lang, "Asking station %1…", "正在询问站号 %1...").arg(station));
+        m_status->setText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Asking station %1…")).arg(station));
     });
     connect(&m_scanner, &StationScanner::stationFound, this, &FindControllersDialog::onFound);
     connect(&m_scanner, &StationScanner::finished, this, &FindControllersDialog::onFinished);
@@ -126,7 +126,7 @@ void FindControllersDialog::start(int from, int to)
     m_chosen = 0;
     m_progress->setRange(0, to - from + 1);
     m_progress->setValue(0);
-    m_cancel->setText(pick(m_lang, "Cancel", "取消"));
+    m_cancel->setText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Cancel")));
     setRunning(true);
     if (!m_scanner.start(from, to))
         onFinished(false);
@@ -150,12 +150,12 @@ void FindControllersDialog::onFinished(bool cancelled)
 {
     const LinkResult &failure = m_scanner.failure();
     if (!failure.ok())
-        m_status->setText(failure.diagnosis(m_lang == Language::Chinese));
+        m_status->setText(failure.diagnosis(m_lang));
     else if (cancelled)
-        m_status->setText(pick(m_lang, "Search cancelled: %1 found.", "查找已取消：找到 %1 个。").arg(m_list->topLevelItemCount()));
+        m_status->setText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Search cancelled: %1 found.")).arg(m_list->topLevelItemCount()));
     else
-        m_status->setText(pick(m_lang, "%1 controllers found.", "找到 %1 个控制器。").arg(m_list->topLevelItemCount()));
-    m_cancel->setText(pick(m_lang, "Close", "关闭"));
+        m_status->setText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "%1 controllers found.")).arg(m_list->topLevelItemCount()));
+    m_cancel->setText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Close")));
     setRunning(false);
 }
 

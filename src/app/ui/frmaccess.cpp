@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,7 +24,7 @@ namespace {
 // A language's name in itself, as its picture shows it and a screen reader says it.
 QString ownName(Language lang)
 {
-    return lang == Language::Chinese ? QString::fromUtf8("中文") : QStringLiteral("English");
+    return lang.nativeName();
 }
 
 } // namespace
@@ -31,16 +32,18 @@ QString ownName(Language lang)
 QPixmap languagePicture(Language lang)
 {
     const bool zh = lang == Language::Chinese;
-    QPixmap pm(zh ? 32 : 48, 16);
+    const QString name = ownName(lang);
+    QFont f;
+    f.setPixelSize(zh ? 14 : 12);
+    f.setBold(!zh);
+    const int width = zh ? 32 : lang == Language::English ? 48 : QFontMetrics(f).horizontalAdvance(name) + 4;
+    QPixmap pm(width, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QColor(0x80, 0x40, 0x00)); // brown
-    QFont f = p.font();
-    f.setPixelSize(zh ? 14 : 12);
-    f.setBold(!zh);
     p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, ownName(lang));
+    p.drawText(pm.rect(), Qt::AlignCenter, name);
     return pm;
 }
 
@@ -54,12 +57,16 @@ FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *grid = new QGridLayout(frame);
-    for (int i = 0; i < 2; ++i) {
-        m_options[i] = new QRadioButton(frame);
+    // Every language with a translation; pseudo-languages (en_XA) are for tests only.
+    for (Language lang : Language::available())
+        if (!lang.code().endsWith(QLatin1String("_XA")))
+            m_languages << lang;
+    for (int i = 0; i < m_languages.size(); ++i) {
+        m_options << new QRadioButton(frame);
         m_options[i]->setObjectName(QStringLiteral("Language_Option(%1)").arg(i));
-        m_images[i] = new QLabel(frame);
+        m_images << new QLabel(frame);
         m_images[i]->setObjectName(QStringLiteral("Image1(%1)").arg(i));
-        const Language lang = i == 0 ? Language::English : Language::Chinese;
+        const Language lang = m_languages[i];
         m_images[i]->setPixmap(languagePicture(lang));
         m_images[i]->setCursor(Qt::PointingHandCursor);
         m_images[i]->installEventFilter(this);
@@ -126,7 +133,7 @@ FrmAccess::~FrmAccess()
 bool FrmAccess::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < m_images.size(); ++i) {
             if (watched == m_images[i]) {
                 // A click on a picture selects its option, which runs the option click.
                 m_options[i]->setChecked(true);
@@ -140,7 +147,9 @@ bool FrmAccess::eventFilter(QObject *watched, QEvent *event)
 
 void FrmAccess::Language_Option_Click(int /*index*/)
 {
-    m_session.UI_Language = m_options[0]->isChecked() ? Language::English : Language::Chinese;
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options[i]->isChecked())
+            m_session.UI_Language = m_languages[i];
     applyCaptions();
 }
 
@@ -167,7 +176,7 @@ void FrmAccess::cmdOK_Click()
         showMessage(this, MsgIcon::Warning, QStringLiteral("Error"), PasswordStore::problemText(result, lang));
     else
         showMessage(this, MsgIcon::Information, QStringLiteral("Error"),
-                    pick(lang, "Password error! Please try again!", "口令错误！ 请重试！"));
+                    pick(lang, QT_TRANSLATE_NOOP("krv740", "Password error! Please try again!")));
     m_password->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "domain/session.h"
 
 #include <QDialog>
+#include <QList>
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,7 @@ namespace krv {
 class PasswordStore;
 
 // A small picture of a language's name, drawn at run time in brown on a transparent
-// background: "English" 48 x 16, "中文" 32 x 16.
+// background: "English" 48 x 16, "中文" 32 x 16, another language as wide as its name.
 QPixmap languagePicture(Language lang);
 
 class FrmAccess : public QDialog
@@ -28,7 +29,7 @@ public:
     const Session &session() const { return m_session; }
     void setSession(const Session &s) { m_session = s; }
 
-    // Language_Option click; index 0 English, 1 Chinese.
+    // Language_Option click; index 0 English, 1 Chinese, then the other translated languages.
     void Language_Option_Click(int index);
     // OK click: the login.
     void cmdOK_Click();
@@ -51,8 +52,9 @@ private:
 
     Session m_session;
     PasswordStore *m_store;
-    QRadioButton *m_options[2];
-    QLabel *m_images[2];
+    QList<Language> m_languages; // one option each
+    QList<QRadioButton *> m_options;
+    QList<QLabel *> m_images;
     QLineEdit *m_password;
     QPushButton *m_ok;
     QPushButton *m_cancel;

@@ -406,7 +406,7 @@ void FrmMain740C::checkPort(const QString &port)
             m_setup->setPortStatus(portAnsweredText(port, station, link()->reg(0), lang), false);
         else
             m_setup->setPortStatus(portSilentText(port, station, lang) + QLatin1Char('\n')
-                                       + r.diagnosis(lang == Language::Chinese),
+                                       + r.diagnosis(lang),
                                    true);
     }, this);
 }
@@ -460,8 +460,7 @@ void FrmMain740C::networkPortClick(const QString &port)
     const Language lang = m_ctx.session.UI_Language;
     if (!TcpTransport::parse(port, nullptr, nullptr)) {
         showMessage(this, MsgIcon::Information, portErrorTitle(lang),
-                    pick(lang, "A network port is written tcp://HOST:PORT, for example tcp://192.168.1.20:4001.",
-                         "网络端口的写法为 tcp://主机:端口，例如 tcp://192.168.1.20:4001。"));
+                    pick(lang, QT_TRANSLATE_NOOP("krv740", "A network port is written tcp://HOST:PORT, for example tcp://192.168.1.20:4001.")));
         return;
     }
     m_sampleTimer.stop();
@@ -483,7 +482,7 @@ void FrmMain740C::findControllers()
     const Language lang = m_ctx.session.UI_Language;
     if (!Open_Selected_Port()) {
         showMessage(this, MsgIcon::Information, portErrorTitle(lang),
-                    pick(lang, "Choose a port first.", "请先选择通讯口。"));
+                    pick(lang, QT_TRANSLATE_NOOP("krv740", "Choose a port first.")));
         return;
     }
     if (m_findDialog)
@@ -705,8 +704,8 @@ void FrmMain740C::changePassword(int line)
             return;
         QString error;
         if (!PasswordStore(m_programDir).changePassword(line, password, &error))
-            showMessage(this, MsgIcon::Warning, pick(m_ctx.session.UI_Language, "Warning", "警告"),
-                        pick(m_ctx.session.UI_Language, "The password file can't be written!", "口令文件写入错误！")
+            showMessage(this, MsgIcon::Warning, pick(m_ctx.session.UI_Language, QT_TRANSLATE_NOOP("krv740", "Warning")),
+                        pick(m_ctx.session.UI_Language, QT_TRANSLATE_NOOP("krv740", "The password file can't be written!"))
                             + QStringLiteral("\n") + error);
     });
     dlg->open();

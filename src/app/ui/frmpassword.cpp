@@ -74,8 +74,8 @@ QString FrmPassword::password() const
 void FrmPassword::cmdOK_Click()
 {
     if (m_password->text() != m_repeat->text()) {
-        showMessage(this, MsgIcon::Information, pick(m_lang, "Warning", "警告"),
-                    pick(m_lang, "New passwords error, Please try again!", "新密码输入不一致, 请重新输入"));
+        showMessage(this, MsgIcon::Information, pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Warning")),
+                    pick(m_lang, QT_TRANSLATE_NOOP("krv740", "New passwords error, Please try again!")));
         m_password->setFocus();
         return;
     }

@@ -9,13 +9,13 @@ namespace krv {
 // language; empty when it succeeded.
 inline QString lastFailure(const ModbusLink &link, Language lang)
 {
-    return link.lastResult().diagnosis(lang == Language::Chinese);
+    return link.lastResult().diagnosis(lang);
 }
 
 // Why the port could not be opened; empty when the last open succeeded.
 inline QString openFailure(const ModbusLink &link, Language lang)
 {
-    return link.openResult().diagnosis(lang == Language::Chinese);
+    return link.openResult().diagnosis(lang);
 }
 
 } // namespace krv

@@ -4,7 +4,7 @@
 
 namespace krv {
 
-// Installs Qt's Simplified Chinese translation for Chinese and removes it for English.
+// Installs Qt's own translation for the language (qtbase_zh_CN for Chinese) and removes it for English.
 // Without the translation files installed, Qt's texts stay English.
 void useQtTranslation(Language lang);
 

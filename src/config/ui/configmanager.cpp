@@ -223,10 +223,9 @@ bool ConfigManager::askAboutUnsavedChanges()
     if (!changes.hasUnsavedChanges())
         return true;
     const Language lang = language();
-    const QString text = pick(lang, "The configuration has %1 unsaved changes.\nSave them to a file first?",
-                              "配置有 %1 处修改尚未保存。\n是否先保存到文件？")
+    const QString text = pick(lang, QT_TRANSLATE_NOOP("krv740", "The configuration has %1 unsaved changes.\nSave them to a file first?"))
                              .arg(changes.modifiedCount());
-    switch (showMessage(m_shell.mainWidget(), MsgIcon::Warning, pick(lang, "Unsaved changes", "未保存的修改"), text,
+    switch (showMessage(m_shell.mainWidget(), MsgIcon::Warning, pick(lang, QT_TRANSLATE_NOOP("krv740", "Unsaved changes")), text,
                         MsgButtons::SaveDiscardCancel)) {
     case MsgResult::Save:
         saveToDisk();
@@ -376,12 +375,10 @@ QString ConfigManager::parameterList(const QVector<int> &registers) const
     if (names.size() > shown) {
         const int more = int(names.size()) - shown;
         names = names.mid(0, shown);
-        names << (lang == Language::Chinese ? QStringLiteral("……另有 %1 个参数").arg(more)
-                                            : QStringLiteral("... and %1 more").arg(more));
+        names << pick(lang, QT_TRANSLATE_NOOP("krv740", "... and %1 more")).arg(more);
     }
     if (curvePoints)
-        names << (lang == Language::Chinese ? QStringLiteral("传感器曲线：%1 个点").arg(curvePoints)
-                                            : QStringLiteral("sender curves: %1 points").arg(curvePoints));
+        names << pick(lang, QT_TRANSLATE_NOOP("krv740", "sender curves: %1 points")).arg(curvePoints);
     return names.join(QLatin1Char('\n'));
 }
 

@@ -5,49 +5,47 @@
 
 namespace krv::livetext {
 
-inline constexpr BiText Trends{"Trends", "趋势"};
-inline constexpr BiText Record{"Record", "记录"};
-inline constexpr BiText StopRecord{"Stop recording", "停止记录"};
-inline constexpr BiText History{"History", "历史记录"};
-inline constexpr BiText Traffic{"Traffic", "通讯监视"};
+inline constexpr BiText Trends{QT_TRANSLATE_NOOP("krv740", "Trends")};
+inline constexpr BiText Record{QT_TRANSLATE_NOOP("krv740", "Record")};
+inline constexpr BiText StopRecord{QT_TRANSLATE_NOOP("krv740", "Stop recording")};
+inline constexpr BiText History{QT_TRANSLATE_NOOP("krv740", "History")};
+inline constexpr BiText Traffic{QT_TRANSLATE_NOOP("krv740", "Traffic")};
 
-inline constexpr BiText Span{"Span", "时间跨度"};
-inline constexpr BiText Follow{"Follow", "跟随"};
-inline constexpr BiText Pause{"Pause", "暂停"};
-inline constexpr BiText ResetZoom{"Reset zoom", "复原缩放"};
-inline constexpr BiText ExportPng{"Export PNG", "导出PNG"};
-inline constexpr BiText ExportCsv{"Export CSV", "导出CSV"};
-inline constexpr BiText Readings{"Readings", "测量值"};
-inline constexpr BiText Cursor{"Cursor", "光标"};
-inline constexpr BiText NoData{"No samples yet", "暂无数据"};
-inline constexpr BiText SamplesShown{"%1 samples from %2 to %3", "%2 至 %3 共 %1 个样本"};
-inline constexpr BiText PollsWithoutValues{"%1 polls without readings (gaps in the lines)",
-                                           "%1 次轮询无读数（曲线中断处）"};
-inline constexpr BiText Separator{"; ", "；"};
-inline constexpr BiText Time{"Time", "时间"};
+inline constexpr BiText Span{QT_TRANSLATE_NOOP("krv740", "Span")};
+inline constexpr BiText Follow{QT_TRANSLATE_NOOP("krv740", "Follow")};
+inline constexpr BiText Pause{QT_TRANSLATE_NOOP("krv740", "Pause")};
+inline constexpr BiText ResetZoom{QT_TRANSLATE_NOOP("krv740", "Reset zoom")};
+inline constexpr BiText ExportPng{QT_TRANSLATE_NOOP("krv740", "Export PNG")};
+inline constexpr BiText ExportCsv{QT_TRANSLATE_NOOP("krv740", "Export CSV")};
+inline constexpr BiText Readings{QT_TRANSLATE_NOOP("krv740", "Readings")};
+inline constexpr BiText Cursor{QT_TRANSLATE_NOOP("krv740", "Cursor")};
+inline constexpr BiText NoData{QT_TRANSLATE_NOOP("krv740", "No samples yet")};
+inline constexpr BiText SamplesShown{QT_TRANSLATE_NOOP("krv740", "%1 samples from %2 to %3")};
+inline constexpr BiText PollsWithoutValues{QT_TRANSLATE_NOOP("krv740", "%1 polls without readings (gaps in the lines)")};
+inline constexpr BiText Separator{QT_TRANSLATE_NOOP("krv740", "; ")};
+inline constexpr BiText Time{QT_TRANSLATE_NOOP("krv740", "Time")};
 
-inline constexpr BiText From{"From", "从"};
-inline constexpr BiText To{"To", "到"};
-inline constexpr BiText Kind{"Kind", "类型"};
-inline constexpr BiText AllKinds{"All kinds", "全部类型"};
-inline constexpr BiText Text{"Text", "文字"};
-inline constexpr BiText Refresh{"Refresh", "刷新"};
-inline constexpr BiText Detail{"Detail", "详情"};
-inline constexpr BiText Module{"Module", "模块"};
-inline constexpr BiText Station{"Station", "站号"};
-inline constexpr BiText Port{"Port", "串口"};
-inline constexpr BiText AccessLevel{"Access level", "权限等级"};
-inline constexpr BiText Events{"%1 events", "%1 条记录"};
-inline constexpr BiText NoHistory{"The history database cannot be opened: %1", "无法打开历史记录数据库: %1"};
+inline constexpr BiText From{QT_TRANSLATE_NOOP("krv740", "From")};
+inline constexpr BiText To{QT_TRANSLATE_NOOP("krv740", "To")};
+inline constexpr BiText Kind{QT_TRANSLATE_NOOP("krv740", "Kind")};
+inline constexpr BiText AllKinds{QT_TRANSLATE_NOOP("krv740", "All kinds")};
+inline constexpr BiText Text{QT_TRANSLATE_NOOP("krv740", "Text")};
+inline constexpr BiText Refresh{QT_TRANSLATE_NOOP("krv740", "Refresh")};
+inline constexpr BiText Detail{QT_TRANSLATE_NOOP("krv740", "Detail")};
+inline constexpr BiText Module{QT_TRANSLATE_NOOP("krv740", "Module")};
+inline constexpr BiText Station{QT_TRANSLATE_NOOP("krv740", "Station")};
+inline constexpr BiText Port{QT_TRANSLATE_NOOP("krv740", "Port")};
+inline constexpr BiText AccessLevel{QT_TRANSLATE_NOOP3("krv740", "Access level", "livedatatexts")};
+inline constexpr BiText Events{QT_TRANSLATE_NOOP("krv740", "%1 events")};
+inline constexpr BiText NoHistory{QT_TRANSLATE_NOOP("krv740", "The history database cannot be opened: %1")};
 
-inline constexpr BiText Clear{"Clear", "清除"};
-inline constexpr BiText SaveText{"Save as text", "保存为文本"};
-inline constexpr BiText ResponseTimes{"Response time min / mean / max: %1 / %2 / %3 ms",
-                                      "响应时间 最小 / 平均 / 最大: %1 / %2 / %3 ms"};
-inline constexpr BiText Frames{"%1 frames", "%1 帧"};
+inline constexpr BiText Clear{QT_TRANSLATE_NOOP("krv740", "Clear")};
+inline constexpr BiText SaveText{QT_TRANSLATE_NOOP("krv740", "Save as text")};
+inline constexpr BiText ResponseTimes{QT_TRANSLATE_NOOP("krv740", "Response time min / mean / max: %1 / %2 / %3 ms")};
+inline constexpr BiText Frames{QT_TRANSLATE_NOOP("krv740", "%1 frames")};
 
-inline constexpr BiText RecordingTo{"Recording to %1", "正在记录到 %1"};
-inline constexpr BiText CannotRecord{"Cannot record: %1", "无法记录: %1"};
-inline constexpr BiText RecordingStopped{"Recording stopped: %1", "记录已停止: %1"};
+inline constexpr BiText RecordingTo{QT_TRANSLATE_NOOP("krv740", "Recording to %1")};
+inline constexpr BiText CannotRecord{QT_TRANSLATE_NOOP("krv740", "Cannot record: %1")};
+inline constexpr BiText RecordingStopped{QT_TRANSLATE_NOOP("krv740", "Recording stopped: %1")};
 
 } // namespace krv::livetext

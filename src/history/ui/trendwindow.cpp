@@ -82,9 +82,9 @@ const char *const kDefaultPlotted[] = {"gens_v1", "gens_hz", "kw"};
 const QList<TrendWindow::SpanChoice> &TrendWindow::spans()
 {
     static const QList<SpanChoice> s = {
-        {60LL * 1000, {"1 min", "1 分钟"}},      {5LL * 60 * 1000, {"5 min", "5 分钟"}},
-        {15LL * 60 * 1000, {"15 min", "15 分钟"}}, {60LL * 60 * 1000, {"1 h", "1 小时"}},
-        {6LL * 3600 * 1000, {"6 h", "6 小时"}},    {24LL * 3600 * 1000, {"24 h", "24 小时"}},
+        {60LL * 1000, {QT_TRANSLATE_NOOP("krv740", "1 min")}},      {5LL * 60 * 1000, {QT_TRANSLATE_NOOP("krv740", "5 min")}},
+        {15LL * 60 * 1000, {QT_TRANSLATE_NOOP("krv740", "15 min")}}, {60LL * 60 * 1000, {QT_TRANSLATE_NOOP("krv740", "1 h")}},
+        {6LL * 3600 * 1000, {QT_TRANSLATE_NOOP("krv740", "6 h")}},    {24LL * 3600 * 1000, {QT_TRANSLATE_NOOP("krv740", "24 h")}},
     };
     return s;
 }

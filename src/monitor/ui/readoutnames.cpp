@@ -22,17 +22,17 @@ struct Named {
 
 // clang-format off
 const Named kReadouts[] = {
-    {"MAINS_ULN_Label(0)", nullptr, {"Mains voltage, phase 1", "市电电压 第1相"}, "Test_Lamp_Label(20)"},
-    {"MAINS_ULN_Label(1)", nullptr, {"Mains voltage, phase 2", "市电电压 第2相"}, "Test_Lamp_Label(19)"},
-    {"MAINS_ULN_Label(2)", nullptr, {"Mains voltage, phase 3", "市电电压 第3相"}, "Test_Lamp_Label(18)"},
-    {"MAINS_Freq_Label", nullptr, {"Mains frequency", "市电频率"}, "Test_Lamp_Label(17)"},
-    {"GENS_ULN_Label(0)", nullptr, {"Generator voltage, phase 1", "发电电压 第1相"}, "Test_Lamp_Label(4)"},
-    {"GENS_ULN_Label(1)", nullptr, {"Generator voltage, phase 2", "发电电压 第2相"}, "Test_Lamp_Label(5)"},
-    {"GENS_ULN_Label(2)", nullptr, {"Generator voltage, phase 3", "发电电压 第3相"}, "Test_Lamp_Label(6)"},
-    {"GENS_Freq_Label", nullptr, {"Generator frequency", "发电频率"}, "Test_Lamp_Label(7)"},
-    {"Load_I_Label(0)", nullptr, {"Load current, phase 1", "负载电流 第1相"}, "Test_Lamp_Label(1)"},
-    {"Load_I_Label(1)", nullptr, {"Load current, phase 2", "负载电流 第2相"}, "Test_Lamp_Label(2)"},
-    {"Load_I_Label(2)", nullptr, {"Load current, phase 3", "负载电流 第3相"}, "Test_Lamp_Label(3)"},
+    {"MAINS_ULN_Label(0)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Mains voltage, phase 1")}, "Test_Lamp_Label(20)"},
+    {"MAINS_ULN_Label(1)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Mains voltage, phase 2")}, "Test_Lamp_Label(19)"},
+    {"MAINS_ULN_Label(2)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Mains voltage, phase 3")}, "Test_Lamp_Label(18)"},
+    {"MAINS_Freq_Label", nullptr, {QT_TRANSLATE_NOOP("krv740", "Mains frequency")}, "Test_Lamp_Label(17)"},
+    {"GENS_ULN_Label(0)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Generator voltage, phase 1")}, "Test_Lamp_Label(4)"},
+    {"GENS_ULN_Label(1)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Generator voltage, phase 2")}, "Test_Lamp_Label(5)"},
+    {"GENS_ULN_Label(2)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Generator voltage, phase 3")}, "Test_Lamp_Label(6)"},
+    {"GENS_Freq_Label", nullptr, {QT_TRANSLATE_NOOP("krv740", "Generator frequency")}, "Test_Lamp_Label(7)"},
+    {"Load_I_Label(0)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Load current, phase 1")}, "Test_Lamp_Label(1)"},
+    {"Load_I_Label(1)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Load current, phase 2")}, "Test_Lamp_Label(2)"},
+    {"Load_I_Label(2)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Load current, phase 3")}, "Test_Lamp_Label(3)"},
     {"Load_Power_Label", "Test_Misc_Label(14)", {}, "Test_Lamp_Label(12)"},
     {"BPower_Label", "BA2_Type_Label", {}, "Test_Lamp_Label(13)"},
     {"VAPower_Label", "Label3", {}, "Test_Lamp_Label(14)"},
@@ -51,17 +51,17 @@ const Named kReadouts[] = {
 };
 
 const Named kLamps[] = {
-    {"Test_Lamp(0)", nullptr, {"Mains normal", "市电正常"}, nullptr},
-    {"Test_Lamp(1)", nullptr, {"Mains breaker closed", "市电合闸"}, nullptr},
-    {"Test_Lamp(2)", nullptr, {"Generator normal", "发电正常"}, nullptr},
-    {"Test_Lamp(3)", nullptr, {"Generator breaker closed", "发电合闸"}, nullptr},
+    {"Test_Lamp(0)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Mains normal")}, nullptr},
+    {"Test_Lamp(1)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Mains breaker closed")}, nullptr},
+    {"Test_Lamp(2)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Generator normal")}, nullptr},
+    {"Test_Lamp(3)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Generator breaker closed")}, nullptr},
     {"Test_Misc_Lamp(0)", "Test_Misc_Label(0)", {}, nullptr},
     {"Test_Misc_Lamp(1)", "Test_Misc_Label(1)", {}, nullptr},
     {"Test_Misc_Lamp(3)", "Test_Misc_Label(3)", {}, nullptr},
     {"Test_Misc_Lamp(4)", "Test_Misc_Label(4)", {}, nullptr},
     {"Test_Misc_Lamp(5)", "Test_Misc_Label(5)", {}, nullptr},
-    {"TXD_Lamp", nullptr, {"Transmitting", "发送"}, nullptr},
-    {"RXD_Lamp", nullptr, {"Receiving", "接收"}, nullptr},
+    {"TXD_Lamp", nullptr, {QT_TRANSLATE_NOOP("krv740", "Transmitting")}, nullptr},
+    {"RXD_Lamp", nullptr, {QT_TRANSLATE_NOOP("krv740", "Receiving")}, nullptr},
     {"OUT1_LED", "Out_Label(1)", {}, nullptr},
     {"OUT2_LED", "Out_Label(2)", {}, nullptr},
     {"OUT3_LED", "Out_Label(3)", {}, nullptr},
@@ -73,10 +73,10 @@ const Named kLamps[] = {
 
 // Controls of the page without a caption of their own.
 const Named kControls[] = {
-    {"Change_LN_Command(0)", nullptr, {"Mains voltage, L-L", "市电电压 L-L"}, nullptr},
-    {"Change_LN_Command(1)", nullptr, {"Generator voltage, L-L", "发电电压 L-L"}, nullptr},
-    {"Soft_ADDR_TextBox", nullptr, {"Module Address", "模块地址"}, nullptr},
-    {"Soft_ADDR_UpDown", nullptr, {"Module Address", "模块地址"}, nullptr},
+    {"Change_LN_Command(0)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Mains voltage, L-L")}, nullptr},
+    {"Change_LN_Command(1)", nullptr, {QT_TRANSLATE_NOOP("krv740", "Generator voltage, L-L")}, nullptr},
+    {"Soft_ADDR_TextBox", nullptr, {QT_TRANSLATE_NOOP("krv740", "Module Address")}, nullptr},
+    {"Soft_ADDR_UpDown", nullptr, {QT_TRANSLATE_NOOP("krv740", "Module Address")}, nullptr},
     {"MAINS_State_List", "MAINS_State_Label", {}, nullptr},
     {"GENS_State_List", "GENS_State_Label", {}, nullptr},
     {"WARN_List", "WARN_Label(0)", {}, nullptr},
@@ -105,13 +105,13 @@ QString nameOf(QWidget *page, const Named &n, Language lang)
 QString fillStateText(Fill fill, Language lang)
 {
     switch (fill) {
-    case Fill::Green: return pick(lang, "on (green)", "亮（绿）");
-    case Fill::Red: return pick(lang, "on (red)", "亮（红）");
-    case Fill::Yellow: return pick(lang, "on (yellow)", "亮（黄）");
+    case Fill::Green: return pick(lang, QT_TRANSLATE_NOOP("krv740", "on (green)"));
+    case Fill::Red: return pick(lang, QT_TRANSLATE_NOOP("krv740", "on (red)"));
+    case Fill::Yellow: return pick(lang, QT_TRANSLATE_NOOP("krv740", "on (yellow)"));
     case Fill::White:
     case Fill::ButtonFace: break;
     }
-    return pick(lang, "off", "灭");
+    return pick(lang, {QT_TRANSLATE_NOOP3("krv740", "off", "readoutnames")});
 }
 
 void describeFill(QWidget *w, Fill fill, Language lang)

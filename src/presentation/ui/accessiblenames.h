@@ -11,9 +11,9 @@ class QWidget;
 
 namespace krv {
 
-inline constexpr BiText StepUpName{"Increase", "增加"};
-inline constexpr BiText StepDownName{"Decrease", "减少"};
-inline constexpr BiText ViewCurveName{"View curve", "查看曲线"};
+inline constexpr BiText StepUpName{QT_TRANSLATE_NOOP("krv740", "Increase")};
+inline constexpr BiText StepDownName{QT_TRANSLATE_NOOP("krv740", "Decrease")};
+inline constexpr BiText ViewCurveName{QT_TRANSLATE_NOOP("krv740", "View curve")};
 
 // `caption` names `fields`: the first becomes its buddy (Qt derives that field's name, and the
 // labelled-by relation, from the label's current text); the others, and a list box (which a

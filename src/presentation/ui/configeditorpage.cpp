@@ -48,8 +48,8 @@ const struct {
     const char *prefix;
     BiText column;
 } kUnheadedColumns[] = {
-    {"Combo1(", {"Active sense", "有效方式"}},
-    {"Edit_DIn_Combo(", {"Function", "功能"}},
+    {"Combo1(", {QT_TRANSLATE_NOOP("krv740", "Active sense")}},
+    {"Edit_DIn_Combo(", {QT_TRANSLATE_NOOP3("krv740", "Function", "configeditorpage")}},
 };
 
 QString accessibleParameterName(const ParameterDef &def, Language lang)
@@ -666,7 +666,7 @@ void ConfigEditorPage::buildSearch(QVBoxLayout *layout)
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("ParameterSearch"));
     m_search->setClearButtonEnabled(true);
-    m_search->setPlaceholderText(pick(m_lang, "Find a parameter (Ctrl+F)", "查找参数 (Ctrl+F)"));
+    m_search->setPlaceholderText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Find a parameter (Ctrl+F)")));
     m_search->setMaximumWidth(360);
     m_search->setAccessibleName(m_search->placeholderText());
     m_results = new QListWidget;
@@ -830,7 +830,7 @@ void ConfigEditorPage::refreshWindowTitle()
         title.chop(m_titleSuffix.size());
     m_titleSuffix.clear();
     if (ChangeTracker::of(*m_model).hasUnsavedChanges())
-        m_titleSuffix = pick(m_lang, " - unsaved changes", " - 有未保存的修改");
+        m_titleSuffix = pick(m_lang, QT_TRANSLATE_NOOP("krv740", " - unsaved changes"));
     w->setWindowTitle(title + m_titleSuffix);
 }
 

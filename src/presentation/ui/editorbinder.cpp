@@ -568,10 +568,10 @@ void EditorBinder::refreshMarks(const QString &id)
         const QString read = def->kind == ControlKind::Spinner ? QString::number(*outside)
                                                                : formatParameterValue(*def, *outside, lang, true, sensorKind());
         tip += QStringLiteral("\n\n") + outOfRangeText(*def, lang, sensorKind())
-               + (zh ? QStringLiteral("：读到 %1").arg(read) : QStringLiteral(": read %1").arg(read));
+               + pick(lang, QT_TRANSLATE_NOOP("krv740", ": read %1")).arg(read);
     }
     if (modified)
-        tip += QStringLiteral("\n\n") + (zh ? QStringLiteral("已修改，原值：%1") : QStringLiteral("Changed, was: %1"))
+        tip += QStringLiteral("\n\n") + (pick(lang, QT_TRANSLATE_NOOP("krv740", "Changed, was: %1")))
                                            .arg(changes.baselineText(id));
     // Tints: amber for a change, red for a value outside the range (which wins).
     // A typed value just refused is shown the same red.

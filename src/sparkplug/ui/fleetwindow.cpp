@@ -52,30 +52,29 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     : QWidget(parent, Qt::Window), m_lang(lang), m_model(new FleetModel(lang, this)), m_proxy(new FleetProxy(this))
 {
     setObjectName(QStringLiteral("FleetWindow"));
-    setWindowTitle(pick(lang, "Fleet", "机组群"));
+    setWindowTitle(pick(lang, QT_TRANSLATE_NOOP("krv740", "Fleet")));
     const FleetConnection c = FleetConnection::fromEnvironment();
     m_broker = new QLineEdit(c.url, this);
     m_broker->setObjectName(QStringLiteral("Fleet_Broker"));
     m_broker->setMinimumWidth(220);
-    m_broker->setToolTip(pick(lang, "mqtt://HOST:PORT, or mqtts://HOST:PORT for TLS",
-                              "mqtt://HOST:PORT，TLS 加密用 mqtts://HOST:PORT"));
+    m_broker->setToolTip(pick(lang, QT_TRANSLATE_NOOP("krv740", "mqtt://HOST:PORT, or mqtts://HOST:PORT for TLS")));
     m_group = new QLineEdit(c.group, this);
     m_group->setObjectName(QStringLiteral("Fleet_Group"));
-    m_group->setPlaceholderText(pick(lang, "Sparkplug group", "Sparkplug 组"));
+    m_group->setPlaceholderText(pick(lang, QT_TRANSLATE_NOOP("krv740", "Sparkplug group")));
     m_user = new QLineEdit(c.username, this);
     m_user->setObjectName(QStringLiteral("Fleet_User"));
-    m_user->setPlaceholderText(pick(lang, "none", "无"));
+    m_user->setPlaceholderText(pick(lang, QT_TRANSLATE_NOOP("krv740", "none")));
     m_password = new QLineEdit(c.password, this);
     m_password->setObjectName(QStringLiteral("Fleet_Password"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_caFile = fileEntry("Fleet_CaFile", c.caFile, pick(lang, "CA certificate of the broker", "代理服务器的 CA 证书"));
-    m_certFile = fileEntry("Fleet_CertFile", c.certFile, pick(lang, "Client certificate", "客户端证书"));
-    m_keyFile = fileEntry("Fleet_KeyFile", c.keyFile, pick(lang, "Client key", "客户端密钥"));
-    auto *connectButton = new QPushButton(pick(lang, "Connect", "连接"), this);
+    m_caFile = fileEntry("Fleet_CaFile", c.caFile, pick(lang, QT_TRANSLATE_NOOP("krv740", "CA certificate of the broker")));
+    m_certFile = fileEntry("Fleet_CertFile", c.certFile, pick(lang, QT_TRANSLATE_NOOP("krv740", "Client certificate")));
+    m_keyFile = fileEntry("Fleet_KeyFile", c.keyFile, pick(lang, QT_TRANSLATE_NOOP("krv740", "Client key")));
+    auto *connectButton = new QPushButton(pick(lang, QT_TRANSLATE_NOOP("krv740", "Connect")), this);
     connectButton->setObjectName(QStringLiteral("Fleet_Connect"));
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("Fleet_Filter"));
-    m_filter->setPlaceholderText(pick(lang, "Filter", "筛选"));
+    m_filter->setPlaceholderText(pick(lang, QT_TRANSLATE_NOOP("krv740", "Filter")));
     m_filter->setClearButtonEnabled(true);
 
     m_proxy->setSourceModel(m_model);
@@ -95,8 +94,8 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     m_status->setObjectName(QStringLiteral("Fleet_Status"));
 
     auto *top = new QHBoxLayout;
-    auto *brokerLabel = new QLabel(pick(lang, "Broker", "代理服务器"), this);
-    auto *groupLabel = new QLabel(pick(lang, "Group", "组"), this);
+    auto *brokerLabel = new QLabel(pick(lang, QT_TRANSLATE_NOOP("krv740", "Broker")), this);
+    auto *groupLabel = new QLabel(pick(lang, QT_TRANSLATE_NOOP("krv740", "Group")), this);
     labelFields(brokerLabel, {m_broker});
     labelFields(groupLabel, {m_group});
     // Without a label: the filter is known by its placeholder, the table by the window's title.
@@ -111,8 +110,8 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     top->addWidget(m_filter, 1);
     // Sign-in and TLS, as the broker asks: a file entry with its browse button each.
     auto *security = new QHBoxLayout;
-    auto *userLabel = new QLabel(pick(lang, "User", "用户名"), this);
-    auto *passwordLabel = new QLabel(pick(lang, "Password", "密码"), this);
+    auto *userLabel = new QLabel(pick(lang, QT_TRANSLATE_NOOP("krv740", "User")), this);
+    auto *passwordLabel = new QLabel(pick(lang, QT_TRANSLATE_NOOP("krv740", "Password")), this);
     labelFields(userLabel, {m_user});
     labelFields(passwordLabel, {m_password});
     security->addWidget(userLabel);
@@ -121,10 +120,10 @@ FleetWindow::FleetWindow(Language lang, QWidget *parent)
     security->addWidget(m_password, 1);
     // The keyboard goes through the window as it reads: the top row, this row, the table.
     QList<QWidget *> tabOrder{m_broker, m_group, connectButton, m_filter, m_user, m_password};
-    const std::pair<const char *, const char *> fileLabels[] = {{"CA file", "CA 证书"}, {"Certificate", "证书"}, {"Key", "密钥"}};
+    const BiText fileLabels[] = {{QT_TRANSLATE_NOOP("krv740", "CA file")}, {QT_TRANSLATE_NOOP("krv740", "Certificate")}, {QT_TRANSLATE_NOOP3("krv740", "Key", "fleetwindow")}};
     QLineEdit *const files[] = {m_caFile, m_certFile, m_keyFile};
     for (int i = 0; i < 3; ++i) {
-        auto *fileLabel = new QLabel(pick(lang, fileLabels[i].first, fileLabels[i].second), this);
+        auto *fileLabel = new QLabel(pick(lang, fileLabels[i]), this);
         labelFields(fileLabel, {files[i]});
         security->addWidget(fileLabel);
         security->addWidget(files[i], 2);
@@ -178,7 +177,7 @@ QLineEdit *FleetWindow::fileEntry(const char *name, const QString &value, const 
     auto *e = new QLineEdit(value, this);
     e->setObjectName(QLatin1String(name));
     e->setToolTip(title);
-    e->setPlaceholderText(pick(m_lang, "PEM file", "PEM 文件"));
+    e->setPlaceholderText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "PEM file")));
     return e;
 }
 
@@ -223,22 +222,22 @@ void FleetWindow::connectToBroker()
         // Edge nodes birth again for a host that comes online, so the table fills at once.
         m_client->publish(stateTopic(m_client->options().clientId),
                           hostStatePayload(true, QDateTime::currentMSecsSinceEpoch()), 1);
-        m_connection = pick(m_lang, "Connected to %1", "已连接 %1").arg(m_broker->text());
+        m_connection = pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Connected to %1")).arg(m_broker->text());
         updateStatus();
     });
     connect(m_client.get(), &MqttClient::disconnected, this, [this](const QString &reason) {
-        m_connection = pick(m_lang, "No connection: %1", "未连接：%1").arg(reason);
+        m_connection = pick(m_lang, QT_TRANSLATE_NOOP("krv740", "No connection: %1")).arg(reason);
         updateStatus();
     });
     connect(m_client.get(), &MqttClient::messageReceived, m_model, &FleetModel::queueMessage);
-    m_connection = pick(m_lang, "Connecting…", "正在连接…");
+    m_connection = pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Connecting…"));
     updateStatus();
     m_client->connectToBroker();
 }
 
 void FleetWindow::updateStatus()
 {
-    m_status->setText(pick(m_lang, "%1 controllers, %2 online", "%1 个控制器，%2 个在线")
+    m_status->setText(pick(m_lang, QT_TRANSLATE_NOOP("krv740", "%1 controllers, %2 online"))
                           .arg(m_model->rowCount())
                           .arg(m_model->onlineCount())
                       + QStringLiteral("    ") + m_connection);

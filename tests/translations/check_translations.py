@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""The translations are complete and in step with the texts of the code.
+
+Runs lupdate on the sources into a copy of each .ts file and fails on an entry that is new
+(a text of the code the file lacks), unfinished, vanished or obsolete (in the file, no longer in
+the code), and on a translation that drops a %1..%9 of its source text.
+
+    check_translations.py LUPDATE SOURCE_ROOT FILE.ts...
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+def element_text(e):
+    """The text of a .ts element; lupdate writes control characters as <byte value="xd"/>."""
+    if e is None:
+        return ""
+    parts = [e.text or ""]
+    for child in e:
+        if child.tag == "byte":
+            v = child.get("value", "")
+            parts.append(chr(int(v[1:], 16) if v.startswith("x") else int(v)))
+        parts.append(child.tail or "")
+    return "".join(parts)
+
+
+PLACEHOLDER = re.compile(r"%L?([1-9])")
+
+
+def messages(path):
+    out = {}
+    for ctx in ET.parse(path).getroot().iter("context"):
+        name = ctx.findtext("name") or ""
+        for m in ctx.iter("message"):
+            key = (name, element_text(m.find("source")), m.findtext("comment") or "")
+            tr = m.find("translation")
+            out[key] = (tr.get("type") if tr is not None else "unfinished", element_text(tr))
+    return out
+
+
+def describe(key):
+    ctx, source, comment = key
+    text = source if len(source) < 70 else source[:67] + "..."
+    return "%r%s" % (text, " (%s)" % comment if comment else "")
+
+
+def check(lupdate, root, ts):
+    problems = []
+    before = messages(ts)
+    with tempfile.TemporaryDirectory() as tmp:
+        copy = os.path.join(tmp, os.path.basename(ts))
+        shutil.copyfile(ts, copy)
+        dirs = [os.path.join(root, d) for d in ("src", "cli", "sim") if os.path.isdir(os.path.join(root, d))]
+        run = subprocess.run([lupdate, "-silent", "-locations", "none", *dirs, "-ts", copy],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if run.returncode != 0:
+            return ["lupdate failed:\n" + run.stdout]
+        after = messages(copy)
+    for key, (kind, text) in sorted(after.items()):
+        if key not in before:
+            problems.append("new: %s" % describe(key))
+        elif kind == "unfinished":
+            problems.append("unfinished: %s" % describe(key))
+        elif kind in ("vanished", "obsolete"):
+            problems.append("%s (no longer in the code): %s" % (kind, describe(key)))
+        else:
+            missing = sorted(set(PLACEHOLDER.findall(key[1])) - set(PLACEHOLDER.findall(text)))
+            if missing:
+                problems.append("translation without %s: %s" % (", ".join("%" + n for n in missing), describe(key)))
+    return problems
+
+
+def main():
+    lupdate, root, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+    failed = False
+    for ts in files:
+        problems = check(lupdate, root, ts)
+        print("%s: %s" % (os.path.relpath(ts, root), "%d problems" % len(problems) if problems else "complete"))
+        for p in problems:
+            print("  " + p)
+        failed = failed or bool(problems)
+    if failed:
+        print("Run `cmake --build build --target update_translations`, then translate in Qt Linguist.")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
