@@ -78,6 +78,14 @@ inline QString pick(Language lang, BiText text)
     return text.text(lang);
 }
 
+// The English or the Chinese of a pair written out, with no translation looked up: for tests
+// that compare with the texts as the screens show them. The program's own texts go through
+// the translations (tst_translations finds Chinese written in the code).
+inline QString pick(Language lang, const char *en, const char *zh)
+{
+    return QString::fromUtf8(lang == Language::Chinese ? zh : en);
+}
+
 // A check box's state as listings and previews show it.
 inline QString checkStateText(bool on, Language lang)
 {

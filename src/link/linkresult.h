@@ -47,6 +47,7 @@ struct LinkResult {
     // One line for the user below the message box text: port, station, what was asked and what
     // went wrong. Empty on success.
     QString diagnosis(Language lang = Language::English) const;
+    QString diagnosis(bool chinese) const { return diagnosis(chinese ? Language::Chinese : Language::English); }
     // Short name of the error kind ("time-out", "bad CRC", ...), for logs and --json.
     static QString kindName(LinkError e);
 };

@@ -138,7 +138,7 @@ void TestParameterDefinitions::captionKeysNameExistingLabels()
                 const QString label = part.section(QLatin1Char('#'), 0, 0);
                 const CaptionRow *row = findCaption(kMainForm, label);
                 QVERIFY2(row, qPrintable(d.id + QStringLiteral(": ") + label));
-                QVERIFY2(*row->zh, qPrintable(label));
+                QVERIFY2(!row->text(Language::Chinese).isEmpty(), qPrintable(label));
             }
         }
         QVERIFY2(!parameterCaption(d, Language::Chinese).isEmpty(), qPrintable(d.id));

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The translations are complete and in step with the texts of the code.
+"""The translations are complete and in step with the texts of the code, and the code has no
+Chinese of its own.
 
 Runs lupdate on the sources into a copy of each .ts file and fails on an entry that is new
 (a text of the code the file lacks), unfinished, vanished or obsolete (in the file, no longer in
@@ -74,9 +75,34 @@ def check(lupdate, root, ts):
     return problems
 
 
+CHINESE = re.compile(r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
+# Words the parser of typed settings accepts in Chinese too (input, not shown).
+ACCEPTED_INPUT = re.compile(r'for \(const char \*w : \{')
+
+
+def chinese_in_code(root):
+    """Chinese written in the code instead of in the translation (comments aside)."""
+    found = []
+    for d in ("src", "cli", "sim"):
+        for dirpath, _, names in os.walk(os.path.join(root, d)):
+            for name in sorted(names):
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(dirpath, name)
+                with open(path, encoding="utf-8") as f:
+                    for number, line in enumerate(f, 1):
+                        code = line.split("//")[0]
+                        if CHINESE.search(code) and not ACCEPTED_INPUT.search(code):
+                            found.append("Chinese in the code: %s:%d" % (os.path.relpath(path, root), number))
+    return found
+
+
 def main():
     lupdate, root, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     failed = False
+    for p in chinese_in_code(root):
+        print(p)
+        failed = True
     for ts in files:
         problems = check(lupdate, root, ts)
         print("%s: %s" % (os.path.relpath(ts, root), "%d problems" % len(problems) if problems else "complete"))

@@ -59,9 +59,9 @@ FrmPassword::FrmPassword(Language lang, QWidget *parent) : QDialog(parent), m_la
     top->addLayout(grid);
     top->addLayout(buttons);
 
-    // English is the designed language; the Chinese captions are set when loading in Chinese.
+    // English is the designed language; another language's captions are set over it.
     applyShellCaptions(this, QString::fromLatin1(kPasswordForm), Language::English);
-    if (lang == Language::Chinese)
+    if (lang != Language::English)
         applyShellCaptions(this, QString::fromLatin1(kPasswordForm), lang);
     setFixedSize(sizeHint());
 }

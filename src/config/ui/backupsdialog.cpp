@@ -73,7 +73,7 @@ void BackupsDialog::refresh()
 {
     m_entries = m_store.list();
     m_table->setRowCount(int(m_entries.size()));
-    const QLocale locale = m_lang == Language::Chinese ? QLocale(QLocale::Chinese, QLocale::China) : QLocale::c();
+    const QLocale locale = m_lang == Language::English ? QLocale::c() : QLocale(m_lang.code());
     for (int i = 0; i < m_entries.size(); ++i) {
         const BackupEntry &e = m_entries.at(i);
         const QString module = moduleTypeName(e.moduleType);

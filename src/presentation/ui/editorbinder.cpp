@@ -556,7 +556,6 @@ void EditorBinder::refreshMarks(const QString &id)
     if (!def || widgets.isEmpty())
         return;
     const Language lang = m_model.language();
-    const bool zh = lang == Language::Chinese;
     const ChangeTracker &changes = ChangeTracker::of(m_model);
     const bool modified = changes.isModified(id);
     const std::optional<int> outside = changes.outOfRange(id);
