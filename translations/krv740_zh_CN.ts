@@ -13,10 +13,6 @@
         <translation>英语</translation>
     </message>
     <message>
-        <source></source>
-        <translation>无法读取 %1%2。</translation>
-    </message>
-    <message>
         <source>   Misc   </source>
         <translation>  杂项  </translation>
     </message>

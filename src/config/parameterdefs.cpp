@@ -47,7 +47,7 @@ BiText unitOf(const QString &labelUnit, F format)
         break;
     }
     }
-    return {QT_TRANSLATE_NOOP("krv740", "")};
+    return {""};
 }
 
 // Row builders: the control's own data first, then where it lives in the register block.

@@ -102,6 +102,8 @@ QList<Language> Language::available()
 
 QString translate(Language lang, const char *source, const char *disambiguation)
 {
+    if (!*source)
+        return QString(); // an empty text has no translation
     if (const QTranslator *t = translatorOf(int(lang))) {
         const QString text = t->translate(kTextContext, source, disambiguation);
         if (!text.isNull())

@@ -24,7 +24,7 @@ BiText trafficOutcomeName(TrafficOutcome o)
     case TrafficOutcome::Connection:
         return {QT_TRANSLATE_NOOP("krv740", "connection")};
     }
-    return {QT_TRANSLATE_NOOP("krv740", "")};
+    return {};
 }
 
 BiText portEventName(PortEventKind k)
@@ -39,7 +39,7 @@ BiText portEventName(PortEventKind k)
     case PortEventKind::Reopened:
         return {QT_TRANSLATE_NOOP("krv740", "port reopened")};
     }
-    return {QT_TRANSLATE_NOOP("krv740", "")};
+    return {};
 }
 
 TrafficFrame trafficEvent(const PortEvent &e)

@@ -33,7 +33,7 @@ BiText TrafficModel::columnTitle(int column)
     case Outcome:
         return {QT_TRANSLATE_NOOP("krv740", "Outcome")};
     }
-    return {QT_TRANSLATE_NOOP("krv740", "")};
+    return {};
 }
 
 int TrafficModel::rowCount(const QModelIndex &parent) const

@@ -124,7 +124,7 @@ const StateRow kStates[] = {
     {2, 0, 2, 12, 35, {QT_TRANSLATE_NOOP("krv740", "ETS hold time")}, false},
     {2, 0, 2, 13, 35, {QT_TRANSLATE_NOOP("krv740", "Wait stop")}, true},
     {2, 0, 2, 14, -1, {QT_TRANSLATE_NOOP3("krv740", "Failed to stop", "livedecode")}, false},
-    {2, 0, 2, -1, -1, {QT_TRANSLATE_NOOP("krv740", "")}, false}, // any other sequence state: empty line
+    {2, 0, 2, -1, -1, {""}, false}, // any other sequence state: empty line
 };
 
 bool matches(int want, int have)

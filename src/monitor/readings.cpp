@@ -81,7 +81,7 @@ BiText groupName(ReadingGroup g)
     case G::Module:
         return {QT_TRANSLATE_NOOP("krv740", "Module")};
     }
-    return {QT_TRANSLATE_NOOP("krv740", "")};
+    return {""};
 }
 
 QString readingUnit(int i, int sensorTypeIndex)
