@@ -28,7 +28,7 @@ struct Rig {
     {
         controller.openPort(device);
         env = sessionTransfer(controller, &model, &session);
-        session.Access_Level = 3;
+        session.accessLevel = 3;
         model.setValue(QStringLiteral("Module_Option(1)"), 1); // AMF Module
     }
 };

@@ -23,7 +23,7 @@ struct Rig {
     {
         controller.openPort(device);
         env = sessionTransfer(controller, &model, &session);
-        session.Access_Level = 5;
+        session.accessLevel = 5;
         model.setValue(QStringLiteral("Module_Option(1)"), 1); // AMF Module
     }
 };
@@ -38,7 +38,7 @@ double timeRead(Rig &rig, bool *ok)
     });
     QElapsedTimer t;
     t.start();
-    reader.Read_Command_Click();
+    reader.read();
     loop.exec();
     return t.nsecsElapsed() / 1e6;
 }
@@ -54,7 +54,7 @@ double timeWrite(Rig &rig, bool *ok, int *registers)
     });
     QElapsedTimer t;
     t.start();
-    writer.WriteConfig_All();
+    writer.writeAll();
     loop.exec();
     *registers = writer.registersWritten();
     return t.nsecsElapsed() / 1e6;
@@ -118,7 +118,7 @@ int transfer(const QStringList &, QTextStream &out)
         std::function<void()> next = [&] {
             if (n == registers || failed)
                 return loop.quit();
-            rig.link.WriteConfig_Value(0, 6, qint16(4 + n % 60), 5, [&](bool ok) {
+            rig.link.writeRegister(0, 6, qint16(4 + n % 60), 5, [&](bool ok) {
                 failed = !ok;
                 ++n;
                 next();

@@ -100,7 +100,7 @@ std::unique_ptr<ControllerSession> Context::openSession()
     }
     auto session = std::make_unique<ControllerSession>(nullptr, nullptr, sessionEnv());
     session->stationAddress().set(station);
-    session->values().UI_Language = lang;
+    session->values().language = lang;
     if (trace) {
         QTextStream *e = &err;
         QObject::connect(&session->link(), &ModbusLink::exchanged, [e](const LinkExchange &x) {
@@ -276,7 +276,7 @@ bool readController(Context &ctx, QVector<int> *registers, int *version)
     if (!controller)
         return false;
     Session session;
-    session.UI_Language = ctx.lang;
+    session.language = ctx.lang;
     const TransferEnv env = sessionTransfer(*controller, nullptr, &session);
     ConfigReader reader(env);
     reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ConfigReadAttempts); });
@@ -286,7 +286,7 @@ bool readController(Context &ctx, QVector<int> *registers, int *version)
         ok = r;
         finished = true;
     });
-    reader.Read_Command_Click();
+    reader.read();
     ctx.waitUntil([&] { return finished; });
     if (!ok) {
         ctx.err << "krv740ctl: "

@@ -18,7 +18,7 @@ int command(Context &ctx)
         return 1;
     bool finished = false;
     bool ok = false;
-    session->link().WriteConfig_Value(quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue,
+    session->link().writeRegister(quint8(ctx.station), Func::WriteCoil, qint16(cmd.coil), RemoteCommandValue,
                                       [&](const LinkResult &r) {
                                           ok = bool(r);
                                           finished = true;

@@ -24,7 +24,7 @@ bool load(Context &ctx, const QString &path, Side *side)
     if (!ctx.readConfigText(path, &side->text))
         return false;
     side->model = std::make_unique<ParameterModel>(ctx.lang);
-    const auto r = configfile::LoadConfigVal1(side->text, *side->model, cfg::CurveVersion);
+    const auto r = configfile::loadText(side->text, *side->model, cfg::CurveVersion);
     if (r.status == configfile::LoadStatus::WrongTag) {
         ctx.err << "krv740ctl: " << path << " is not a configuration file\n";
         return false;

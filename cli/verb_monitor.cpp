@@ -60,7 +60,7 @@ int monitor(Context &ctx)
         ctx.err << "krv740ctl: the port " << device << " is open again\n";
         ctx.err.flush();
     });
-    cycle.Sample_Timer().setInterval(interval);
+    cycle.sampleTimer().setInterval(interval);
     // --csv: the recording's format, to a file (a new one each day and at 100 MB) or to stdout.
     LiveSampler sampler(cycle);
     CsvRecorder recorder;
@@ -173,11 +173,11 @@ int monitor(Context &ctx)
                            .arg(ctx.station)
                            .arg(session->link().lastResult().diagnosis(ctx.lang))
                     << "\n";
-        cycle.Sample_Timer().start();
+        cycle.sampleTimer().start();
         cycle.tick();
     });
     ctx.waitUntil([&] { return finished; });
-    cycle.Sample_Timer().stop();
+    cycle.sampleTimer().stop();
     recorder.stop();
     // A lost line, or no answer in the last cycle: an error for scripts.
     return lost || session->linkLost() ? 1 : 0;

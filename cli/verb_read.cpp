@@ -37,7 +37,7 @@ int readVerb(Context &ctx)
     const QString device = link->device();
     ParameterModel model(ctx.lang);
     Session session;
-    session.UI_Language = ctx.lang;
+    session.language = ctx.lang;
     const TransferEnv env = sessionTransfer(*controller, &model, &session);
 
     ConfigReader reader(env);
@@ -54,7 +54,7 @@ int readVerb(Context &ctx)
         ok = r;
         finished = true;
     });
-    reader.Read_Command_Click();
+    reader.read();
     ctx.waitUntil([&] { return finished; });
     if (!ok) {
         ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device
@@ -73,7 +73,7 @@ int readVerb(Context &ctx)
         ctx.err << "krv740ctl: register " << saved.k << " cannot be written to a configuration file\n";
         return 1;
     }
-    const int version = session.Module_Version;
+    const int version = session.moduleVersion;
     ctx.out << "read " << ConfigReader::blockRegisters(version) << " configuration registers from station "
             << ctx.station << " on " << device << " (" << model.moduleTypeName() << ", software version " << version
             << "), saved to " << QFileInfo(path).fileName() << "\n";

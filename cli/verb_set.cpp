@@ -84,8 +84,8 @@ int setController(Context &ctx, const QVector<QPair<QString, QString>> &assignme
     const QString device = link->device();
     ParameterModel model(ctx.lang);
     Session session;
-    session.UI_Language = ctx.lang;
-    session.Access_Level = qint16(level);
+    session.language = ctx.lang;
+    session.accessLevel = qint16(level);
     const TransferEnv env = sessionTransfer(*controller, &model, &session);
 
     SafeWrite safe(env);
@@ -109,7 +109,7 @@ int setController(Context &ctx, const QVector<QPair<QString, QString>> &assignme
         // The writer checks the module type and orders the registers from the editor: it
         // holds the controller's configuration; the values come from the settings changed.
         model.setModuleVersion(version);
-        model.EditConfig_Value(snapshot, version);
+        model.decodeImage(snapshot, version);
         const QVector<int> target = editor.registers();
         safe.setValueSource([target](int k) -> std::optional<int> { return target.value(k); });
         const QVector<int> order = ConfigWriter::registerOrder(model.moduleTypeName(), level, version);

@@ -87,7 +87,7 @@ int show(Context &ctx)
     if (!ctx.readConfigText(path, &text))
         return 1;
     ParameterModel model(ctx.lang);
-    const configfile::LoadResult r = configfile::LoadConfigVal1(text, model, model.moduleVersion());
+    const configfile::LoadResult r = configfile::loadText(text, model, model.moduleVersion());
     if (r.status == configfile::LoadStatus::WrongTag) {
         ctx.err << "krv740ctl: " << path << " is not a configuration file (its tag is not KRV740DC0)\n";
         return 1;

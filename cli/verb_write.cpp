@@ -84,9 +84,9 @@ int runWrite(Context &ctx, bool raw)
 
     ParameterModel model(ctx.lang);
     Session session;
-    session.UI_Language = ctx.lang;
-    session.Access_Level = qint16(level);
-    const configfile::LoadResult loaded = configfile::LoadConfigVal1(text, model, session.Module_Version);
+    session.language = ctx.lang;
+    session.accessLevel = qint16(level);
+    const configfile::LoadResult loaded = configfile::loadText(text, model, session.moduleVersion);
     if (loaded.status == configfile::LoadStatus::WrongTag) {
         ctx.err << "krv740ctl: " << path << " is not a configuration file (it does not start with KRV740DC0)\n";
         return 1;
@@ -198,7 +198,7 @@ int runWrite(Context &ctx, bool raw)
     case ConfigWriter::Result::Completed: {
         ctx.out << "wrote " << writer.registersWritten() << " configuration registers from "
                 << path.section(QLatin1Char('/'), -1) << " to " << device << " (" << model.moduleTypeName()
-                << ", software version " << session.Module_Version << ", level " << level << ")\n";
+                << ", software version " << session.moduleVersion << ", level " << level << ")\n";
         if (!o.backupPath.isEmpty())
             ctx.out << "backup of the controller's configuration before the write: " << o.backupPath << "\n";
         if (!o.verifyRan)

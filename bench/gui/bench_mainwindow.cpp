@@ -8,7 +8,7 @@
 // instead (bench_fleetview.h).
 #include "app/appcontext.h"
 #include "app/appevents.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"
 #include "bench_fleetview.h"
@@ -18,7 +18,7 @@
 #include "link/modbuslink.h"
 #include "link/portmap.h"
 #include "monitor/ui/monitorpage.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,9 +111,9 @@ int main(int argc, char **argv)
     // As the login opens it (see Main): fonts, the window with every page and the event history.
     installCaptionFonts();
     Session session;
-    session.Access_Level = 5;
-    session.UI_Language = Language::English;
-    FrmMain740C w(session);
+    session.accessLevel = 5;
+    session.language = Language::English;
+    MainWindow w(session);
     w.setProgramDir(home.path());
     w.setTerminate([] {});
     w.setPortDiscovery([&] { return PortMap::fromDevices({sim.device()}); });
@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     if (events->open(home.filePath(QStringLiteral("history.db"))))
         ctx->events = events;
     installPages(w);
-    w.Form_Load();
+    w.startUp();
     placeMainWindow(&w);
     w.show();
     auto *page = w.findChild<MonitorPage *>();
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         out << "no monitoring page\n";
         return 1;
     }
-    w.SSTab1()->setCurrentIndex(2); // the monitoring page: identification, then the window's timers
+    w.tabs()->setCurrentIndex(2); // the monitoring page: identification, then the window's timers
 
     QElapsedTimer t;
     t.start();
@@ -179,6 +179,6 @@ int main(int argc, char **argv)
         });
     });
     const int rc = app.exec();
-    w.SSTab1()->setCurrentIndex(0); // polling stops, the port closes
+    w.tabs()->setCurrentIndex(0); // polling stops, the port closes
     return rc;
 }

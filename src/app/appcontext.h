@@ -1,6 +1,6 @@
 #pragma once
 // State of the running program that the main window and its pages share.
-// The main window (FrmMain740C) owns one AppContext for the whole run; pages reach it
+// The main window (MainWindow) owns one AppContext for the whole run; pages reach it
 // through ShellApi::context() (app/ui/pagehooks.h). No widgets here.
 #include "domain/session.h"
 #include "link/portmap.h"
@@ -18,7 +18,7 @@ struct AppContext {
     // The one conversation with the controller: the link, the station address, the module
     // type and the link state. Owned by the main window, never null while the window lives.
     ControllerSession *controller = nullptr;
-    // COMn <-> device numbering of this machine, recomputed by Fill_Port_List.
+    // COMn <-> device numbering of this machine, recomputed by fillPortList.
     PortMap ports;
     // The event history of this program, when it keeps one (history/eventrecorder.h).
     std::shared_ptr<EventRecorder> events;

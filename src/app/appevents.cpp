@@ -13,7 +13,7 @@ EventSource eventSource(const AppContext &ctx, const QString &program)
         s.station = c->station();
         s.port = c->link().device();
     }
-    s.accessLevel = ctx.session.Access_Level;
+    s.accessLevel = ctx.session.accessLevel;
     s.program = program;
     return s;
 }

@@ -22,22 +22,22 @@ PortSelection::PortSelection(AppContext &ctx)
 {
 }
 
-bool PortSelection::Probe_Port() const
+bool PortSelection::probePort() const
 {
-    const QString dev = m_ctx.ports.device(m_ctx.session.Com_Port);
+    const QString dev = m_ctx.ports.device(m_ctx.session.portNumber);
     if (dev.isEmpty())
         return false;
     return listed(m_probe(dev));
 }
 
-QStringList PortSelection::Fill_Port_List()
+QStringList PortSelection::probePorts()
 {
     QStringList entries;
     for (int n = 1; n <= PortMap::MaxPorts; ++n) {
-        m_ctx.session.Com_Port = qint16(n);
+        m_ctx.session.portNumber = qint16(n);
         if (m_ctx.controller)
             m_ctx.controller->closePort();
-        if (Probe_Port())
+        if (probePort())
             entries << PortMap::entryText(n);
     }
     return entries;
@@ -70,20 +70,20 @@ bool PortSelection::selectEntry(const QString &entryText)
             return false;
         return m_ctx.controller->openPort(entryText) == OpenStatus::Ok;
     }
-    m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
+    m_ctx.session.portNumber = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
     if (!m_ctx.controller)
         return false;
-    return m_ctx.controller->openPort(m_ctx.ports.device(m_ctx.session.Com_Port)) == OpenStatus::Ok;
+    return m_ctx.controller->openPort(m_ctx.ports.device(m_ctx.session.portNumber)) == OpenStatus::Ok;
 }
 
-bool PortSelection::Open_Selected_Port(const QString &entryText)
+bool PortSelection::openSelectedPort(const QString &entryText)
 {
     if (TcpTransport::isNetworkPort(entryText))
         return m_ctx.controller && m_ctx.controller->ensurePortOpen(entryText);
-    m_ctx.session.Com_Port = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
+    m_ctx.session.portNumber = qint16(qBound(0, PortMap::entryNumber(entryText), 32767));
     if (!m_ctx.controller)
         return false;
-    return m_ctx.controller->ensurePortOpen(m_ctx.ports.device(m_ctx.session.Com_Port));
+    return m_ctx.controller->ensurePortOpen(m_ctx.ports.device(m_ctx.session.portNumber));
 }
 
 } // namespace krv

@@ -27,8 +27,8 @@ inline QString accessLevelName(int level, Language lang)
 
 // What each access level opens in the main window.
 struct AccessRules {
-    int openingTab;        // opening tab of SSTab1
-    bool tabVisible[5];    // per tab of SSTab1
+    int openingTab;        // opening tab of the main tabs
+    bool tabVisible[5];    // per main tab
     bool passwordFrame;    // the "Change password" frame
 };
 

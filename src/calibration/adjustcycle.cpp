@@ -31,7 +31,7 @@ bool AdjustCycle::tick()
         QTimer::singleShot(0, this, [this] { finish(false); });
         return true;
     }
-    m_link->Read(station(), Func::ReadHolding, 0, m_liveCount, readResponseLength(m_liveCount),
+    m_link->read(station(), Func::ReadHolding, 0, m_liveCount, readResponseLength(m_liveCount),
                  [this](bool ok) { onLive(ok); }, this);
     return true;
 }
@@ -43,10 +43,10 @@ void AdjustCycle::onLive(bool ok)
         finish(false);
         return;
     }
-    m_reading = Read_Adjust_Value(m_link->Rx_Buffer());
+    m_reading = readCalibrationReadings(m_link->receiveBuffer());
     emit readingsChanged();
     emit rxdLamp(true);
-    m_link->Read(station(), Func::ReadHolding, qint16(m_liveCount + CoefRegister), CoefCount,
+    m_link->read(station(), Func::ReadHolding, qint16(m_liveCount + CoefRegister), CoefCount,
                  readResponseLength(CoefCount), [this](bool ok) { onCoef(ok); }, this);
 }
 
@@ -57,7 +57,7 @@ void AdjustCycle::onCoef(bool ok)
         finish(false);
         return;
     }
-    m_coef = Read_Adjust_XISHU(m_link->Rx_Buffer());
+    m_coef = readCalibrationCoefficients(m_link->receiveBuffer());
     emit rxdLamp(true);
     // The request is taken and cleared here, whatever its steps do; a click that
     // arrives while they run stays pending for the next cycle.
@@ -120,7 +120,7 @@ void AdjustCycle::write(int reg, qint32 value)
     }
     // A function-6 write to station 0 through Read: the 8-byte echo is awaited but its
     // outcome is not examined; the next readings show whether the coefficient took.
-    m_link->Read(0, Func::WriteRegister, qint16(reg), m_writeValue, 8, [this](bool) { runStep(); }, this);
+    m_link->read(0, Func::WriteRegister, qint16(reg), m_writeValue, 8, [this](bool) { runStep(); }, this);
 }
 
 void AdjustCycle::finish(bool readsOk)

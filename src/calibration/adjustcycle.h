@@ -1,8 +1,8 @@
 #pragma once
-// The calibration cycle of the Adjust page. Every tick of TmrAdjust (500 ms) reads the live
+// The calibration cycle of the Adjust page. Every tick of adjustTimer (500 ms) reads the live
 // block and the coefficient block, shows the readings, and then carries out the pending
 // request of a "Set", "Set All" or "Default" click: writes of single coefficients to
-// station 0. A click only records the request (Adjust_Request); only the latest counts,
+// station 0. A click only records the request (request()); only the latest counts,
 // and it stays pending until a cycle in which both reads succeed.
 //
 // The cycle is a small state machine on krv::ModbusLink callbacks. Cycles never overlap:
@@ -35,12 +35,12 @@ public:
     void setLink(ModbusLink *link) { m_link = link; }
     void setLanguage(Language lang) { m_lang = lang; }
     Language language() const { return m_lang; }
-    // Station_Addr is asked for at the start of every cycle.
+    // The station address is asked for at the start of every cycle.
     void setStationSource(std::function<quint8()> station) { m_station = std::move(station); }
     void setLiveRegCount(int n) { m_liveCount = n; }
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
 
-    // A 500 ms timer of the cycle's own, for use without the main window (whose TmrAdjust
+    // A 500 ms timer of the cycle's own, for use without the main window (whose adjustTimer
     // calls tick() through the page).
     ClockTimer &timer() { return m_timer; }
 
@@ -49,20 +49,20 @@ public:
     bool running() const { return m_running; }
     int skippedTicks() const { return m_skipped; }
 
-    // Clicks of Command2(row), Command3(group), Command4(group): they only record the request.
-    void Command2_Click(int Index) { m_request = adjust::request::setRow(Index); }
-    void Command3_Click(int Index) { m_request = adjust::request::setAll(Index); }
-    void Command4_Click(int Index) { m_request = adjust::request::setDefault(Index); }
-    quint8 Adjust_Request() const { return m_request; }
-    void setAdjust_Request(quint8 r) { m_request = r; }
+    // Clicks of setButton(row), setAllButton(group), defaultButton(group): they only record the request.
+    void requestSetRow(int row) { m_request = adjust::request::setRow(row); }
+    void requestSetAll(int group) { m_request = adjust::request::setAll(group); }
+    void requestDefault(int group) { m_request = adjust::request::setDefault(group); }
+    quint8 request() const { return m_request; }
+    void setRequest(quint8 r) { m_request = r; }
 
-    // Target text of TxtAdjDis(row); starts as the row's preset.
+    // Target text of targetEdit(row); starts as the row's preset.
     void setTargetText(int row, const QString &text) { m_target.at(row) = text; }
     QString targetText(int row) const { return m_target.at(row); }
-    // Text of LblAdjDis(row); starts as the row's initial text.
+    // Text of readingLabel(row); starts as the row's initial text.
     QString readingText(int row) const { return m_reading.at(row); }
-    const std::array<qint16, adjust::CoefCount> &Adjust_Coef() const { return m_coef; }
-    qint32 Adjust_Write_Value() const { return m_writeValue; }
+    const std::array<qint16, adjust::CoefCount> &coefficients() const { return m_coef; }
+    qint32 writeValue() const { return m_writeValue; }
 
 signals:
     // Transmit lamp ShpTxd and receive lamp ShpRxd: true green, false white.

@@ -101,7 +101,7 @@ QString targetMeaning(int row, const QString &targetText)
     return QStringLiteral("×0.1 %1 = %2 %1").arg(unit, QString::number(tenths / 10.0, 'f', 1));
 }
 
-std::array<QString, RowCount> Read_Adjust_Value(const QByteArray &reply)
+std::array<QString, RowCount> readCalibrationReadings(const QByteArray &reply)
 {
     std::array<QString, RowCount> out;
     for (int i = 0; i < RowCount; ++i)
@@ -109,7 +109,7 @@ std::array<QString, RowCount> Read_Adjust_Value(const QByteArray &reply)
     return out;
 }
 
-std::array<qint16, CoefCount> Read_Adjust_XISHU(const QByteArray &reply)
+std::array<qint16, CoefCount> readCalibrationCoefficients(const QByteArray &reply)
 {
     std::array<qint16, CoefCount> out{};
     for (int k = 0; k < CoefCount; ++k)

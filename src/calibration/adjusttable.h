@@ -1,7 +1,7 @@
 #pragma once
 // The measuring channels the Adjust page calibrates: one table row per channel (row i is
-// LblCaption(i), LblAdjDis(i), TxtAdjDis(i), UDAdjDis(i), Command2(i)), the four groups
-// (Frame8(g), Command3(g), Command4(g)), the coefficient formulas with their acceptance windows and the page's messages.
+// captionLabel(i), readingLabel(i), targetEdit(i), targetSpinner(i), setButton(i)), the four groups
+// (groupBox(g), setAllButton(g), defaultButton(g)), the coefficient formulas with their acceptance windows and the page's messages.
 // Pure functions, no link and no widgets.
 #include "domain/language.h"
 
@@ -17,7 +17,7 @@ constexpr int RowCount = 16;
 constexpr int GroupCount = 4;
 constexpr int CoefCount = 34;
 // Coefficient k is configuration register CoefRegister + k: written at that address,
-// read at Live_Reg_Count + CoefRegister + k.
+// read at liveRegisterCount + CoefRegister + k.
 constexpr int CoefRegister = 84;
 
 enum class Kind {
@@ -27,13 +27,13 @@ enum class Kind {
 };
 
 struct Row {
-    int liveRegister;        // register of the live block shown in LblAdjDis(i)
+    int liveRegister;        // register of the live block shown in readingLabel(i)
     bool tenths;             // shown as register / 10 ("###0.0"), else as is ("##0")
-    const char *initialText; // LblAdjDis(i) before the first reading
-    const char *preset;      // TxtAdjDis(i) when the window opens
+    const char *initialText; // readingLabel(i) before the first reading
+    const char *preset;      // targetEdit(i) when the window opens
     Kind kind;
     int k;                   // coefficient index
-    int spinMin, spinMax;    // UDAdjDis(i), step 1
+    int spinMin, spinMax;    // targetSpinner(i), step 1
     int neutral;             // written by "Default"
     int group;
 };
@@ -65,10 +65,10 @@ QString rowUnit(int row);
 // shown unit ("V"), the step and the value for rows typed in tenths ("×0.1 V = 27.6 V").
 QString targetMeaning(int row, const QString &targetText);
 
-// Read_Adjust_Value: the 16 reading texts from a live-block reply (register n at bytes 2n+3, 2n+4).
-std::array<QString, RowCount> Read_Adjust_Value(const QByteArray &reply);
-// Read_Adjust_XISHU: the 34 coefficients (signed 16-bit) from a coefficient-block reply.
-std::array<qint16, CoefCount> Read_Adjust_XISHU(const QByteArray &reply);
+// readCalibrationReadings: the 16 reading texts from a live-block reply (register n at bytes 2n+3, 2n+4).
+std::array<QString, RowCount> readCalibrationReadings(const QByteArray &reply);
+// readCalibrationCoefficients: the 34 coefficients (signed 16-bit) from a coefficient-block reply.
+std::array<qint16, CoefCount> readCalibrationCoefficients(const QByteArray &reply);
 
 enum class Verdict { Accepted, ZeroReading, OutOfWindow };
 
@@ -84,7 +84,7 @@ struct Outcome {
 Outcome computeCoefficient(Kind kind, double T, double M, qint16 C);
 bool inWindow(Kind kind, qint64 n);
 
-// Adjust_Request values.
+// request values.
 namespace request {
 constexpr quint8 None = 0;
 constexpr quint8 setRow(int row) { return quint8(row + 1); }

@@ -47,7 +47,7 @@ QVector<int> fileRegisters(const ParameterModel &model, SaveResult *result)
     return regs;
 }
 
-SaveResult SaveConfigVal1(const ParameterModel &model)
+SaveResult saveFields(const ParameterModel &model)
 {
     SaveResult r;
     const QVector<int> regs = fileRegisters(model, &r);
@@ -77,7 +77,7 @@ QString withFileSuffix(const QString &path)
 
 SaveResult saveFile(const ParameterModel &model, const QString &path)
 {
-    SaveResult r = SaveConfigVal1(model);
+    SaveResult r = saveFields(model);
     if (r.status != SaveStatus::Saved)
         return r;
     // The old file is replaced only by a complete new one.
@@ -116,11 +116,11 @@ LoadResult parse(const QByteArray &text, int version)
     return r;
 }
 
-LoadResult LoadConfigVal1(const QByteArray &text, ParameterModel &model, int version)
+LoadResult loadText(const QByteArray &text, ParameterModel &model, int version)
 {
     LoadResult r = parse(text, version);
     if (r.status == LoadStatus::Loaded)
-        model.EditConfig_Value(r.image, version, r.fields);
+        model.decodeImage(r.image, version, r.fields);
     return r;
 }
 
@@ -139,7 +139,7 @@ LoadResult loadFile(const QString &path, ParameterModel &model, int version)
         r.file = read;
         return r;
     }
-    return LoadConfigVal1(text, model, version);
+    return loadText(text, model, version);
 }
 
 QString shownValue(const ParameterModel &model, int k)

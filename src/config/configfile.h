@@ -3,7 +3,7 @@
 //
 // A file is one line: the model tag and the 190 registers as five-digit fields (config/krvfile.h).
 // Saving takes every register from the controls (custom curves from column 1); loading turns
-// the fields into a configuration image and decodes it with EditConfig_Value, as a read does.
+// the fields into a configuration image and decodes it with decodeImage, as a read does.
 #include "io/safefile.h"
 
 #include <QByteArray>
@@ -31,14 +31,14 @@ struct SaveResult {
     safefile::Result file; // why the file could not be written (CannotWrite)
 };
 
-// SaveConfigVal1: the 190 fields from the controls; register 100 repeats register 99.
-SaveResult SaveConfigVal1(const ParameterModel &model);
-// The values of SaveConfigVal1, in register order (empty unless Saved).
+// saveFields: the 190 fields from the controls; register 100 repeats register 99.
+SaveResult saveFields(const ParameterModel &model);
+// The values of saveFields, in register order (empty unless Saved).
 QVector<int> fileRegisters(const ParameterModel &model, SaveResult *result = nullptr);
 // The name a save writes: ".Krv" added when the chosen name has no extension of its own
 // ("backup" -> "backup.Krv", "backup." -> "backup.Krv"; "backup.txt" stays).
 QString withFileSuffix(const QString &path);
-// Writes SaveConfigVal1 and CR LF to `path` through a temporary file that replaces the old
+// Writes saveFields and CR LF to `path` through a temporary file that replaces the old
 // one only when it is complete (safefile::saveFileAtomically).
 SaveResult saveFile(const ParameterModel &model, const QString &path);
 
@@ -61,8 +61,8 @@ struct LoadResult {
 int fieldCount(int version);
 // Checks and parses a file's text without touching any control.
 LoadResult parse(const QByteArray &text, int version);
-// LoadConfigVal1: parse and, when the whole text is good, decode into the controls.
-LoadResult LoadConfigVal1(const QByteArray &text, ParameterModel &model, int version);
+// loadText: parse and, when the whole text is good, decode into the controls.
+LoadResult loadText(const QByteArray &text, ParameterModel &model, int version);
 LoadResult loadFile(const QString &path, ParameterModel &model, int version);
 // The text of a configuration file: a regular file of at most 64 KB (safefile::readSmallFile).
 safefile::Result readFile(const QString &path, QByteArray *text);

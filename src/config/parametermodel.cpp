@@ -104,10 +104,10 @@ void ParameterModel::startUp()
     }
 
     // The window's load sequence.
-    Fill_Combo_Lists();
-    Init_Form_Layout();
-    Stand_Value();
-    StandCurve_Value(0);
+    fillLists();
+    applyStartLayout();
+    loadFactoryDefaults();
+    loadStandardCurves(0);
 
     // Bring every derived item in line with the values, whether or not a handler ran.
     for (State &s : m_states)
@@ -346,7 +346,7 @@ bool ParameterModel::applyValue(State &s, int v, bool)
         if (v != 1)
             return false;
         if (info.optionGroup == 2) {
-            Module_Option_Click(info.name == idx("Module_Option", 1) ? 1 : 0);
+            chooseModuleType(info.name == idx("Module_Option", 1) ? 1 : 0);
             return true;
         }
         for (State &o : m_states) {
@@ -514,7 +514,7 @@ void ParameterModel::onSensorTypeClick()
         setRange(*scroll, 80, 140);
     }
     refreshLabel(*scroll);
-    StandCurve_Value(1);
+    loadStandardCurves(1);
     for (const char *n : SensorSettings)
         setVisible(QLatin1String(n), kind != 0);
     for (const QString &n : digitalInputRow(3))
@@ -550,7 +550,7 @@ QString ParameterModel::moduleTypeName() const
     return krv::moduleTypeName(m_moduleType);
 }
 
-void ParameterModel::Module_Option_Click(int index)
+void ParameterModel::chooseModuleType(int index)
 {
     for (int i = 0; i < 2; ++i) {
         State *o = state(idx("Module_Option", i));
@@ -568,7 +568,7 @@ void ParameterModel::Module_Option_Click(int index)
                                                         : pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Auto Start Module")));
     if (typeChanged)
         emit moduleTypeChanged(moduleTypeName());
-    Set_Module_Type_Layout();
+    applyModuleTypeLayout();
 }
 
 void ParameterModel::setModuleTypeFromController(ModuleType type)
@@ -578,7 +578,7 @@ void ParameterModel::setModuleTypeFromController(ModuleType type)
     setLabel(QStringLiteral("Label55(0)"), moduleShortCaption(type));
     if (typeChanged)
         emit moduleTypeChanged(moduleTypeName());
-    Set_Module_Type_Layout();
+    applyModuleTypeLayout();
 }
 
 void ParameterModel::setMainsStateListEmpty(bool empty)
@@ -588,7 +588,7 @@ void ParameterModel::setMainsStateListEmpty(bool empty)
 
 // ---- start-up ------------------------------------------------------------------------------
 
-void ParameterModel::Fill_Combo_Lists()
+void ParameterModel::fillLists()
 {
     for (State &s : m_states) {
         if (s.info->kind != ControlKind::List)
@@ -597,7 +597,7 @@ void ParameterModel::Fill_Combo_Lists()
     }
 }
 
-void ParameterModel::Init_Form_Layout()
+void ParameterModel::applyStartLayout()
 {
     for (const char *n : {"Frame2(3)", "Label2(16)", "Label2(17)", "Edit_Misc_ACsys_Combo(1)", "Edit_Misc_ACsys_Combo(2)",
                           "hide_Check(4)", "Frame2(9)"})
@@ -607,7 +607,7 @@ void ParameterModel::Init_Form_Layout()
         setVisible(QLatin1String(n), true);
 }
 
-void ParameterModel::Set_Module_Type_Layout()
+void ParameterModel::applyModuleTypeLayout()
 {
     const bool amf = m_moduleType == ModuleType::AMF;
     for (const char *n : MainsSet)
@@ -627,7 +627,7 @@ void ParameterModel::Set_Module_Type_Layout()
     }
 }
 
-void ParameterModel::Stand_Value()
+void ParameterModel::loadFactoryDefaults()
 {
     // Input kinds first: they decide the lists and the threshold range.
     setValue(FuelType, 0);
@@ -647,14 +647,14 @@ void ParameterModel::Stand_Value()
             if (s.info->kind == ControlKind::Check && s.info->defaultValue == pass)
                 setValue(s.info->name, pass);
     setValue(QStringLiteral("Option1"), 1);
-    Module_Option_Click(0);
+    chooseModuleType(0);
     // The defaults put the station address back to 1 even when the slider stood there already.
     emit stationAddressChanged(stationAddress());
 }
 
-void ParameterModel::StandCurve_Value(int Sensor_type_select)
+void ParameterModel::loadStandardCurves(int curveSet)
 {
-    m_curves.StandCurve_Value(Sensor_type_select, value(SensorType));
+    m_curves.loadStandardCurves(curveSet, value(SensorType));
 }
 
 // ---- curves --------------------------------------------------------------------------------
@@ -671,12 +671,12 @@ void ParameterModel::selectColumn(CurveInput input, int column)
 
 // ---- decoding ------------------------------------------------------------------------------
 
-void ParameterModel::EditConfig_Value(const QByteArray &image, int version)
+void ParameterModel::decodeImage(const QByteArray &image, int version)
 {
-    EditConfig_Value(image, version, version < cfg::CurveVersion ? cfg::ShortBlockCount : cfg::RegisterCount);
+    decodeImage(image, version, version < cfg::CurveVersion ? cfg::ShortBlockCount : cfg::RegisterCount);
 }
 
-void ParameterModel::EditConfig_Value(const QByteArray &image, int version, int registersRead)
+void ParameterModel::decodeImage(const QByteArray &image, int version, int registersRead)
 {
     auto applySigned = [&](const QString &control, int v) {
         if (v <= 32767)

@@ -42,8 +42,8 @@ public:
         File,       // column 1 of all four
     };
 
-    // Fills the lists (Fill_Combo_Lists), applies the start-up layout (Init_Form_Layout),
-    // the factory defaults (Stand_Value) and the standard curves (StandCurve_Value(0)). That
+    // Fills the lists (fillLists), applies the start-up layout (applyStartLayout),
+    // the factory defaults (loadFactoryDefaults) and the standard curves (loadStandardCurves(0)). That
     // sequence ends in the same state every time for a language: it runs once per language
     // (and thread), and later models start as copies of that state.
     explicit ParameterModel(Language lang = Language::English, QObject *parent = nullptr);
@@ -88,28 +88,28 @@ public:
     QString moduleTypeName() const;
     ModuleType moduleType() const { return m_moduleType; }
     // Click of Module_Option(index): 0 "Auto Start Module", 1 "AMF Module".
-    void Module_Option_Click(int index);
+    void chooseModuleType(int index);
     // The controller check: sets the module type and its layout without touching the options.
     void setModuleTypeFromController(ModuleType type);
     // The monitoring page tells whether its mains state list holds entries.
     void setMainsStateListEmpty(bool empty);
 
     // ---- start-up and defaults -----------------------------------------------------------
-    void Fill_Combo_Lists();
-    void Init_Form_Layout();
-    void Set_Module_Type_Layout();
-    void Stand_Value();
-    void StandCurve_Value(int Sensor_type_select);
+    void fillLists();
+    void applyStartLayout();
+    void applyModuleTypeLayout();
+    void loadFactoryDefaults();
+    void loadStandardCurves(int curveSet);
 
     // ---- configuration image -------------------------------------------------------------
     // Decodes a configuration image (register k at bytes 2k+3, 2k+4) into the controls and
     // the curve tables. `registersRead`: registers the image really holds (138 after a read
     // of a controller below version 20, 154 after a file load below version 20); registers
     // beyond it decode as 0. Below version 20 only the temperature and oil curves are taken.
-    void EditConfig_Value(const QByteArray &image, int version, int registersRead);
+    void decodeImage(const QByteArray &image, int version, int registersRead);
     // The same, with the extent a read of a controller of that version has.
-    void EditConfig_Value(const QByteArray &image, int version);
-    void EditConfig_Value(const QByteArray &image) { EditConfig_Value(image, m_moduleVersion); }
+    void decodeImage(const QByteArray &image, int version);
+    void decodeImage(const QByteArray &image) { decodeImage(image, m_moduleVersion); }
 
     // Register k from the controls (0..189). nullopt when the value cannot be collected (a
     // text box that does not hold a number, a value outside 0..65535). Empty registers give 0.
@@ -131,7 +131,7 @@ signals:
     void changed(const QString &name, krv::ParameterModel::Prop what);
     void stationAddressChanged(int addr);
     void moduleTypeChanged(const QString &moduleTypeName);
-    // EditConfig_Value has applied an image (a read or a file load).
+    // decodeImage has applied an image (a read or a file load).
     void configurationDecoded(const QByteArray &image, int registersRead);
 
 private:

@@ -161,7 +161,7 @@ SettingEditor::SettingEditor(const QVector<int> &registers, int version, Languag
     m_registers.resize(cfg::RegisterCount);
     m_model = std::make_unique<ParameterModel>(lang);
     m_model->setModuleVersion(version);
-    m_model->EditConfig_Value(makeImage(m_registers), version, cfg::RegisterCount);
+    m_model->decodeImage(makeImage(m_registers), version, cfg::RegisterCount);
 }
 
 SettingEditor::~SettingEditor() = default;
@@ -375,7 +375,7 @@ QStringList SettingEditor::apply(const QVector<QPair<QString, QString>> &assignm
         m_registers = m_original;
         m_model = std::make_unique<ParameterModel>(m_lang);
         m_model->setModuleVersion(m_version);
-        m_model->EditConfig_Value(makeImage(m_registers), m_version, cfg::RegisterCount);
+        m_model->decodeImage(makeImage(m_registers), m_version, cfg::RegisterCount);
         m_assigned.clear();
         return errors;
     }

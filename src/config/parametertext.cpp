@@ -77,7 +77,7 @@ ConfigurationText::ConfigurationText(const QVector<int> &registers, int version,
 {
     m_registers.resize(cfg::RegisterCount);
     m_model->setModuleVersion(version);
-    m_model->EditConfig_Value(makeImage(m_registers), version, cfg::RegisterCount);
+    m_model->decodeImage(makeImage(m_registers), version, cfg::RegisterCount);
 }
 
 ConfigurationText::~ConfigurationText() = default;

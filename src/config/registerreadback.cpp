@@ -53,7 +53,7 @@ void RegisterReadBack::readNext()
     ++m_tries;
     if (!m_link->isOpen() && m_openPort)
         m_openPort(); // lost since the last read: the same port again (a failure fails the read below)
-    m_link->Read(m_station ? m_station() : quint8(1), Func::ReadHolding, qint16(m_liveRegCount + first), count,
+    m_link->read(m_station ? m_station() : quint8(1), Func::ReadHolding, qint16(m_liveRegCount + first), count,
                  readResponseLength(count),
                  [this, first, count](bool ok) {
                      if (!ok) {
@@ -65,7 +65,7 @@ void RegisterReadBack::readNext()
                          QTimer::singleShot(0, this, &RegisterReadBack::readNext);
                          return;
                      }
-                     const QByteArray &rx = m_link->Rx_Buffer();
+                     const QByteArray &rx = m_link->receiveBuffer();
                      std::copy(rx.cbegin() + 3, rx.cbegin() + 3 + 2 * count, m_image.begin() + 2 * first + 3);
                      ++m_next;
                      m_tries = 0;

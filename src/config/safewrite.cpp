@@ -19,7 +19,7 @@ SafeWrite::SafeWrite(TransferEnv env, QObject *parent) : QObject(parent), m_env(
     snapshotEnv.model = nullptr; // the snapshot never touches the editor
     m_reader = new ConfigReader(snapshotEnv, this);
     m_writer = new ConfigWriter(stepEnv, this);
-    m_readBack = new RegisterReadBack(m_env.link, m_env.stationAddr, m_env.session->Live_Reg_Count, this);
+    m_readBack = new RegisterReadBack(m_env.link, m_env.stationAddr, m_env.session->liveRegisterCount, this);
     // The check opens the port the write used, whatever the caller's port selection says now.
     m_readBack->setOpenPort([this] {
         if (m_env.reopenPort)
@@ -76,7 +76,7 @@ bool SafeWrite::start()
     }
     m_reader->setFailurePrompt(m_snapshotPrompt);
     emit snapshotStarted();
-    m_reader->Read_Command_Click();
+    m_reader->read();
     return true;
 }
 
@@ -127,7 +127,7 @@ void SafeWrite::decided(Choice c)
         m_writer->setChangedOnly(m_outcome.snapshot);
     else
         m_writer->setWriteAll();
-    if (!m_writer->WriteConfig_All()) {
+    if (!m_writer->writeAll()) {
         // Another transfer took the link meanwhile: nothing was sent.
         m_outcome.result = ConfigWriter::Result::PortNotOpened;
         finish();
@@ -146,7 +146,7 @@ void SafeWrite::onWritten(ConfigWriter::Result r)
         return finish();
     m_outcome.verifyRan = true;
     // Everything the write stands for, not only what it sent.
-    m_readable = readableRegisters(m_env.session->Module_Version);
+    m_readable = readableRegisters(m_env.session->moduleVersion);
     m_outcome.checked.clear();
     for (const auto &[k, v] : m_writer->intended()) {
         Q_UNUSED(v);

@@ -54,14 +54,14 @@ void closePort(const TransferEnv &env)
         env.link->close();
 }
 
-// Version read shared by both transfers: sets Module_Version and applies the version gate.
+// Version read shared by both transfers: sets moduleVersion and applies the version gate.
 // A transfer without a model (a snapshot) only learns the version.
 int takeVersion(const TransferEnv &env)
 {
     const qint16 version = qint16(env.link->reg(0));
     if (!env.model)
         return version;
-    env.session->Module_Version = version;
+    env.session->moduleVersion = version;
     env.model->setModuleVersion(version);
     env.model->applyVersionGate(version);
     return version;
@@ -117,7 +117,7 @@ int ConfigReader::blockRegisters(int version)
     return version < cfg::CurveVersion ? cfg::ShortBlockCount : cfg::RegisterCount;
 }
 
-bool ConfigReader::Read_Command_Click()
+bool ConfigReader::read()
 {
     if (!claim(m_env.link))
         return false;
@@ -143,7 +143,7 @@ void ConfigReader::attempt()
 
 void ConfigReader::readVersion()
 {
-    m_env.link->Read(station(m_env), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+    m_env.link->read(station(m_env), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
                      [this](bool ok) {
                          if (!ok)
                              return attemptFailed(Step::Version);
@@ -155,13 +155,13 @@ void ConfigReader::readVersion()
 
 void ConfigReader::readFirstPart()
 {
-    m_env.link->Read(station(m_env), Func::ReadHolding, qint16(m_env.session->Live_Reg_Count), FirstPartRegisters,
+    m_env.link->read(station(m_env), Func::ReadHolding, qint16(m_env.session->liveRegisterCount), FirstPartRegisters,
                      readResponseLength(FirstPartRegisters),
                      [this](bool ok) {
                          if (!ok)
                              return attemptFailed(Step::FirstPart);
                          // Header and the 200 data bytes.
-                         const QByteArray &rx = m_env.link->Rx_Buffer();
+                         const QByteArray &rx = m_env.link->receiveBuffer();
                          const int n = 3 + 2 * FirstPartRegisters;
                          std::copy(rx.cbegin(), rx.cbegin() + n, m_work.begin());
                          readSecondPart();
@@ -173,20 +173,20 @@ void ConfigReader::readSecondPart()
 {
     const Session &s = *m_env.session;
     const int n = m_version < cfg::CurveVersion ? ShortSecondPart
-                                                       : s.Param_Reg_Count + s.Curve_Reg_Count - FirstPartRegisters;
-    m_env.link->Read(station(m_env), Func::ReadHolding, qint16(s.Live_Reg_Count + FirstPartRegisters), n,
+                                                       : s.parameterRegisterCount + s.curveRegisterCount - FirstPartRegisters;
+    m_env.link->read(station(m_env), Func::ReadHolding, qint16(s.liveRegisterCount + FirstPartRegisters), n,
                      readResponseLength(n),
                      [this, n](bool ok) {
                          if (!ok)
                              return attemptFailed(Step::SecondPart);
-                         const QByteArray &rx = m_env.link->Rx_Buffer();
+                         const QByteArray &rx = m_env.link->receiveBuffer();
                          // Register 100 + j lands at bytes 2(100 + j) + 3 and + 4.
                          std::copy(rx.cbegin() + 3, rx.cbegin() + 3 + 2 * n,
                                    m_work.begin() + 3 + 2 * FirstPartRegisters);
                          m_image = m_work;
                          if (m_env.model) {
-                             m_env.link->setRx_Buffer(m_image);
-                             m_env.model->EditConfig_Value(m_image, m_version);
+                             m_env.link->setReceiveBuffer(m_image);
+                             m_env.model->decodeImage(m_image, m_version);
                          }
                          if (!m_successNotice)
                              return end(true);
@@ -250,7 +250,7 @@ int ConfigWriter::percentage(int k, int first, int end)
     return int(qBound(0.0, p, 100.0));
 }
 
-bool ConfigWriter::WriteConfig_All()
+bool ConfigWriter::writeAll()
 {
     if (!claim(m_env.link))
         return false;
@@ -275,12 +275,12 @@ bool ConfigWriter::WriteConfig_All()
 
 void ConfigWriter::readVersion()
 {
-    m_env.link->Read(station(m_env), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+    m_env.link->read(station(m_env), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
                      [this](bool ok) {
                          // Without an answer the write goes on with the version held so far.
                          if (ok)
                              takeVersion(m_env);
-                         const int level = m_env.session->Access_Level;
+                         const int level = m_env.session->accessLevel;
                          if (level == 4 || level == 5)
                              startWriting();
                          else
@@ -291,12 +291,12 @@ void ConfigWriter::readVersion()
 
 void ConfigWriter::checkModuleType()
 {
-    m_env.link->Read(station(m_env), Func::ReadHolding, qint16(m_env.session->Live_Reg_Count + Ident::ModuleTypeIndex),
+    m_env.link->read(station(m_env), Func::ReadHolding, qint16(m_env.session->liveRegisterCount + Ident::ModuleTypeIndex),
                      1, readResponseLength(1),
                      [this](bool ok) {
                          if (!ok)
                              return end(Result::ModuleTypeUnread);
-                         const int code = quint8(m_env.link->Rx_Buffer().at(4));
+                         const int code = quint8(m_env.link->receiveBuffer().at(4));
                          const bool amfSelected = m_env.model->value(QStringLiteral("Module_Option(1)")) != 0;
                          // Equal means the controller reports the other module type's code.
                          if (code == (amfSelected ? 21 : 20))
@@ -310,7 +310,7 @@ void ConfigWriter::startWriting()
 {
     const Session &s = *m_env.session;
     const QString typeName = m_env.model->moduleTypeName();
-    m_order = registerOrder(typeName, s.Access_Level, s.Module_Version);
+    m_order = registerOrder(typeName, s.accessLevel, s.moduleVersion);
     m_intended.clear();
     for (int k : std::as_const(m_order))
         if (const std::optional<int> v = valueOf(k))
@@ -318,11 +318,11 @@ void ConfigWriter::startWriting()
     m_first = typeName == krv::moduleTypeName(ModuleType::AutoStart) ? 4 : 0;
     // The percentage runs over the registers this write really covers: the whole block from
     // version 20 on, up to the oil curve (register 157) below.
-    m_end = s.Module_Version >= cfg::CurveVersion ? s.Param_Reg_Count + s.Curve_Reg_Count : 158;
+    m_end = s.moduleVersion >= cfg::CurveVersion ? s.parameterRegisterCount + s.curveRegisterCount : 158;
     if (m_changedOnly) {
         const int moduleCode = typeName == krv::moduleTypeName(ModuleType::AutoStart) ? 21 : 20;
         const WritePlan plan = planChangedOnly(m_order, [this](int k) { return valueOf(k); }, m_controllerImage,
-                                               s.Module_Version, moduleCode);
+                                               s.moduleVersion, moduleCode);
         m_fallback = plan.fallback;
         if (plan.fallback == WriteFallback::None) {
             // The percentage counts the registers of this write.
@@ -360,7 +360,7 @@ void ConfigWriter::writeNext()
         return;
     }
     const int v = *value;
-    m_env.link->WriteConfig_Value(0, Func::WriteRegister, qint16(k), v,
+    m_env.link->writeRegister(0, Func::WriteRegister, qint16(k), v,
                                   [this, k, v](bool ok) {
                                       if (!ok) {
                                           m_stoppedAt = k;

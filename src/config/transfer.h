@@ -25,11 +25,11 @@ class ParameterModel;
 struct TransferEnv {
     ModbusLink *link = nullptr;
     // The editor's state. A reader without a model only assembles the image (a snapshot
-    // before a write, a check after it) and leaves the editor and Module_Version alone.
+    // before a write, a check after it) and leaves the editor and moduleVersion alone.
     ParameterModel *model = nullptr;
-    Session *session = nullptr;               // Module_Version, Access_Level, register counts
-    std::function<quint8()> stationAddr;      // Station_Addr of the reads
-    std::function<bool()> openPort;           // Open_Selected_Port; none: the link must be open
+    Session *session = nullptr;               // moduleVersion, accessLevel, register counts
+    std::function<quint8()> stationAddr;      // the station address of the reads
+    std::function<bool()> openPort;           // openSelectedPort; none: the link must be open
     std::function<void()> closePort;          // none: link->close()
     // Opens exactly `device` again at once (a check after a write on the port the write used);
     // none: openPort.
@@ -49,8 +49,8 @@ bool transferRunning(const ModbusLink *link);
 bool claimTransfer(const ModbusLink *link);
 void releaseTransfer(const ModbusLink *link);
 
-// Read_Command_Click: version, then 100 registers, then the rest of the block (90, or 38
-// below version 20), decoded with EditConfig_Value; the port is closed when the read ends.
+// read: version, then 100 registers, then the rest of the block (90, or 38
+// below version 20), decoded with decodeImage; the port is closed when the read ends.
 class ConfigReader : public QObject
 {
     Q_OBJECT
@@ -70,7 +70,7 @@ public:
     void setSuccessNotice(SuccessNotice n) { m_successNotice = std::move(n); }
 
     // Starts the read. False (and nothing happens) when a transfer already runs on the link.
-    bool Read_Command_Click();
+    bool read();
     bool running() const { return m_running; }
     int attempts() const { return m_attempts; }
     // Where the last failed attempt stopped.
@@ -115,7 +115,7 @@ enum class WriteFallback {
     ModuleTypeChanges, // the module type itself is being changed
 };
 
-// WriteConfig_All: port, version, module-type check below level 4, then one function-6 write to
+// writeAll: port, version, module-type check below level 4, then one function-6 write to
 // station 0 per register in a fixed order, progress after each, Cancel honoured after each.
 class ConfigWriter : public QObject
 {
@@ -149,10 +149,10 @@ public:
     bool changedOnly() const { return m_changedOnly; }
 
     // Starts the write. False (and nothing happens) when a transfer already runs on the link.
-    bool WriteConfig_All();
-    // CancelButton_Click: the write in progress completes, nothing after it is sent.
+    bool writeAll();
+    // onCancel: the write in progress completes, nothing after it is sent.
     void cancel();
-    bool Transfer_Cancelled() const { return m_cancelled; }
+    bool wasCancelled() const { return m_cancelled; }
     bool running() const { return m_running; }
 
     // Registers written, in order, for a module type, access level and controller version.

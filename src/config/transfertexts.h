@@ -27,13 +27,13 @@ inline constexpr BiText ValueDoesNotFit{QT_TRANSLATE_NOOP("krv740", "The value o
 
 // Progress dialog of a write.
 inline constexpr BiText DeliverCaption{QT_TRANSLATE_NOOP("krv740", "File transfer progress")};
-inline constexpr BiText DeliverLabel3{QT_TRANSLATE_NOOP("krv740", "Write progress")};
-inline constexpr BiText DeliverLabel2{QT_TRANSLATE_NOOP("krv740", "Have already completed")};
+inline constexpr BiText DeliverHeading{QT_TRANSLATE_NOOP("krv740", "Write progress")};
+inline constexpr BiText DeliverCompleted{QT_TRANSLATE_NOOP("krv740", "Have already completed")};
 inline constexpr BiText DeliverCancel{QT_TRANSLATE_NOOP("krv740", "Cancel")};
 
 // Success hint after a write.
 inline constexpr BiText ReminderCaption{QT_TRANSLATE_NOOP("krv740", "HINT")};
-inline constexpr BiText ReminderLabel110{QT_TRANSLATE_NOOP("krv740", "Write the config successfully!")};
+inline constexpr BiText ReminderText{QT_TRANSLATE_NOOP("krv740", "Write the config successfully!")};
 
 // File dialog filter of both buttons; the open dialog also offers every file, so that a
 // configuration saved under another name can still be found.

@@ -19,12 +19,12 @@ struct TargetRow {
 };
 
 const TargetRow Targets[] = {
-    {CurveEditorKind::OPCurve, 1, CurveInput::OilPressure, CurveQuantity::Pressure},
-    {CurveEditorKind::OPCurve, 2, CurveInput::Sensor, CurveQuantity::Pressure},
-    {CurveEditorKind::TemFuelCurve, 1, CurveInput::Temperature, CurveQuantity::Temperature},
-    {CurveEditorKind::TemFuelCurve, 2, CurveInput::FuelLevel, CurveQuantity::FuelLevel},
-    {CurveEditorKind::TemFuelCurve, 3, CurveInput::Sensor, CurveQuantity::Temperature},
-    {CurveEditorKind::TemFuelCurve, 4, CurveInput::Sensor, CurveQuantity::FuelLevel},
+    {CurveEditorKind::Pressure, 1, CurveInput::OilPressure, CurveQuantity::Pressure},
+    {CurveEditorKind::Pressure, 2, CurveInput::Sensor, CurveQuantity::Pressure},
+    {CurveEditorKind::TemperatureFuel, 1, CurveInput::Temperature, CurveQuantity::Temperature},
+    {CurveEditorKind::TemperatureFuel, 2, CurveInput::FuelLevel, CurveQuantity::FuelLevel},
+    {CurveEditorKind::TemperatureFuel, 3, CurveInput::Sensor, CurveQuantity::Temperature},
+    {CurveEditorKind::TemperatureFuel, 4, CurveInput::Sensor, CurveQuantity::FuelLevel},
 };
 
 struct GeometryRow {
@@ -37,10 +37,10 @@ struct GeometryRow {
 };
 
 const GeometryRow Geometries[] = {
-    {CurveEditorKind::OPCurve, CurveQuantity::Pressure, 420, 3315, 1200, 150},
-    {CurveEditorKind::TemFuelCurve, CurveQuantity::Temperature, 720, 2670, 250, 50},
+    {CurveEditorKind::Pressure, CurveQuantity::Pressure, 420, 3315, 1200, 150},
+    {CurveEditorKind::TemperatureFuel, CurveQuantity::Temperature, 720, 2670, 250, 50},
     // The fuel chart is 50 twips taller at the top.
-    {CurveEditorKind::TemFuelCurve, CurveQuantity::FuelLevel, 670, 2720, 200, 40},
+    {CurveEditorKind::TemperatureFuel, CurveQuantity::FuelLevel, 670, 2720, 200, 40},
 };
 
 constexpr std::array<double, 8> OPDotX = {660, 1196, 1791, 2387, 2982, 3577, 4170, 4770};
@@ -73,10 +73,10 @@ QString CurveTarget::listName() const
     return senderListName(input);
 }
 
-std::optional<CurveTarget> curveTarget(CurveEditorKind editor, int Curve_Target)
+std::optional<CurveTarget> curveTarget(CurveEditorKind editor, int targetNumber)
 {
     for (const TargetRow &r : Targets)
-        if (r.editor == editor && r.target == Curve_Target)
+        if (r.editor == editor && r.target == targetNumber)
             return CurveTarget {r.editor, r.target, r.input, r.quantity};
     return std::nullopt;
 }
@@ -84,16 +84,16 @@ std::optional<CurveTarget> curveTarget(CurveEditorKind editor, int Curve_Target)
 std::optional<CurveTarget> curveTargetForButton(const QString &button, int sensorKind)
 {
     if (button == QLatin1String("OPCurve_Command"))
-        return curveTarget(CurveEditorKind::OPCurve, 1);
+        return curveTarget(CurveEditorKind::Pressure, 1);
     if (button == QLatin1String("TemFuelCurve_Command"))
-        return curveTarget(CurveEditorKind::TemFuelCurve, 1);
+        return curveTarget(CurveEditorKind::TemperatureFuel, 1);
     if (button == QLatin1String("Analog1_Command"))
-        return curveTarget(CurveEditorKind::TemFuelCurve, 2);
+        return curveTarget(CurveEditorKind::TemperatureFuel, 2);
     if (button == QLatin1String("Analog2_Command")) {
         switch (sensorKind) {
-        case SensorPressure: return curveTarget(CurveEditorKind::OPCurve, 2);
-        case SensorTemperature: return curveTarget(CurveEditorKind::TemFuelCurve, 3);
-        case SensorFuel: return curveTarget(CurveEditorKind::TemFuelCurve, 4);
+        case SensorPressure: return curveTarget(CurveEditorKind::Pressure, 2);
+        case SensorTemperature: return curveTarget(CurveEditorKind::TemperatureFuel, 3);
+        case SensorFuel: return curveTarget(CurveEditorKind::TemperatureFuel, 4);
         default: return std::nullopt;
         }
     }
@@ -102,7 +102,7 @@ std::optional<CurveTarget> curveTargetForButton(const QString &button, int senso
 
 CurveGeometry curveGeometry(CurveEditorKind editor, CurveQuantity quantity)
 {
-    if (editor == CurveEditorKind::OPCurve)
+    if (editor == CurveEditorKind::Pressure)
         quantity = CurveQuantity::Pressure;
     else if (quantity == CurveQuantity::Pressure)
         quantity = CurveQuantity::Temperature;
@@ -117,7 +117,7 @@ CurveGeometry curveGeometry(CurveEditorKind editor, CurveQuantity quantity)
         for (int v = 0; v <= r.fullScale; v += r.step)
             g.axisCaptions << QString::number(v);
     }
-    g.dotX = editor == CurveEditorKind::OPCurve ? OPDotX : TemFuelDotX;
+    g.dotX = editor == CurveEditorKind::Pressure ? OPDotX : TemFuelDotX;
     g.boxLeft = g.dotX.front() - BoxMargin;
     g.boxWidth = g.dotX.back() + BoxMargin - g.boxLeft;
     return g;
@@ -125,7 +125,7 @@ CurveGeometry curveGeometry(CurveEditorKind editor, CurveQuantity quantity)
 
 CurveCaptions curveCaptions(CurveEditorKind editor, CurveQuantity quantity, Language lang)
 {
-    const CaptionSet &set = editor == CurveEditorKind::OPCurve ? PressureCaptions
+    const CaptionSet &set = editor == CurveEditorKind::Pressure ? PressureCaptions
         : quantity == CurveQuantity::FuelLevel                  ? FuelCaptions
                                                                 : TemperatureCaptions;
     CurveCaptions c;
@@ -270,7 +270,7 @@ bool CurveEditModel::keyPress(int i, int code)
     if (i < 0 || i >= Points)
         return false;
     if (code == 8) {
-        if (m_target.editor == CurveEditorKind::OPCurve && m_texts[size_t(i)].size() < 2) {
+        if (m_target.editor == CurveEditorKind::Pressure && m_texts[size_t(i)].size() < 2) {
             m_texts[size_t(i)] = QStringLiteral("0");
             m_editing = i;
             return false;
@@ -330,14 +330,14 @@ QString CurveEditModel::orderMessage(int point, Language lang) const
 
 QString CurveEditModel::barText() const
 {
-    if (m_target.editor != CurveEditorKind::OPCurve)
+    if (m_target.editor != CurveEditorKind::Pressure)
         return {};
     return tenthsText(m_spinner, 10) + QStringLiteral("Bar"); // v / 100 in tenths
 }
 
 QString CurveEditModel::psiText() const
 {
-    if (m_target.editor != CurveEditorKind::OPCurve)
+    if (m_target.editor != CurveEditorKind::Pressure)
         return {};
     return tenthsText(qint64(m_spinner) * 145, 100) + QStringLiteral("Psi"); // v * 0.145 in tenths
 }

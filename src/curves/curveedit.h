@@ -1,5 +1,5 @@
 #pragma once
-// Editing model of the two custom sender-curve editors (OPCurve, TemFuelCurve).
+// Editing model of the two custom sender-curve editors (pressure, temperature and fuel).
 //
 // Everything lives in twips, the window unit the editors are laid out in: the chart box,
 // the dot centres and the drag handle. A widget scales these coordinates to the screen and
@@ -17,21 +17,21 @@
 namespace krv {
 
 
-enum class CurveEditorKind { OPCurve, TemFuelCurve };
+enum class CurveEditorKind { Pressure, TemperatureFuel };
 // What the Y axis of a curve measures.
 enum class CurveQuantity { Pressure, Temperature, FuelLevel };
 
-// The input an editor works on, as Curve_Target selects it.
+// The input an editor works on, as targetNumber selects it.
 struct CurveTarget {
     CurveEditorKind editor;
-    int Curve_Target;        // 1..2 for OPCurve, 1..4 for TemFuelCurve
+    int targetNumber;        // 1..2 for pressure, 1..4 for temperature and fuel
     CurveInput input;        // table pair
     CurveQuantity quantity;
     QString listName() const; // the input's sender-type list ("Edit_OilIn_Combo", ...)
 };
 
-// nullopt for a Curve_Target the editor does not know.
-std::optional<CurveTarget> curveTarget(CurveEditorKind editor, int Curve_Target);
+// nullopt for a targetNumber the editor does not know.
+std::optional<CurveTarget> curveTarget(CurveEditorKind editor, int targetNumber);
 // The editor a curve button on the configuration page opens; nullopt when the button opens
 // nothing (Analog2_Command while input 4 is a digital input, unknown names).
 // `sensorKind` is the value of Comb_Sensor_Type.
@@ -129,16 +129,16 @@ public:
     // describe the point being typed.
     void focusText(int i);
     // Longest text a box takes (0 = no limit).
-    int maxLength() const { return m_target.editor == CurveEditorKind::OPCurve ? 4 : 0; }
+    int maxLength() const { return m_target.editor == CurveEditorKind::Pressure ? 4 : 0; }
 
     // ---- read-outs --------------------------------------------------------------------
     int spinnerValue() const { return m_spinner; }
     QString displayOhms() const { return m_displayOhms; } // "40 Ohms", or "Ohms" at opening
     QString valueText() const { return QString::number(m_spinner); } // Display_PIS
-    // OPCurve: bar and psi; empty otherwise.
+    // Pressure curves: bar and psi; empty otherwise.
     QString barText() const;  // Label3
     QString psiText() const;  // Label4
-    // TemFuelCurve: °F, shown for temperature curves only (OFPSI).
+    // Temperature curves: °F, shown for temperature curves only (OFPSI).
     bool fahrenheitVisible() const { return m_target.quantity == CurveQuantity::Temperature; }
     QString fahrenheitText() const;
 

@@ -166,10 +166,10 @@ void CurveStore::loadStandard(CurveInput target, CurveInput source, int columns)
                 m_cells[int(target)][int(a)][p][c] = QString::number(standardValue(source, a, p, c));
 }
 
-void CurveStore::StandCurve_Value(int Sensor_type_select, int sensorKind)
+void CurveStore::loadStandardCurves(int curveSet, int sensorKind)
 {
     m_sensorKind = sensorKind;
-    if (Sensor_type_select == 0) {
+    if (curveSet == 0) {
         loadStandard(CurveInput::OilPressure, CurveInput::OilPressure, Columns);
         loadStandard(CurveInput::Temperature, CurveInput::Temperature, Columns);
         emit changed(CurveInput::OilPressure);

@@ -40,10 +40,10 @@ public:
     QStringList column(CurveInput input, CurveAxis axis, int column) const;
     void setColumn(CurveInput input, CurveAxis axis, int column, const QStringList &cells);
 
-    // Standard data: with Sensor_type_select 0 all columns of temperature, oil and fuel;
+    // Standard data: with curveSet 0 all columns of temperature, oil and fuel;
     // in every call the fuel tables again and the configurable-sensor tables as a copy of
     // the standard data of `sensorKind`. Overwrites column 1 too.
-    void StandCurve_Value(int Sensor_type_select, int sensorKind);
+    void loadStandardCurves(int curveSet, int sensorKind);
 
     // Standard data of one input (the sensor input uses temperature data).
     static QString standardCell(CurveInput input, CurveAxis axis, int point, int column);

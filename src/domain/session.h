@@ -6,15 +6,15 @@
 namespace krv {
 
 struct Session {
-    Language UI_Language = Language::Chinese;
-    qint16 Access_Level = 0;
-    qint16 Com_Port = 1;
-    qint16 Module_Version = 20;
-    int Live_Reg_Count = 52;
-    int Param_Reg_Count = 126;
-    int Curve_Reg_Count = 64;
-    quint8 Fuel_Input_Type = 0;
-    quint8 Sensor_Input_Type = 0;
+    Language language = Language::Chinese;
+    qint16 accessLevel = 0;
+    qint16 portNumber = 1;
+    qint16 moduleVersion = 20;
+    int liveRegisterCount = 52;
+    int parameterRegisterCount = 126;
+    int curveRegisterCount = 64;
+    quint8 fuelInputType = 0;
+    quint8 sensorInputType = 0;
 };
 
 } // namespace krv

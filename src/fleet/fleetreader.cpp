@@ -63,7 +63,7 @@ private:
         // Each controller gets a fresh editor state and session, as a separate read would.
         m_model = std::make_unique<ParameterModel>(m_fleet->m_lang);
         m_session = std::make_unique<Session>();
-        m_session->UI_Language = m_fleet->m_lang;
+        m_session->language = m_fleet->m_lang;
         m_portSession.stationAddress().set(station);
         TransferEnv env = sessionTransfer(m_portSession, m_model.get(), m_session.get());
         env.closePort = [] {}; // the next station of this port follows on the same link
@@ -79,7 +79,7 @@ private:
         });
         connect(reader, &ConfigReader::finished, this, [this, index](bool ok) { siteFinished(index, ok); });
         m_startUs = m_portSession.clock()->nowUs();
-        if (!reader->Read_Command_Click()) // cannot happen: this line's link runs nothing else
+        if (!reader->read()) // cannot happen: this line's link runs nothing else
             QTimer::singleShot(0, this, [this, index] { siteFinished(index, false); });
     }
 

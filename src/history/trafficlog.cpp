@@ -70,7 +70,7 @@ bool frameCrcOk(const QByteArray &bytes)
         return false;
     const int n = int(bytes.size()) - 2;
     const CrcState crc = crcOf(bytes, n);
-    return crc.VL == quint8(bytes.at(n)) && crc.VH == quint8(bytes.at(n + 1));
+    return crc.low == quint8(bytes.at(n)) && crc.high == quint8(bytes.at(n + 1));
 }
 
 TrafficOutcome trafficOutcome(LinkError e)

@@ -11,7 +11,7 @@ inline LinkResult readBlocking(ModbusLink &link, quint8 addr, quint8 func, qint1
     QEventLoop loop;
     LinkResult result;
     bool finished = false;
-    link.Read(addr, func, start, count, comCount, [&](const LinkResult &r) {
+    link.read(addr, func, start, count, comCount, [&](const LinkResult &r) {
         result = r;
         finished = true;
         loop.quit();
@@ -26,7 +26,7 @@ inline LinkResult writeBlocking(ModbusLink &link, quint8 addr, quint8 func, qint
     QEventLoop loop;
     LinkResult result;
     bool finished = false;
-    link.WriteConfig_Value(addr, func, start, value, [&](const LinkResult &r) {
+    link.writeRegister(addr, func, start, value, [&](const LinkResult &r) {
         result = r;
         finished = true;
         loop.quit();

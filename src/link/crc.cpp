@@ -2,23 +2,23 @@
 
 namespace krv {
 
-void ShiftR(quint8 &VH, quint8 &VL)
+void shiftRight(quint8 &high, quint8 &low)
 {
-    VL = quint8(VL >> 1);
-    if (VH & 0x01)
-        VL |= 0x80;
-    VH = quint8(VH >> 1);
+    low = quint8(low >> 1);
+    if (high & 0x01)
+        low |= 0x80;
+    high = quint8(high >> 1);
 }
 
-void Calc_CRC(CrcState &crc, quint8 Va)
+void crc16(CrcState &crc, quint8 byte)
 {
-    crc.VL ^= Va;
+    crc.low ^= byte;
     for (int i = 0; i < 8; ++i) {
-        const bool lsb = crc.VL & 0x01;
-        ShiftR(crc.VH, crc.VL);
+        const bool lsb = crc.low & 0x01;
+        shiftRight(crc.high, crc.low);
         if (lsb) {
-            crc.VH ^= 0xA0;
-            crc.VL ^= 0x01;
+            crc.high ^= 0xA0;
+            crc.low ^= 0x01;
         }
     }
 }
@@ -28,15 +28,15 @@ CrcState crcOf(const QByteArray &bytes, int length)
     CrcState crc;
     const int n = length < 0 ? bytes.size() : qMin(length, int(bytes.size()));
     for (int i = 0; i < n; ++i)
-        Calc_CRC(crc, quint8(bytes.at(i)));
+        crc16(crc, quint8(bytes.at(i)));
     return crc;
 }
 
 void appendCrc(QByteArray &frame)
 {
     const CrcState crc = crcOf(frame);
-    frame.append(char(crc.VL));
-    frame.append(char(crc.VH));
+    frame.append(char(crc.low));
+    frame.append(char(crc.high));
 }
 
 bool hasValidCrc(const QByteArray &frame)
@@ -45,7 +45,7 @@ bool hasValidCrc(const QByteArray &frame)
         return false;
     const int n = int(frame.size());
     const CrcState crc = crcOf(frame, n - 2);
-    return quint8(frame.at(n - 2)) == crc.VL && quint8(frame.at(n - 1)) == crc.VH;
+    return quint8(frame.at(n - 2)) == crc.low && quint8(frame.at(n - 1)) == crc.high;
 }
 
 } // namespace krv

@@ -149,28 +149,28 @@ quint16 ModbusLink::reg(int k) const
     return registerAt(m_rx, k);
 }
 
-void ModbusLink::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count,
-                      int ComCount, Done done, QObject *context, int timeoutMs)
+void ModbusLink::read(quint8 station, quint8 function, qint16 startRegister, qint32 count,
+                      int replyLength, Done done, QObject *context, int timeoutMs)
 {
-    const auto frame = readRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, Byte_Count);
-    enqueue(Txn{Kind::Read, frame.value_or(QByteArray()), ComCount, std::move(done), context,
-                context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr)), timeoutMs});
+    const auto frame = readRequest(station, function, startRegister, count);
+    enqueue(Txn{Kind::Read, frame.value_or(QByteArray()), replyLength, std::move(done), context,
+                context != nullptr, station, function, int(quint16(startRegister)), timeoutMs});
 }
 
-void ModbusLink::ReadAhead(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count,
-                           int ComCount, Done done, QObject *context)
+void ModbusLink::ReadAhead(quint8 station, quint8 function, qint16 startRegister, qint32 count,
+                           int replyLength, Done done, QObject *context)
 {
-    const auto frame = readRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, Byte_Count);
-    enqueue(Txn{Kind::Read, frame.value_or(QByteArray()), ComCount, std::move(done), context,
-                context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr)), 0, true});
+    const auto frame = readRequest(station, function, startRegister, count);
+    enqueue(Txn{Kind::Read, frame.value_or(QByteArray()), replyLength, std::move(done), context,
+                context != nullptr, station, function, int(quint16(startRegister)), 0, true});
 }
 
-void ModbusLink::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr,
-                                   int Byte_Count, Done done, QObject *context)
+void ModbusLink::writeRegister(quint8 station, quint8 function, qint16 startRegister,
+                                   int count, Done done, QObject *context)
 {
-    const quint16 v = quint16(qBound(0, Byte_Count, 65535));
-    enqueue(Txn{Kind::Write, writeRequest(Ats_Addr, Ats_Func, Ats_Start_Addr, v), 8, std::move(done),
-                context, context != nullptr, Ats_Addr, Ats_Func, int(quint16(Ats_Start_Addr)), 0});
+    const quint16 v = quint16(qBound(0, count, 65535));
+    enqueue(Txn{Kind::Write, writeRequest(station, function, startRegister, v), 8, std::move(done),
+                context, context != nullptr, station, function, int(quint16(startRegister)), 0});
 }
 
 void ModbusLink::dropQueued()

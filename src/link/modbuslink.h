@@ -37,7 +37,7 @@ class ModbusLink : public QObject
     Q_OBJECT
 public:
     using Done = std::function<void(const LinkResult &result)>;
-    // Asked after a failed WriteConfig_Value attempt; answer(true) retries, answer(false) cancels.
+    // Asked after a failed writeRegister attempt; answer(true) retries, answer(false) cancels.
     using RetryPrompt = std::function<void(std::function<void(bool retry)> answer)>;
 
     static constexpr int ReadTimeoutMs = 1000;
@@ -64,18 +64,18 @@ public:
     // Opens and closes a device to see whether it is usable (Busy: held open elsewhere).
     static OpenResult probe(const QString &device);
 
-    // Exact-length, CRC-checked transaction. `done` gets success when `ComCount` bytes with a
-    // good CRC, the function and station asked arrived within 1000 ms; Rx_Buffer then holds them.
+    // Exact-length, CRC-checked transaction. `done` gets success when `replyLength` bytes with a
+    // good CRC, the function and station asked arrived within 1000 ms; receiveBuffer then holds them.
     // `timeoutMs` > 0 replaces the read time-out for this request only (station scan).
-    void Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, int ComCount,
+    void read(quint8 station, quint8 function, qint16 startRegister, qint32 count, int replyLength,
               Done done, QObject *context = nullptr, int timeoutMs = 0);
     // The same read queued ahead of the waiting requests (behind other reads queued ahead): the
     // next on the line once the transaction in progress ends. For short reads that must not wait
     // behind a busy line's long ones (the edge node's status reads).
-    void ReadAhead(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, int ComCount,
+    void ReadAhead(quint8 station, quint8 function, qint16 startRegister, qint32 count, int replyLength,
                    Done done, QObject *context = nullptr);
     // Write that waits 400 ms for its 8-byte echo; on failure asks the retry prompt.
-    void WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, int Byte_Count,
+    void writeRegister(quint8 station, quint8 function, qint16 startRegister, int count,
                            Done done, QObject *context = nullptr);
 
     void setRetryPrompt(RetryPrompt prompt) { m_retryPrompt = std::move(prompt); }
@@ -89,9 +89,9 @@ public:
     void setFrameSilenceUs(qint64 us) { m_silenceSetting = us; }
     qint64 frameSilenceUs() const;
 
-    const QByteArray &Rx_Buffer() const { return m_rx; }
+    const QByteArray &receiveBuffer() const { return m_rx; }
     // The configuration read and file load place an assembled image here.
-    void setRx_Buffer(const QByteArray &image) { m_rx = image; }
+    void setReceiveBuffer(const QByteArray &image) { m_rx = image; }
     quint16 reg(int k) const;
 
     bool busy() const { return m_current.has_value(); }

@@ -217,7 +217,7 @@ bool readoutFromKey(const QString &key, Readout *r)
     return false;
 }
 
-LiveReadings Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx)
+LiveReadings decodeLiveReadings(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx)
 {
     LiveReadings out;
     out.values = decodeReadings(rx);

@@ -48,10 +48,10 @@ struct LiveContext {
     int sensorTypeIndex = 0; // list index of the configurable sensor's input type (its unit)
 };
 
-// `Set_Display_Value`: texts of the read-outs, run time, counters, version and the state line
-// from a live response laid out as in Rx_Buffer. The state line is left unknown (left as it
+// `decodeLiveReadings`: texts of the read-outs, run time, counters, version and the state line
+// from a live response laid out as in receiveBuffer. The state line is left unknown (left as it
 // was) for state combinations the controller does not define.
-LiveReadings Set_Display_Value(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx);
+LiveReadings decodeLiveReadings(const QByteArray &rx, const VoltageViews &views, const LiveContext &ctx);
 
 // The state line alone; nullopt-like: `*known` false when the combination leaves it unchanged.
 QString stateLine(const QByteArray &rx, Language lang, bool *known);

@@ -36,7 +36,7 @@ void PollingCycle::setTypeListIndexes(int fuelTypeIndex, int sensorTypeIndex)
     m_sensorTypeIndex = sensorTypeIndex;
 }
 
-void PollingCycle::Remote_Command_Click(int index)
+void PollingCycle::requestRemoteCommand(int index)
 {
     if (index >= 0 && index < RemoteCommandCount)
         m_remotePending = index + 1;
@@ -48,7 +48,7 @@ void PollingCycle::setCounterRequest(int request)
         m_counterRequest = request;
 }
 
-void PollingCycle::Change_LN_Command_Click(int i)
+void PollingCycle::toggleVoltageView(int i)
 {
     if (i < 0 || i > 1)
         return;
@@ -100,7 +100,7 @@ void PollingCycle::tick()
     const int cmd = m_remotePending;
     m_remotePending = 0;
     if (cmd > 0) {
-        m_env.link->WriteConfig_Value(station(), Func::WriteCoil, qint16(remoteCommand(cmd - 1).coil),
+        m_env.link->writeRegister(station(), Func::WriteCoil, qint16(remoteCommand(cmd - 1).coil),
                                       RemoteCommandValue,
                                       [this, gen, cmd](const LinkResult &r) {
                                           if (gen == m_gen)
@@ -130,14 +130,14 @@ void PollingCycle::runReidentification(quint64 gen)
 
 void PollingCycle::readVersion(std::function<void()> done)
 {
-    m_env.link->Read(station(), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+    m_env.link->read(station(), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
                      [this, done](const LinkResult &r) {
                          recordOutcome(r);
                          if (r) {
-                             m_env.values->Module_Version = qint16(m_env.link->reg(0));
-                             emit versionRead(m_env.values->Module_Version);
-                             const DisplayUpdate gate = versionGate(m_env.values->Module_Version);
-                             if (m_env.values->Module_Version < 20)
+                             m_env.values->moduleVersion = qint16(m_env.link->reg(0));
+                             emit versionRead(m_env.values->moduleVersion);
+                             const DisplayUpdate gate = versionGate(m_env.values->moduleVersion);
+                             if (m_env.values->moduleVersion < 20)
                                  setTypeListIndexes(0, 0);
                              emit display(gate);
                          }
@@ -150,19 +150,19 @@ void PollingCycle::afterCommand(quint64 gen)
 {
     if (gen != m_gen)
         return;
-    const int n = m_env.values->Live_Reg_Count;
-    m_env.link->Read(station(), Func::ReadHolding, 0, n, readResponseLength(n),
+    const int n = m_env.values->liveRegisterCount;
+    m_env.link->read(station(), Func::ReadHolding, 0, n, readResponseLength(n),
                      [this, gen](const LinkResult &r) {
                          if (gen != m_gen)
                              return;
                          recordOutcome(r);
                          if (r) {
-                             LiveContext lc{m_env.values->UI_Language, m_sensorTypeIndex};
-                             emit liveDecoded(Set_Display_Value(m_env.link->Rx_Buffer(), m_views, lc));
-                             emit display(sensorDisplayRules(m_env.values->Module_Version,
-                                                             m_env.values->Sensor_Input_Type,
-                                                             m_env.values->Fuel_Input_Type,
-                                                             m_env.values->UI_Language));
+                             LiveContext lc{m_env.values->language, m_sensorTypeIndex};
+                             emit liveDecoded(decodeLiveReadings(m_env.link->receiveBuffer(), m_views, lc));
+                             emit display(sensorDisplayRules(m_env.values->moduleVersion,
+                                                             m_env.values->sensorInputType,
+                                                             m_env.values->fuelInputType,
+                                                             m_env.values->language));
                          }
                          afterLive(gen);
                      },
@@ -171,7 +171,7 @@ void PollingCycle::afterCommand(quint64 gen)
 
 void PollingCycle::afterLive(quint64 gen)
 {
-    m_env.link->Read(station(), Func::ReadCoils, 0, StatusCoils, StatusLength,
+    m_env.link->read(station(), Func::ReadCoils, 0, StatusCoils, StatusLength,
                      [this, gen](const LinkResult &r) {
                          if (gen != m_gen)
                              return;
@@ -198,9 +198,9 @@ void PollingCycle::readStatusAhead(std::function<void(bool)> done)
 
 void PollingCycle::decodeStatus()
 {
-    StatusDisplay::Context sc{m_env.values->UI_Language, m_env.values->Sensor_Input_Type, m_fuelTypeIndex,
+    StatusDisplay::Context sc{m_env.values->language, m_env.values->sensorInputType, m_fuelTypeIndex,
                               m_sensorTypeIndex};
-    emit statusDecoded(m_status.Display_Status(m_env.link->Rx_Buffer(), sc));
+    emit statusDecoded(m_status.decodeStatus(m_env.link->receiveBuffer(), sc));
 }
 
 void PollingCycle::afterStatus(quint64 gen)
@@ -223,7 +223,7 @@ void PollingCycle::writeCounters(quint64 gen, int request, QList<CounterWrite> w
         return;
     }
     const CounterWrite w = writes.takeFirst();
-    m_env.link->WriteConfig_Value(0, Func::WriteRegister, qint16(w.reg), w.value,
+    m_env.link->writeRegister(0, Func::WriteRegister, qint16(w.reg), w.value,
                                   [this, gen, request, w, writes, done](const LinkResult &r) mutable {
                                       if (gen != m_gen)
                                           return;
@@ -255,7 +255,7 @@ void PollingCycle::finish(quint64 gen, bool reidentification)
 
 void PollingCycle::onAlarmsTick()
 {
-    emit display(m_status.Alarms_Timer(moduleType()));
+    emit display(m_status.alarmsTick(moduleType()));
 }
 
 void PollingCycle::applyIdentification(const Identification &r)
@@ -271,9 +271,9 @@ void PollingCycle::applyIdentification(const Identification &r)
         emit display(versionGate(r.version));
     }
     if (r.captionsRead) {
-        const DisplayCaptions c = Set_Display_Caption(r.captions, m_env.values->UI_Language, r.type);
-        m_env.values->Fuel_Input_Type = c.Fuel_Input_Type;
-        m_env.values->Sensor_Input_Type = c.Sensor_Input_Type;
+        const DisplayCaptions c = decodeDisplayCaptions(r.captions, m_env.values->language, r.type);
+        m_env.values->fuelInputType = c.fuelInputType;
+        m_env.values->sensorInputType = c.sensorInputType;
         emit display(captionDisplay(c, r.type, m_views));
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The monitoring page's polling cycle: every Sample_Timer tick either re-identifies a lost
+// The monitoring page's polling cycle: every sampleTimer tick either re-identifies a lost
 // controller or runs, in this order, a pending remote command, the live read, the status read
 // and a pending counter write, all through the one ModbusLink, one transaction at a time.
 // A tick that falls due while the previous cycle still waits is skipped, not queued.
@@ -26,9 +26,9 @@ class ModbusLink;
 struct PollingEnv {
     ModbusLink *link = nullptr;           // the session's link; valid while the cycle lives
     Clock *clock = nullptr;               // the timers' time (null: the link's clock)
-    Session *values = nullptr;            // language, register counts, Module_Version, input types
-    std::function<quint8()> station;      // Station_Addr of every read and remote command
-    std::function<bool()> linkLost;       // Link_Lost
+    Session *values = nullptr;            // language, register counts, moduleVersion, input types
+    std::function<quint8()> station;      // the station address of every read and remote command
+    std::function<bool()> linkLost;       // the link-lost state
     std::function<void(bool)> setLinkLost;
     std::function<ModuleType()> moduleType;
 };
@@ -43,10 +43,10 @@ public:
     explicit PollingCycle(PollingEnv env, QObject *parent = nullptr);
 
     // The timers; the tab handling starts and stops them.
-    ClockTimer &Sample_Timer() { return m_sampleTimer; }
-    ClockTimer &Alarms_Timer() { return m_alarmsTimer; }
+    ClockTimer &sampleTimer() { return m_sampleTimer; }
+    ClockTimer &alarmsTimer() { return m_alarmsTimer; }
 
-    // One Sample_Timer tick. Ignored (counted in skippedTicks) while a cycle still runs.
+    // One sampleTimer tick. Ignored (counted in skippedTicks) while a cycle still runs.
     void tick();
     bool cycleRunning() const { return m_running; }
     int skippedTicks() const { return m_skipped; }
@@ -59,11 +59,11 @@ public:
     void cancel();
 
     // `Remote_Command(index)` click: only records the request; the next normal cycle sends it.
-    void Remote_Command_Click(int index);
-    int Remote_Cmd_Pending() const { return m_remotePending; }
+    void requestRemoteCommand(int index);
+    int pendingRemoteCommand() const { return m_remotePending; }
     // `RuntimeSet_Command` (1), `RunNumSet_Command` (2), `RunEnergySet_Command` (3).
     void setCounterRequest(int request);
-    int Counter_Set_Request() const { return m_counterRequest; }
+    int pendingCounterSet() const { return m_counterRequest; }
     // Where the counter write takes the texts of `RunText(0..3)` when it is made.
     void setCounterInputs(std::function<CounterInputs()> source) { m_counterSource = std::move(source); }
     void setCounterInputs(const CounterInputs &in)
@@ -85,14 +85,14 @@ public:
     ModuleType moduleType() const { return m_env.moduleType(); }
 
     // Whether the controller answers the polls and why not: every transaction of the cycle and
-    // of the identification reports to it. When it finds the link lost, Link_Lost is set and the
+    // of the identification reports to it. When it finds the link lost, the link-lost state is set and the
     // next tick re-identifies the controller.
     const LinkHealth &health() const { return m_health; }
     // The outcome of a transaction made for the polling outside the cycle (the identification).
     void recordOutcome(const LinkResult &result);
 
     // A click on the L-N / L-L toggle of view i: toggles the view; the next live read shows it.
-    void Change_LN_Command_Click(int i);
+    void toggleVoltageView(int i);
 
     // Re-identification after a lost link: the controller session's identification (in the
     // window, through its tab handling). It is handed a function to call once it has finished,

@@ -53,7 +53,7 @@ struct LiveSample {
     LiveSample() { values.fill(noValue()); }
 };
 
-// Values of every reading from a live response laid out as in Rx_Buffer.
+// Values of every reading from a live response laid out as in receiveBuffer.
 std::array<double, ReadingCount> decodeReadings(const QByteArray &rx);
 // Text of a value with the reading's decimals; empty for no value.
 QString formatReading(int i, double v);

@@ -21,7 +21,7 @@ int remoteCommandIndex(const QString &verb);
 // The value bytes 00 FF of the command write.
 constexpr int RemoteCommandValue = 255;
 
-// `Counter_Set_Request` values.
+// `pendingCounterSet` values.
 namespace CounterRequest {
 constexpr int None = 0;
 constexpr int RunTime = 1;

@@ -152,7 +152,7 @@ void StatusDisplay::clear()
     m_blink = false;
 }
 
-StatusReading StatusDisplay::Display_Status(const QByteArray &rx, const Context &ctx)
+StatusReading StatusDisplay::decodeStatus(const QByteArray &rx, const Context &ctx)
 {
     StatusReading u;
     const auto bit = [&](int coil) { return coilAt(rx, coil); };
@@ -207,7 +207,7 @@ StatusReading StatusDisplay::Display_Status(const QByteArray &rx, const Context 
     return u;
 }
 
-DisplayUpdate StatusDisplay::Alarms_Timer(ModuleType module)
+DisplayUpdate StatusDisplay::alarmsTick(ModuleType module)
 {
     using D = DisplayItem;
     DisplayUpdate u;

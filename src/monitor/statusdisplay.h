@@ -53,15 +53,15 @@ class StatusDisplay
 public:
     struct Context {
         Language lang = Language::English;
-        quint8 sensorInputType = 0; // Sensor_Input_Type
+        quint8 sensorInputType = 0; // sensorInputType
         int fuelTypeIndex = 0;      // list index of input 3's input type
         int sensorTypeIndex = 0;    // list index of the configurable sensor's input type
     };
 
-    // `Display_Status` for a 15-byte coil response laid out as in Rx_Buffer (S0 at byte 3).
-    StatusReading Display_Status(const QByteArray &rx, const Context &ctx);
-    // `Alarms_Timer` tick: list and heading visibility, and the SHUTDOWN headings' blink.
-    DisplayUpdate Alarms_Timer(ModuleType module);
+    // `decodeStatus` for a 15-byte coil response laid out as in receiveBuffer (S0 at byte 3).
+    StatusReading decodeStatus(const QByteArray &rx, const Context &ctx);
+    // `alarmsTimer` tick: list and heading visibility, and the SHUTDOWN headings' blink.
+    DisplayUpdate alarmsTick(ModuleType module);
 
     const QStringList &list(StateList l) const { return m_lists[int(l)]; }
     bool blinkState() const { return m_blink; }

@@ -317,14 +317,14 @@ const CaptionRow kRows[] = {
     {P::MainWindow, "Label55(0)", K::ToolTip, -1, QT_TRANSLATE_NOOP("krv740", "Module type"), false},
 
     // Login dialog.
-    {P::Login, "FrmAccess", K::WindowTitle, -1, QT_TRANSLATE_NOOP("krv740", "Security Access"), false},
+    {P::Login, "LoginDialog", K::WindowTitle, -1, QT_TRANSLATE_NOOP("krv740", "Security Access"), false},
     {P::Login, "Frame1", K::Caption, -1, QT_TRANSLATE_NOOP("krv740", "Language"), false},
     {P::Login, "Label1", K::Caption, -1, QT_TRANSLATE_NOOP("krv740", "Enter password:"), false},
     {P::Login, "cmdOK", K::Caption, -1, QT_TRANSLATE_NOOP("krv740", "&OK"), false},
     {P::Login, "cmdCancel", K::Caption, -1, QT_TRANSLATE_NOOP("krv740", "&EXIT"), false},
 
     // Password change dialog ("Cancer" is the designed caption).
-    {P::Password, "FrmPassword", K::WindowTitle, -1, QT_TRANSLATE_NOOP("krv740", "Change Password"), false},
+    {P::Password, "PasswordDialog", K::WindowTitle, -1, QT_TRANSLATE_NOOP("krv740", "Change Password"), false},
     {P::Password, "Label1", K::Caption, -1, QT_TRANSLATE_NOOP("krv740", "Enter new password:"), false},
     {P::Password, "Label2", K::Caption, -1, QT_TRANSLATE_NOOP("krv740", "Re-Enter new password:"), false},
     {P::Password, "cmdOK", K::Caption, -1, QT_TRANSLATE_NOOP("krv740", "OK"), false},
@@ -402,17 +402,17 @@ QString caption(QAnyStringView form, QAnyStringView control, Language lang, Capt
 
 QString caption(QAnyStringView control, Language lang)
 {
-    return caption(u"FrmMain740C", control, lang);
+    return caption(u"MainWindow", control, lang);
 }
 
 QString tabCaption(QAnyStringView tabControl, int tab, Language lang)
 {
-    return caption(u"FrmMain740C", tabControl, lang, CaptionProperty::TabCaption, tab);
+    return caption(u"MainWindow", tabControl, lang, CaptionProperty::TabCaption, tab);
 }
 
 QString toolTip(QAnyStringView control, Language lang)
 {
-    return caption(u"FrmMain740C", control, lang, CaptionProperty::ToolTip);
+    return caption(u"MainWindow", control, lang, CaptionProperty::ToolTip);
 }
 
 } // namespace krv

@@ -3,7 +3,7 @@
 //
 // Every row names a control by its objectName (array items as "Name(i)"), the property the
 // text goes to, and the English and Chinese texts. Page builders take their texts from here
-// (caption(), tabCaption(), toolTip()); the widget applier in ui/formslanguage.h walks a
+// (caption(), tabCaption(), toolTip()); the widget applier in ui/captionapplier.h walks a
 // widget tree and sets every row it finds.
 #include "domain/controlname.h"
 #include "domain/language.h"
@@ -14,7 +14,7 @@
 
 namespace krv {
 
-// Where a control lives. Everything but Login and Password belongs to FrmMain740C.
+// Where a control lives. Everything but Login and Password belongs to MainWindow.
 enum class CaptionPage {
     MainWindow,   // SSTab1, the configuration manager buttons and status line
     ConfigEditor, // SSTab2 and its sub-tabs, except the counter page
@@ -22,8 +22,8 @@ enum class CaptionPage {
     Monitor,      // SSTab9 and the status strip of the monitoring page
     Setup,        // communication and security settings
     Adjust,       // calibration page
-    Login,        // FrmAccess
-    Password,     // FrmPassword
+    Login,        // LoginDialog
+    Password,     // PasswordDialog
 };
 
 enum class CaptionProperty {
@@ -40,7 +40,7 @@ struct CaptionRow {
     CaptionProperty property;
     int index;           // tab or list entry number; -1 when not used
     BiText source;       // tooltips: the English interface shows none
-    bool designedInChinese; // the window is built with the Chinese text; FormsEnglish sets the English one
+    bool designedInChinese; // the window is built with the Chinese text; applyEnglishCaptions sets the English one
 
     QString text(Language lang) const
     {
@@ -53,9 +53,9 @@ struct CaptionRow {
 };
 
 // The three forms that carry captions.
-inline constexpr const char *kMainForm = "FrmMain740C";
-inline constexpr const char *kLoginForm = "FrmAccess";
-inline constexpr const char *kPasswordForm = "FrmPassword";
+inline constexpr const char *kMainForm = "MainWindow";
+inline constexpr const char *kLoginForm = "LoginDialog";
+inline constexpr const char *kPasswordForm = "PasswordDialog";
 
 QString formName(CaptionPage page);
 QString pageName(CaptionPage page); // "MainWindow", "ConfigEditor", ...
@@ -67,11 +67,11 @@ std::span<const CaptionRow> captionRows();
 const CaptionRow *findCaption(QAnyStringView form, QAnyStringView control,
                               CaptionProperty property = CaptionProperty::Caption, int index = -1);
 
-// Texts of FrmMain740C controls. An unknown control gives an empty text and a warning.
+// Texts of MainWindow controls. An unknown control gives an empty text and a warning.
 QString caption(QAnyStringView control, Language lang);
 QString tabCaption(QAnyStringView tabControl, int tab, Language lang);
 QString toolTip(QAnyStringView control, Language lang); // empty in English
-// Any form (FrmAccess, FrmPassword, FrmMain740C); WindowTitle rows use the form name as control.
+// Any form (LoginDialog, PasswordDialog, MainWindow); WindowTitle rows use the form name as control.
 QString caption(QAnyStringView form, QAnyStringView control, Language lang,
                 CaptionProperty property = CaptionProperty::Caption, int index = -1);
 

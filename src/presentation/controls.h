@@ -41,7 +41,7 @@ struct ControlInfo {
     QString label;         // slider: its value label; spinner: the up-down's name; else ""
     LabelFormat format;
     QString unit;          // "V", " RPM", ...
-    int defaultValue;      // factory default (Stand_Value)
+    int defaultValue;      // factory default (loadFactoryDefaults)
     Vocab vocab;           // lists only
     int optionGroup;       // options only: 1 power-on mode, 2 module type
     QString caption;       // English caption of the parameter, as the register map names it

@@ -261,13 +261,13 @@ QString outConfig(qint16 outVal, Language lang, ModuleType type)
     return (t.monitor.isNull() ? t.list : t.monitor).text(lang);
 }
 
-QString Display_InputConfig(qint16 InVal, Language lang, ModuleType type)
+QString inputConfigText(qint16 code, Language lang, ModuleType type)
 {
-    if (InVal < 0 || InVal >= InputCodes)
+    if (code < 0 || code >= InputCodes)
         return {};
-    if (InVal == InputMainsPosition || InVal > 20)
-        return inputListText(InVal, lang, type);
-    const InputText &t = InputTexts[InVal];
+    if (code == InputMainsPosition || code > 20)
+        return inputListText(code, lang, type);
+    const InputText &t = InputTexts[code];
     return (t.monitor.isNull() ? t.list : t.monitor).text(lang);
 }
 
@@ -281,14 +281,14 @@ DisplayCaptions displayCaptionsFromRegisters(const QVector<int> &regs, Language 
     c.outLabels[0] = outConfig(low(4), lang, type);
     const int inputRegs[4] = {6, 8, 10, 12};
     for (int i = 1; i <= 4; ++i)
-        c.inputLabels[i] = Display_InputConfig(low(inputRegs[i - 1]), lang, type);
-    c.Fuel_Input_Type = quint8(reg(27) >> 8);
-    c.Sensor_Input_Type = quint8(reg(27) & 0xFF);
+        c.inputLabels[i] = inputConfigText(low(inputRegs[i - 1]), lang, type);
+    c.fuelInputType = quint8(reg(27) >> 8);
+    c.sensorInputType = quint8(reg(27) & 0xFF);
     c.acSystem = low(28);
     return c;
 }
 
-DisplayCaptions Set_Display_Caption(const QByteArray &response, Language lang, ModuleType type)
+DisplayCaptions decodeDisplayCaptions(const QByteArray &response, Language lang, ModuleType type)
 {
     QVector<int> regs(29, 0);
     for (int j = 0; j < 29; ++j) {

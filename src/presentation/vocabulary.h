@@ -44,21 +44,21 @@ constexpr int InputMainsPosition = 7;
 // Monitoring caption of a relay output function code; empty outside 0..25.
 QString outConfig(qint16 outVal, Language lang, ModuleType type);
 // Monitoring caption of a digital input function code; empty outside 0..31.
-QString Display_InputConfig(qint16 InVal, Language lang, ModuleType type);
+QString inputConfigText(qint16 code, Language lang, ModuleType type);
 
 // What the monitoring page takes from configuration registers 52..80.
 struct DisplayCaptions {
     QString outLabels[5];   // Out_Label(0..4): Out_Label(0) is output 5, Out_Label(i) output i
     QString inputLabels[5]; // Input_Label(1..4) at indexes 1..4; index 0 unused (input 5 keeps its caption)
-    quint8 Fuel_Input_Type = 0;
-    quint8 Sensor_Input_Type = 0;
+    quint8 fuelInputType = 0;
+    quint8 sensorInputType = 0;
     int acSystem = 0;       // low byte of configuration register 80 (0..3 known; others change nothing)
 };
 
 // From a 63-byte response to the read of configuration registers 52..80 (register j of the
 // response is configuration register 52 + j, high byte at 2j+3). The response must hold at
 // least 63 bytes.
-DisplayCaptions Set_Display_Caption(const QByteArray &response, Language lang, ModuleType type);
+DisplayCaptions decodeDisplayCaptions(const QByteArray &response, Language lang, ModuleType type);
 // The same from the 29 register values.
 DisplayCaptions displayCaptionsFromRegisters(const QVector<int> &regs52to80, Language lang, ModuleType type);
 

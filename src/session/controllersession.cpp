@@ -24,8 +24,8 @@ ControllerSession::ControllerSession(ModbusLink &link, Session *values, QObject 
 ControllerSession::~ControllerSession()
 {
     ++m_identGen;
-    m_polling->Sample_Timer().stop();
-    m_polling->Alarms_Timer().stop();
+    m_polling->sampleTimer().stop();
+    m_polling->alarmsTimer().stop();
     m_polling->cancel();
     if (!m_ownsLink)
         m_link->dropQueued();
@@ -158,7 +158,7 @@ void ControllerSession::setModuleType(ModuleType type)
 
 void ControllerSession::setModuleVersion(int version)
 {
-    m_values->Module_Version = qint16(version);
+    m_values->moduleVersion = qint16(version);
 }
 
 void ControllerSession::setLinkState(LinkState state)
@@ -183,7 +183,7 @@ void ControllerSession::readVersion(std::function<void(bool)> done)
 
 void ControllerSession::readVersionAt(quint8 addr, std::function<void(const LinkResult &)> done)
 {
-    m_link->Read(addr, Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+    m_link->read(addr, Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
                  [this, done = std::move(done)](const LinkResult &r) {
                      if (r) {
                          setModuleVersion(qint16(m_link->reg(0)));
@@ -199,7 +199,7 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
     const quint64 gen = ++m_identGen;
     m_identifying = true;
     const quint8 addr = station();
-    const int live = m_values->Live_Reg_Count;
+    const int live = m_values->liveRegisterCount;
     auto stale = [this, gen] { return gen != m_identGen; };
     auto finish = [this, done](const Identification &r) {
         m_identifying = false;
@@ -208,7 +208,7 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
             done(r);
     };
 
-    m_link->Read(addr, Func::ReadHolding, qint16(live + Ident::ModuleTypeIndex), 3, readResponseLength(3),
+    m_link->read(addr, Func::ReadHolding, qint16(live + Ident::ModuleTypeIndex), 3, readResponseLength(3),
                  [=, this](const LinkResult &result) {
                      if (stale())
                          return;
@@ -221,7 +221,7 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
                          return;
                      }
                      r.identified = true;
-                     r.type = moduleTypeFromIdent(m_link->Rx_Buffer());
+                     r.type = moduleTypeFromIdent(m_link->receiveBuffer());
                      setModuleType(r.type);
                      setLinkState(LinkState::Connected);
                      emit identified(true, r.type);
@@ -239,7 +239,7 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
                              finish(v);
                              return;
                          }
-                         m_link->Read(addr, Func::ReadHolding, qint16(live + CaptionOffset), CaptionRegisters,
+                         m_link->read(addr, Func::ReadHolding, qint16(live + CaptionOffset), CaptionRegisters,
                                       readResponseLength(CaptionRegisters),
                                       [=, this](const LinkResult &result) {
                                           if (stale())
@@ -249,7 +249,7 @@ void ControllerSession::identify(std::function<void(const Identification &)> don
                                           Identification c = v;
                                           c.captionsRead = ok;
                                           if (ok)
-                                              c.captions = m_link->Rx_Buffer();
+                                              c.captions = m_link->receiveBuffer();
                                           else
                                               setLinkState(LinkState::Lost);
                                           finish(c);

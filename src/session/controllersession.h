@@ -42,7 +42,7 @@ public:
     static constexpr int CaptionOffset = 52;
     static constexpr int CaptionRegisters = 29;
 
-    // A session with a link of its own. `values` (register counts, Module_Version) is shared
+    // A session with a link of its own. `values` (register counts, moduleVersion) is shared
     // with the program around it; without one the session keeps its own.
     explicit ControllerSession(Session *values = nullptr, QObject *parent = nullptr, SessionEnv env = {});
     // A session that drives a link kept alive by the caller (test harnesses, benchmarks).
@@ -85,7 +85,7 @@ public:
     // The module type selected in the editor, or learnt by an identification.
     void setModuleType(ModuleType type);
 
-    qint16 moduleVersion() const { return m_values->Module_Version; }
+    qint16 moduleVersion() const { return m_values->moduleVersion; }
     // A version read (here, or by a transfer) sets it.
     void setModuleVersion(int version);
 
@@ -94,7 +94,7 @@ public:
     void setLinkState(LinkState state);
 
     // ---- identification -------------------------------------------------------------------
-    // TypeCom_Normal (three registers from configuration index 99), then, when answered, the
+    // the identification (three registers from configuration index 99), then, when answered, the
     // version read and, with `withCaptions`, the input/output caption read. `done` gets the
     // outcome. Link state: Connected after an answered module-type read, Lost when it or the
     // caption read fails. identified() and versionRead() are emitted on the way, in that order.
@@ -104,7 +104,7 @@ public:
     void abandonIdentification();
     bool identifying() const { return m_identifying; }
 
-    // The version read alone (register 50); sets Module_Version when answered.
+    // The version read alone (register 50); sets moduleVersion when answered.
     void readVersion(std::function<void(bool ok)> done);
 
     // ---- polling --------------------------------------------------------------------------

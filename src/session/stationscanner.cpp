@@ -72,7 +72,7 @@ void StationScanner::askNext()
         return;
     }
     const int station = m_next++;
-    m_link->Read(quint8(station), Func::ReadHolding, qint16(LiveRegisters + Ident::ModuleTypeIndex), 3,
+    m_link->read(quint8(station), Func::ReadHolding, qint16(LiveRegisters + Ident::ModuleTypeIndex), 3,
                  readResponseLength(3),
                  [this, station](const LinkResult &r) {
                      if (!r) {
@@ -87,7 +87,7 @@ void StationScanner::askNext()
                      }
                      FoundStation s;
                      s.station = station;
-                     s.type = moduleTypeFromIdent(m_link->Rx_Buffer());
+                     s.type = moduleTypeFromIdent(m_link->receiveBuffer());
                      askVersion(s);
                  },
                  this, m_timeoutMs);
@@ -95,7 +95,7 @@ void StationScanner::askNext()
 
 void StationScanner::askVersion(FoundStation s)
 {
-    m_link->Read(quint8(s.station), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
+    m_link->read(quint8(s.station), Func::ReadHolding, Ident::VersionRegister, 1, readResponseLength(1),
                  [this, s](const LinkResult &r) mutable {
                      if (!m_link)
                          return;

@@ -28,9 +28,9 @@ EdgeDevice::EdgeDevice(Site site, ModbusLink &link, int intervalMs, QObject *par
 {
     m_session.stationAddress().set(m_site.station);
     // Metrics are for machines: their texts (state line, lists) are the English ones.
-    m_session.values().UI_Language = Language::English;
+    m_session.values().language = Language::English;
     PollingCycle &cycle = m_session.polling();
-    cycle.Sample_Timer().setInterval(intervalMs);
+    cycle.sampleTimer().setInterval(intervalMs);
     connect(&cycle, &PollingCycle::liveDecoded, this, [this](const LiveReadings &r) {
         m_liveOk = true;
         m_current.merge(readoutMetrics(r, m_session.polling().sensorTypeIndex(), nowMs()));
@@ -68,7 +68,7 @@ void EdgeDevice::start()
     m_session.identifyForPolling([this](const Identification &r) {
         if (r.identified)
             startConfigRead();
-        m_session.polling().Sample_Timer().start();
+        m_session.polling().sampleTimer().start();
         m_session.polling().tick();
     });
 }
@@ -76,7 +76,7 @@ void EdgeDevice::start()
 void EdgeDevice::stop()
 {
     m_statusWatch.stop();
-    m_session.polling().Sample_Timer().stop();
+    m_session.polling().sampleTimer().stop();
     m_session.polling().cancel();
     m_session.abandonIdentification();
 }
@@ -157,7 +157,7 @@ void EdgeDevice::startConfigRead()
     reader->setFailurePrompt(
         [reader](std::function<void(bool)> answer) { answer(reader->attempts() < ConfigReadAttempts); });
     connect(reader, &ConfigReader::finished, this, &EdgeDevice::configRead);
-    if (!reader->Read_Command_Click())
+    if (!reader->read())
         QTimer::singleShot(0, this, [this] { configRead(false); });
 }
 

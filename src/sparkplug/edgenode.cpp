@@ -332,7 +332,7 @@ void EdgeNode::deviceCommand(const QString &topicText, const QString &device, co
             }
         }
         m_pendingOrigins.push_back({{d, index}, topicText});
-        d->session().polling().Remote_Command_Click(index);
+        d->session().polling().requestRemoteCommand(index);
     }
 }
 

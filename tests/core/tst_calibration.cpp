@@ -215,17 +215,17 @@ void TstCalibration::setOneRow()
     f.h.controller.setLive(r.liveRegister, quint16(live));
     f.cycle.setLanguage(chinese ? Language::Chinese : Language::English);
     f.cycle.setTargetText(row, target);
-    f.cycle.Command2_Click(row);
-    QCOMPARE(f.cycle.Adjust_Request(), quint8(row + 1));
+    f.cycle.requestSetRow(row);
+    QCOMPARE(f.cycle.request(), quint8(row + 1));
     QVERIFY(f.runCycle());
     QCOMPARE(f.writes(), writes);
     QCOMPARE(f.messages, messages);
-    QCOMPARE(f.cycle.Adjust_Request(), quint8(0));
+    QCOMPARE(f.cycle.request(), quint8(0));
     for (const QByteArray &frame : f.writeFrames())
         QCOMPARE(frame.left(2), QByteArray::fromHex("0006")); // station 0, function 6
     if (!writes.isEmpty() && writes.first().second == 0xFFFB) {
         QCOMPARE(f.writeFrames().first(), withCrc("0006005dfffb"));
-        QCOMPARE(f.cycle.Adjust_Write_Value(), -5);
+        QCOMPARE(f.cycle.writeValue(), -5);
     }
     if (!writes.isEmpty()) // the controller took the coefficient
         QCOMPARE(int(f.h.controller.config(writes.first().first)), writes.first().second);
@@ -264,11 +264,11 @@ void TstCalibration::groupRequests()
         const int v = liveValue >= 0 ? liveValue : QString::fromUtf8(r.preset).toInt();
         f.h.controller.setLive(r.liveRegister, quint16(v));
     }
-    f.cycle.setAdjust_Request(quint8(request));
+    f.cycle.setRequest(quint8(request));
     QVERIFY(f.runCycle());
     QCOMPARE(f.writes(), writes);
     QCOMPARE(f.messages.size(), messageCount);
-    QCOMPARE(f.cycle.Adjust_Request(), quint8(0));
+    QCOMPARE(f.cycle.request(), quint8(0));
 }
 
 void TstCalibration::cycleReadsAndShowsReadings()
@@ -292,8 +292,8 @@ void TstCalibration::cycleReadsAndShowsReadings()
     QCOMPARE(f.cycle.readingText(8), QStringLiteral("1056"));
     QCOMPARE(f.cycle.readingText(9), QStringLiteral("106.3"));
     QCOMPARE(f.cycle.readingText(15), QStringLiteral("110.5"));
-    QCOMPARE(f.cycle.Adjust_Coef()[0], qint16(1029));
-    QCOMPARE(f.cycle.Adjust_Coef()[33], qint16(-5));
+    QCOMPARE(f.cycle.coefficients()[0], qint16(1029));
+    QCOMPARE(f.cycle.coefficients()[33], qint16(-5));
     QCOMPARE(txd.size(), 2);
     QCOMPARE(txd.first().first().toBool(), true);
     QCOMPARE(txd.last().first().toBool(), false);
@@ -306,9 +306,9 @@ void TstCalibration::onlyLatestClickCounts()
     QVERIFY2(f.h.ok, qPrintable(f.h.error));
     for (const Row &r : rows())
         f.h.controller.setLive(r.liveRegister, 200);
-    f.cycle.Command2_Click(3);
-    f.cycle.Command4_Click(0);
-    f.cycle.Command2_Click(5);
+    f.cycle.requestSetRow(3);
+    f.cycle.requestDefault(0);
+    f.cycle.requestSetRow(5);
     QVERIFY(f.runCycle());
     QCOMPARE(f.writes(), (QList<Write>{{89, 1100}}));
 }
@@ -323,9 +323,9 @@ void TstCalibration::requestWaitsWhileControllerSilent()
     QVERIFY(f.runCycle());
     f.h.controller.setLive(0, 210);
     f.h.line.setSilent(true);
-    f.cycle.Command2_Click(0);
+    f.cycle.requestSetRow(0);
     QVERIFY(!f.runCycle());
-    QCOMPARE(f.cycle.Adjust_Request(), quint8(1));
+    QCOMPARE(f.cycle.request(), quint8(1));
     QCOMPARE(f.cycle.readingText(0), QStringLiteral("220")); // the last reading stays
     // Live block answered, coefficient block lost: still nothing written.
     f.h.line.setSilent(false);
@@ -333,13 +333,13 @@ void TstCalibration::requestWaitsWhileControllerSilent()
     f.h.line.setFaultEvery(sim::Fault::NoAnswer, 2);
     QVERIFY(!f.runCycle());
     QCOMPARE(f.h.line.requests().size(), 2);
-    QCOMPARE(f.cycle.Adjust_Request(), quint8(1));
+    QCOMPARE(f.cycle.request(), quint8(1));
     QVERIFY(f.messages.isEmpty());
     QVERIFY(f.writes().isEmpty());
     f.h.line.setFaultEvery(sim::Fault::None, 0);
     QVERIFY(f.runCycle());
     QCOMPARE(f.writes(), (QList<Write>{{84, 1095}})); // 230000 div 210
-    QCOMPARE(f.cycle.Adjust_Request(), quint8(0));
+    QCOMPARE(f.cycle.request(), quint8(0));
 }
 
 void TstCalibration::ticksDuringACycleAreSkipped()
@@ -423,7 +423,7 @@ void TstCalibration::calibrationMovesTheSimulatedReading()
     QVERIFY(f.runCycle());
     QCOMPARE(f.cycle.readingText(row), before);
     f.cycle.setTargetText(row, target);
-    f.cycle.Command2_Click(row);
+    f.cycle.requestSetRow(row);
     QVERIFY(f.runCycle());
     QCOMPARE(f.writes(), (QList<Write>{{writeRegister(rows()[row].k), coefficient}}));
     genset.publish();

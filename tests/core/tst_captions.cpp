@@ -49,7 +49,7 @@ void TstCaptions::lookup_data()
     QTest::addColumn<QString>("zh");
     const int cap = int(CaptionProperty::Caption), tab = int(CaptionProperty::TabCaption);
     const int tip = int(CaptionProperty::ToolTip), title = int(CaptionProperty::WindowTitle);
-    const QString main = QStringLiteral("FrmMain740C");
+    const QString main = QStringLiteral("MainWindow");
     QTest::newRow("setup tab ends with a blank") << main << "SSTab1" << tab << 3 << "Se&tup " << "安装(&T)";
     QTest::newRow("edit config tab") << main << "SSTab1" << tab << 1 << " &Edit Config " << "编辑配置(&E)";
     QTest::newRow("io tab ends with a full-width blank")
@@ -69,9 +69,9 @@ void TstCaptions::lookup_data()
     QTest::newRow("com state") << main << "Label5" << cap << -1 << "Com State:" << "通讯状态：";
     QTest::newRow("same in both") << main << "LblCaption(6)" << cap << -1 << "Ia" << "Ia";
     QTest::newRow("tooltip") << main << "Soft_ADDR_UpDown" << tip << -1 << "" << "模块地址";
-    QTest::newRow("login title") << "FrmAccess" << "FrmAccess" << title << -1 << "Security Access" << "登录";
-    QTest::newRow("login exit") << "FrmAccess" << "cmdCancel" << cap << -1 << "&EXIT" << "退出(&E)";
-    QTest::newRow("password cancel") << "FrmPassword" << "cmdCancel" << cap << -1 << "Cancer" << "取消";
+    QTest::newRow("login title") << "LoginDialog" << "LoginDialog" << title << -1 << "Security Access" << "登录";
+    QTest::newRow("login exit") << "LoginDialog" << "cmdCancel" << cap << -1 << "&EXIT" << "退出(&E)";
+    QTest::newRow("password cancel") << "PasswordDialog" << "cmdCancel" << cap << -1 << "Cancer" << "取消";
 }
 
 void TstCaptions::lookup()
@@ -85,7 +85,7 @@ void TstCaptions::lookup()
     const auto prop = CaptionProperty(property);
     QCOMPARE(caption(form, control, Language::English, prop, index), en);
     QCOMPARE(caption(form, control, Language::Chinese, prop, index), zh);
-    if (form == u"FrmMain740C") {
+    if (form == u"MainWindow") {
         if (prop == CaptionProperty::Caption)
             QCOMPARE(caption(control, Language::Chinese), zh);
         else if (prop == CaptionProperty::TabCaption)
@@ -119,7 +119,7 @@ void TstCaptions::arraysShareOneText()
         QCOMPARE(caption(name, Language::English), en);
         QCOMPARE(caption(name, Language::Chinese), zh);
     }
-    QVERIFY(!findCaption(u"FrmMain740C", arrayName(base, count)));
+    QVERIFY(!findCaption(u"MainWindow", arrayName(base, count)));
 }
 
 void TstCaptions::unknownControlGivesEmptyText()
@@ -127,8 +127,8 @@ void TstCaptions::unknownControlGivesEmptyText()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no caption for")));
     QCOMPARE(caption(u"No_Such_Label", Language::Chinese), QString());
     // A control of one form is not found under another.
-    QVERIFY(!findCaption(u"FrmMain740C", u"cmdOK"));
-    QVERIFY(findCaption(u"FrmAccess", u"cmdOK"));
+    QVERIFY(!findCaption(u"MainWindow", u"cmdOK"));
+    QVERIFY(findCaption(u"LoginDialog", u"cmdOK"));
 }
 
 QTEST_GUILESS_MAIN(TstCaptions)

@@ -137,7 +137,7 @@ void TestConfigModel::decodeSpecialRegisters()
     QFETCH(QList<int>, values);
     QFETCH(int, encoded);
     ParameterModel m;
-    m.EditConfig_Value(imageWith({{k, raw}}), 20);
+    m.decodeImage(imageWith({{k, raw}}), 20);
     for (int i = 0; i < controls.size(); ++i)
         QVERIFY2(m.value(controls[i]) == values[i], qPrintable(controls[i] + " = " + QString::number(m.value(controls[i]))));
     QCOMPARE(*m.encodeRegister(k, ParameterModel::CurveSource::File), encoded);
@@ -166,8 +166,8 @@ void TestConfigModel::crankCodes()
     QFETCH(QList<int>, boxes);
     QFETCH(int, encoded);
     ParameterModel m;
-    m.EditConfig_Value(imageWith({{74, start}}), 20);
-    m.EditConfig_Value(imageWith({{74, code}}), 20);
+    m.decodeImage(imageWith({{74, start}}), 20);
+    m.decodeImage(imageWith({{74, code}}), 20);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(m.value(idx("hide_Check", i)), boxes[i]);
         QCOMPARE(m.isVisible(i == 0 ? "Gen_FDis" : i == 1 ? "Gen_MagDis" : "Gen_OPDis"), boxes[i] == 1);
@@ -179,7 +179,7 @@ void TestConfigModel::stationAddressFromRegister71()
 {
     ParameterModel m;
     QSignalSpy spy(&m, &ParameterModel::stationAddressChanged);
-    m.EditConfig_Value(imageWith({{71, 5}}), 20);
+    m.decodeImage(imageWith({{71, 5}}), 20);
     QCOMPARE(m.value(QStringLiteral("Soft_Addr_HScroll(0)")), 5);
     QCOMPARE(m.value(QStringLiteral("Soft_Addr_HScroll(1)")), 5);
     QCOMPARE(m.text(QStringLiteral("Soft_ADDR_Label(0)")), QStringLiteral("5"));
@@ -199,7 +199,7 @@ void TestConfigModel::curveDecodeAndEncode()
 {
     ParameterModel m;
     // User-defined temperature sender: X 1234 -> "123" -> 1230.
-    m.EditConfig_Value(imageWith({{81, 1}, {126, 1234}, {134, 77}}), 20);
+    m.decodeImage(imageWith({{81, 1}, {126, 1234}, {134, 77}}), 20);
     QCOMPARE(m.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, 1), QStringLiteral("123"));
     QCOMPARE(m.curves().cell(CurveInput::Temperature, CurveAxis::Y, 0, 1), QStringLiteral("77"));
     QCOMPARE(*m.encodeRegister(126, ParameterModel::CurveSource::Controller), 1230);
@@ -208,7 +208,7 @@ void TestConfigModel::curveDecodeAndEncode()
     // Temperature sender "Not used": registers ignored, column 0 reads "0".
     ParameterModel n;
     n.curves().setCell(CurveInput::Temperature, CurveAxis::X, 3, 0, QStringLiteral("5"));
-    n.EditConfig_Value(imageWith({{81, 0}, {126, 1234}, {129, 999}}), 20);
+    n.decodeImage(imageWith({{81, 0}, {126, 1234}, {129, 999}}), 20);
     QCOMPARE(n.curves().column(CurveInput::Temperature, CurveAxis::X, 0), QStringList(8, QStringLiteral("0")));
     QCOMPARE(n.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, 1), QStringLiteral("0"));
 
@@ -273,11 +273,11 @@ void TestConfigModel::shortBlockUnreadCurvesAreZero()
     for (int k = 126; k < 190; ++k)
         regs[k] = 1234;
     ParameterModel m;
-    m.EditConfig_Value(makeImage(regs), 20);
+    m.decodeImage(makeImage(regs), 20);
     // The new image: registers beyond the extent read hold stale bytes that must not count.
     for (int k = 126; k < 190; ++k)
         regs[k] = 555;
-    m.EditConfig_Value(makeImage(regs), version, registersRead);
+    m.decodeImage(makeImage(regs), version, registersRead);
     const auto in = CurveInput(input);
     QCOMPARE(m.curves().cell(in, CurveAxis(axis), point, m.selectedColumn(in)), cell);
 }
@@ -327,7 +327,7 @@ void TestConfigModel::roundTrip()
     QCOMPARE(regs[5], 300); // a pressure threshold beyond the temperature range survives the kind change
 
     ParameterModel b;
-    b.EditConfig_Value(makeImage(regs), 20);
+    b.decodeImage(makeImage(regs), 20);
     QCOMPARE(*b.encodeAll(ParameterModel::CurveSource::File), regs);
     QCOMPARE(*b.encodeAll(ParameterModel::CurveSource::Controller), *a.encodeAll(ParameterModel::CurveSource::Controller));
     QCOMPARE(b.moduleTypeName(), QStringLiteral("AMF Module"));
@@ -335,8 +335,8 @@ void TestConfigModel::roundTrip()
     // And the factory defaults come back unchanged too.
     ParameterModel d, e;
     const QVector<int> def = *d.encodeAll(ParameterModel::CurveSource::File);
-    e.EditConfig_Value(makeImage(regs), 20);
-    e.EditConfig_Value(makeImage(def), 20);
+    e.decodeImage(makeImage(regs), 20);
+    e.decodeImage(makeImage(def), 20);
     QVector<int> back = *e.encodeAll(ParameterModel::CurveSource::File);
     QCOMPARE(back.mid(0, 126), def.mid(0, 126));
 }
@@ -367,7 +367,7 @@ void TestConfigModel::moduleTypeSwitching()
     QVERIFY(!m.isVisible(QStringLiteral("MAINS_State_Label")));
 
     m.setMainsStateListEmpty(false);
-    m.Set_Module_Type_Layout();
+    m.applyModuleTypeLayout();
     QVERIFY(m.isVisible(QStringLiteral("MAINS_State_List")));
 
     QVERIFY(m.setValue(QStringLiteral("Module_Option(0)"), 1));

@@ -157,7 +157,7 @@ void TstConfigFile::load()
 
     ParameterModel m;
     const QVector<int> before = fileValues(m);
-    const LoadResult r = LoadConfigVal1(text, m, version);
+    const LoadResult r = loadText(text, m, version);
     QCOMPARE(r.status, status);
     if (status != LoadStatus::Loaded) {
         // Nothing changes.
@@ -188,14 +188,14 @@ void TstConfigFile::curveLandsInSelectedSenderColumn()
     QVERIFY(a.setValue(QStringLiteral("Edit_TemIn_Combo"), 2));
     a.curves().setCell(CurveInput::Temperature, CurveAxis::X, 0, CurveStore::UserColumn, QStringLiteral("123.4"));
     a.curves().setCell(CurveInput::Temperature, CurveAxis::Y, 0, CurveStore::UserColumn, QStringLiteral("56"));
-    const SaveResult s = SaveConfigVal1(a);
+    const SaveResult s = saveFields(a);
     QCOMPARE(s.status, SaveStatus::Saved);
     QCOMPARE(fieldOf(s.line, 126), 1234);
     QCOMPARE(fieldOf(s.line, 134), 56);
 
     ParameterModel b;
     const QString userX = b.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, CurveStore::UserColumn);
-    QCOMPARE(LoadConfigVal1(s.line, b, 20).status, LoadStatus::Loaded);
+    QCOMPARE(loadText(s.line, b, 20).status, LoadStatus::Loaded);
     QCOMPARE(b.value(QStringLiteral("Edit_TemIn_Combo")), 2);
     QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::X, 0, 2), QStringLiteral("123"));
     QCOMPARE(b.curves().cell(CurveInput::Temperature, CurveAxis::Y, 0, 2), QStringLiteral("56"));
@@ -224,7 +224,7 @@ void TstConfigFile::handWrittenFile()
     put(134, "00150"); // temperature curve, Y of point 0
 
     ParameterModel m;
-    const LoadResult r = LoadConfigVal1(text, m, 20);
+    const LoadResult r = loadText(text, m, 20);
     QCOMPARE(r.status, LoadStatus::Loaded);
     // High byte of register k at byte 2k+3, low byte at 2k+4.
     QCOMPARE(quint8(r.image.at(2 * 101 + 3)), quint8(0x5A));
@@ -251,7 +251,7 @@ void TstConfigFile::handWrittenFile()
 
     // Saved again: the same characters, except register 100 (the module type again) and the
     // curve X, which comes back as ten times the cell (the remainder was dropped on loading).
-    const SaveResult saved = SaveConfigVal1(m);
+    const SaveResult saved = saveFields(m);
     QCOMPARE(saved.status, SaveStatus::Saved);
     const auto fieldText = [&](int k) { return saved.line.mid(10 + 5 * k, 5); };
     const struct {

@@ -66,12 +66,12 @@ void TestCurveEdit::opening_data()
     QTest::addColumn<QStringList>("x");
     QTest::addColumn<QStringList>("y");
     // Factory defaults: temperature and oil "MKZ", fuel "MKL".
-    QTest::newRow("oil MKZ") << CurveEditorKind::OPCurve << 1 << numbers({15, 30, 50, 86, 100, 132, 168, 200})
+    QTest::newRow("oil MKZ") << CurveEditorKind::Pressure << 1 << numbers({15, 30, 50, 86, 100, 132, 168, 200})
                              << numbers({0, 100, 200, 400, 500, 700, 1000, 1000});
-    QTest::newRow("temperature MKZ") << CurveEditorKind::TemFuelCurve << 1
+    QTest::newRow("temperature MKZ") << CurveEditorKind::TemperatureFuel << 1
                                      << numbers({0, 21, 28, 39, 56, 116, 258, 300})
                                      << numbers({140, 110, 100, 90, 80, 60, 40, 20});
-    QTest::newRow("fuel MKL") << CurveEditorKind::TemFuelCurve << 2 << numbers({0, 20, 40, 80, 100, 120, 160, 200})
+    QTest::newRow("fuel MKL") << CurveEditorKind::TemperatureFuel << 2 << numbers({0, 20, 40, 80, 100, 120, 160, 200})
                               << numbers({0, 10, 20, 40, 50, 60, 80, 100});
 }
 
@@ -105,12 +105,12 @@ void TestCurveEdit::okStoresColumnOne_data()
     QTest::addColumn<CurveEditorKind>("editor");
     QTest::addColumn<int>("curveTarget");
     QTest::addColumn<int>("input");
-    QTest::newRow("oil") << 0 << CurveEditorKind::OPCurve << 1 << int(CurveInput::OilPressure);
-    QTest::newRow("temperature") << 0 << CurveEditorKind::TemFuelCurve << 1 << int(CurveInput::Temperature);
-    QTest::newRow("fuel") << 0 << CurveEditorKind::TemFuelCurve << 2 << int(CurveInput::FuelLevel);
-    QTest::newRow("sensor pressure") << 2 << CurveEditorKind::OPCurve << 2 << int(CurveInput::Sensor);
-    QTest::newRow("sensor temperature") << 1 << CurveEditorKind::TemFuelCurve << 3 << int(CurveInput::Sensor);
-    QTest::newRow("sensor fuel") << 3 << CurveEditorKind::TemFuelCurve << 4 << int(CurveInput::Sensor);
+    QTest::newRow("oil") << 0 << CurveEditorKind::Pressure << 1 << int(CurveInput::OilPressure);
+    QTest::newRow("temperature") << 0 << CurveEditorKind::TemperatureFuel << 1 << int(CurveInput::Temperature);
+    QTest::newRow("fuel") << 0 << CurveEditorKind::TemperatureFuel << 2 << int(CurveInput::FuelLevel);
+    QTest::newRow("sensor pressure") << 2 << CurveEditorKind::Pressure << 2 << int(CurveInput::Sensor);
+    QTest::newRow("sensor temperature") << 1 << CurveEditorKind::TemperatureFuel << 3 << int(CurveInput::Sensor);
+    QTest::newRow("sensor fuel") << 3 << CurveEditorKind::TemperatureFuel << 4 << int(CurveInput::Sensor);
 }
 
 void TestCurveEdit::okStoresColumnOne()
@@ -151,10 +151,10 @@ void TestCurveEdit::acceptedCurveReachesRegisters_data()
     QTest::addColumn<int>("curveTarget");
     QTest::addColumn<int>("firstRegister");
     QTest::addColumn<int>("firstX"); // ten times the first X of the sender selected at start
-    QTest::newRow("temperature") << 0 << CurveEditorKind::TemFuelCurve << 1 << 126 << 0;
-    QTest::newRow("oil") << 0 << CurveEditorKind::OPCurve << 1 << 142 << 150; // MKZ: 15 ohm
-    QTest::newRow("fuel") << 0 << CurveEditorKind::TemFuelCurve << 2 << 158 << 0;
-    QTest::newRow("sensor pressure") << 2 << CurveEditorKind::OPCurve << 2 << 174 << 150;
+    QTest::newRow("temperature") << 0 << CurveEditorKind::TemperatureFuel << 1 << 126 << 0;
+    QTest::newRow("oil") << 0 << CurveEditorKind::Pressure << 1 << 142 << 150; // MKZ: 15 ohm
+    QTest::newRow("fuel") << 0 << CurveEditorKind::TemperatureFuel << 2 << 158 << 0;
+    QTest::newRow("sensor pressure") << 2 << CurveEditorKind::Pressure << 2 << 174 << 150;
 }
 
 void TestCurveEdit::acceptedCurveReachesRegisters()
@@ -186,9 +186,9 @@ void TestCurveEdit::mappingRoundTripsEveryValue_data()
     QTest::addColumn<CurveEditorKind>("editor");
     QTest::addColumn<int>("curveTarget");
     QTest::addColumn<int>("fullScale");
-    QTest::newRow("pressure") << CurveEditorKind::OPCurve << 1 << 1200;
-    QTest::newRow("temperature") << CurveEditorKind::TemFuelCurve << 1 << 250;
-    QTest::newRow("fuel") << CurveEditorKind::TemFuelCurve << 2 << 200;
+    QTest::newRow("pressure") << CurveEditorKind::Pressure << 1 << 1200;
+    QTest::newRow("temperature") << CurveEditorKind::TemperatureFuel << 1 << 250;
+    QTest::newRow("fuel") << CurveEditorKind::TemperatureFuel << 2 << 200;
 }
 
 void TestCurveEdit::mappingRoundTripsEveryValue()
@@ -200,7 +200,7 @@ void TestCurveEdit::mappingRoundTripsEveryValue()
     QCOMPARE(g.fullScale, fullScale);
     QCOMPARE(g.axisCaptions.first(), QStringLiteral("0"));
     QCOMPARE(g.axisCaptions.last(), QString::number(fullScale));
-    QCOMPARE(g.axisCaptions.size(), editor == CurveEditorKind::OPCurve ? 9 : 6);
+    QCOMPARE(g.axisCaptions.size(), editor == CurveEditorKind::Pressure ? 9 : 6);
     // A value placed by the spinner reads back unchanged, so OK stores what the user set.
     for (int v = 0; v <= fullScale; ++v)
         QCOMPARE(valueForDotTop(g, dotTopForValue(g, v)), v);
@@ -214,9 +214,9 @@ void TestCurveEdit::upDownLimits_data()
 {
     QTest::addColumn<CurveEditorKind>("editor");
     QTest::addColumn<int>("curveTarget");
-    QTest::newRow("pressure") << CurveEditorKind::OPCurve << 1;
-    QTest::newRow("temperature") << CurveEditorKind::TemFuelCurve << 1;
-    QTest::newRow("fuel") << CurveEditorKind::TemFuelCurve << 2;
+    QTest::newRow("pressure") << CurveEditorKind::Pressure << 1;
+    QTest::newRow("temperature") << CurveEditorKind::TemperatureFuel << 1;
+    QTest::newRow("fuel") << CurveEditorKind::TemperatureFuel << 2;
 }
 
 void TestCurveEdit::upDownLimits()
@@ -254,7 +254,7 @@ void TestCurveEdit::upDownLimits()
 void TestCurveEdit::arrowSelectionWrapsAround()
 {
     ParameterModel pm;
-    CurveEditModel m(pm, target(CurveEditorKind::OPCurve, 1));
+    CurveEditModel m(pm, target(CurveEditorKind::Pressure, 1));
     using A = CurveEditModel::Arrow;
     m.arrowKey(A::Left);
     QCOMPARE(m.selected(), 7);
@@ -279,15 +279,15 @@ void TestCurveEdit::dragging_data()
     QTest::addColumn<int>("point");
     QTest::addColumn<double>("offset"); // pointer y relative to the box top, in box heights
     QTest::addColumn<int>("expected");  // -1: full scale
-    QTest::newRow("pressure above") << CurveEditorKind::OPCurve << 1 << 2 << -0.3 << -1;
-    QTest::newRow("pressure below") << CurveEditorKind::OPCurve << 1 << 6 << 1.4 << 0;
-    QTest::newRow("pressure middle") << CurveEditorKind::OPCurve << 1 << 3 << 0.5 << 600;
-    QTest::newRow("pressure first point") << CurveEditorKind::OPCurve << 1 << 0 << -2.0 << -1;
-    QTest::newRow("pressure last point") << CurveEditorKind::OPCurve << 1 << 7 << 3.0 << 0;
-    QTest::newRow("temperature above") << CurveEditorKind::TemFuelCurve << 1 << 5 << -0.01 << -1;
-    QTest::newRow("temperature below") << CurveEditorKind::TemFuelCurve << 1 << 5 << 1.01 << 0;
-    QTest::newRow("fuel above") << CurveEditorKind::TemFuelCurve << 2 << 1 << -1.0 << -1;
-    QTest::newRow("fuel below") << CurveEditorKind::TemFuelCurve << 2 << 1 << 2.0 << 0;
+    QTest::newRow("pressure above") << CurveEditorKind::Pressure << 1 << 2 << -0.3 << -1;
+    QTest::newRow("pressure below") << CurveEditorKind::Pressure << 1 << 6 << 1.4 << 0;
+    QTest::newRow("pressure middle") << CurveEditorKind::Pressure << 1 << 3 << 0.5 << 600;
+    QTest::newRow("pressure first point") << CurveEditorKind::Pressure << 1 << 0 << -2.0 << -1;
+    QTest::newRow("pressure last point") << CurveEditorKind::Pressure << 1 << 7 << 3.0 << 0;
+    QTest::newRow("temperature above") << CurveEditorKind::TemperatureFuel << 1 << 5 << -0.01 << -1;
+    QTest::newRow("temperature below") << CurveEditorKind::TemperatureFuel << 1 << 5 << 1.01 << 0;
+    QTest::newRow("fuel above") << CurveEditorKind::TemperatureFuel << 2 << 1 << -1.0 << -1;
+    QTest::newRow("fuel below") << CurveEditorKind::TemperatureFuel << 2 << 1 << 2.0 << 0;
 }
 
 void TestCurveEdit::dragging()
@@ -353,8 +353,8 @@ void TestCurveEdit::leavingXBox()
     QFETCH(QString, after);
     QFETCH(QString, expected);
     ParameterModel pm;
-    CurveEditModel m(pm, target(CurveEditorKind::TemFuelCurve, 1));
-    CurveEditModel op(pm, target(CurveEditorKind::OPCurve, 1));
+    CurveEditModel m(pm, target(CurveEditorKind::TemperatureFuel, 1));
+    CurveEditModel op(pm, target(CurveEditorKind::Pressure, 1));
     for (int i = 0; i < 8; ++i)
         m.setText(i, op.text(i)); // the same rules hold for both editors; the oil values are shorter
     if (!before.isEmpty())
@@ -393,7 +393,7 @@ void TestCurveEdit::xOrderCheckedOnOk()
     ParameterModel pm;
     QVERIFY(pm.setValue(Oil, 0)); // "Not used": every point 0
     const QStringList storedX = pm.curves().column(CurveInput::OilPressure, CurveAxis::X, 1);
-    CurveEditModel m(pm, target(CurveEditorKind::OPCurve, 1));
+    CurveEditModel m(pm, target(CurveEditorKind::Pressure, 1));
     QStringList expected(8, QStringLiteral("0"));
     for (const QString &step : typing) {
         const int point = step.section('=', 0, 0).toInt();
@@ -425,7 +425,7 @@ void TestCurveEdit::xOrderCheckedOnOk()
 void TestCurveEdit::ohmsReadOutFollowsTyping()
 {
     ParameterModel pm;
-    CurveEditModel m(pm, target(CurveEditorKind::OPCurve, 1)); // MKZ: 15 30 50 86 ...
+    CurveEditModel m(pm, target(CurveEditorKind::Pressure, 1)); // MKZ: 15 30 50 86 ...
     QCOMPARE(m.displayOhms(), QStringLiteral("Ohms"));
     m.focusText(3);
     QCOMPARE(m.selected(), 3);
@@ -448,8 +448,8 @@ void TestCurveEdit::keyFilter_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("textAfter");
-    for (auto e : {CurveEditorKind::OPCurve, CurveEditorKind::TemFuelCurve}) {
-        const QByteArray n = e == CurveEditorKind::OPCurve ? "oil " : "temperature ";
+    for (auto e : {CurveEditorKind::Pressure, CurveEditorKind::TemperatureFuel}) {
+        const QByteArray n = e == CurveEditorKind::Pressure ? "oil " : "temperature ";
         QTest::newRow(n + "digit 0") << e << "1" << int('0') << true << "1";
         QTest::newRow(n + "digit 9") << e << "1" << int('9') << true << "1";
         QTest::newRow(n + "point") << e << "1" << int('.') << true << "1";
@@ -462,9 +462,9 @@ void TestCurveEdit::keyFilter_data()
         QTest::newRow(n + "backspace on two") << e << "12" << 8 << true << "12";
     }
     // Backspace on a box of fewer than 2 characters: the oil box becomes "0" at once.
-    QTest::newRow("oil backspace on one") << CurveEditorKind::OPCurve << "7" << 8 << false << "0";
-    QTest::newRow("oil backspace on empty") << CurveEditorKind::OPCurve << "" << 8 << false << "0";
-    QTest::newRow("temperature backspace on one") << CurveEditorKind::TemFuelCurve << "7" << 8 << true << "7";
+    QTest::newRow("oil backspace on one") << CurveEditorKind::Pressure << "7" << 8 << false << "0";
+    QTest::newRow("oil backspace on empty") << CurveEditorKind::Pressure << "" << 8 << false << "0";
+    QTest::newRow("temperature backspace on one") << CurveEditorKind::TemperatureFuel << "7" << 8 << true << "7";
 }
 
 void TestCurveEdit::keyFilter()
@@ -493,17 +493,17 @@ void TestCurveEdit::readOuts_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("first");  // Label3 / OFPSI
     QTest::addColumn<QString>("second"); // Label4
-    QTest::newRow("°F 98") << CurveEditorKind::TemFuelCurve << 1 << 98 << "208°F" << "";
-    QTest::newRow("°F 0") << CurveEditorKind::TemFuelCurve << 1 << 0 << "32°F" << "";
-    QTest::newRow("°F 97") << CurveEditorKind::TemFuelCurve << 1 << 97 << "207°F" << "";
-    QTest::newRow("°F 250") << CurveEditorKind::TemFuelCurve << 1 << 250 << "482°F" << "";
-    QTest::newRow("fuel: none") << CurveEditorKind::TemFuelCurve << 2 << 98 << "" << "";
-    QTest::newRow("sensor fuel: none") << CurveEditorKind::TemFuelCurve << 4 << 98 << "" << "";
-    QTest::newRow("bar/psi 0") << CurveEditorKind::OPCurve << 1 << 0 << "0.0Bar" << "0.0Psi";
-    QTest::newRow("bar/psi 103") << CurveEditorKind::OPCurve << 1 << 103 << "1.0Bar" << "14.9Psi";
-    QTest::newRow("bar/psi 1000") << CurveEditorKind::OPCurve << 1 << 1000 << "10.0Bar" << "145.0Psi";
-    QTest::newRow("bar/psi 1200") << CurveEditorKind::OPCurve << 1 << 1200 << "12.0Bar" << "174.0Psi";
-    QTest::newRow("bar/psi 357") << CurveEditorKind::OPCurve << 1 << 357 << "3.6Bar" << "51.8Psi";
+    QTest::newRow("°F 98") << CurveEditorKind::TemperatureFuel << 1 << 98 << "208°F" << "";
+    QTest::newRow("°F 0") << CurveEditorKind::TemperatureFuel << 1 << 0 << "32°F" << "";
+    QTest::newRow("°F 97") << CurveEditorKind::TemperatureFuel << 1 << 97 << "207°F" << "";
+    QTest::newRow("°F 250") << CurveEditorKind::TemperatureFuel << 1 << 250 << "482°F" << "";
+    QTest::newRow("fuel: none") << CurveEditorKind::TemperatureFuel << 2 << 98 << "" << "";
+    QTest::newRow("sensor fuel: none") << CurveEditorKind::TemperatureFuel << 4 << 98 << "" << "";
+    QTest::newRow("bar/psi 0") << CurveEditorKind::Pressure << 1 << 0 << "0.0Bar" << "0.0Psi";
+    QTest::newRow("bar/psi 103") << CurveEditorKind::Pressure << 1 << 103 << "1.0Bar" << "14.9Psi";
+    QTest::newRow("bar/psi 1000") << CurveEditorKind::Pressure << 1 << 1000 << "10.0Bar" << "145.0Psi";
+    QTest::newRow("bar/psi 1200") << CurveEditorKind::Pressure << 1 << 1200 << "12.0Bar" << "174.0Psi";
+    QTest::newRow("bar/psi 357") << CurveEditorKind::Pressure << 1 << 357 << "3.6Bar" << "51.8Psi";
 }
 
 void TestCurveEdit::readOuts()
@@ -519,7 +519,7 @@ void TestCurveEdit::readOuts()
     CurveEditModel m(pm, target(editor, curveTarget));
     m.setSpinnerValue(value);
     QCOMPARE(m.valueText(), QString::number(value));
-    if (editor == CurveEditorKind::OPCurve) {
+    if (editor == CurveEditorKind::Pressure) {
         QCOMPARE(m.barText(), first);
         QCOMPARE(m.psiText(), second);
     } else {
@@ -536,19 +536,19 @@ void TestCurveEdit::buttons_data()
     QTest::addColumn<CurveEditorKind>("editor");
     QTest::addColumn<int>("curveTarget");
     QTest::addColumn<int>("input");
-    QTest::newRow("oil") << "OPCurve_Command" << 0 << true << CurveEditorKind::OPCurve << 1 << int(CurveInput::OilPressure);
-    QTest::newRow("temperature") << "TemFuelCurve_Command" << 0 << true << CurveEditorKind::TemFuelCurve << 1
+    QTest::newRow("oil") << "OPCurve_Command" << 0 << true << CurveEditorKind::Pressure << 1 << int(CurveInput::OilPressure);
+    QTest::newRow("temperature") << "TemFuelCurve_Command" << 0 << true << CurveEditorKind::TemperatureFuel << 1
                                  << int(CurveInput::Temperature);
-    QTest::newRow("fuel") << "Analog1_Command" << 0 << true << CurveEditorKind::TemFuelCurve << 2
+    QTest::newRow("fuel") << "Analog1_Command" << 0 << true << CurveEditorKind::TemperatureFuel << 2
                           << int(CurveInput::FuelLevel);
-    QTest::newRow("sensor digital") << "Analog2_Command" << 0 << false << CurveEditorKind::OPCurve << 0 << 0;
-    QTest::newRow("sensor temperature") << "Analog2_Command" << 1 << true << CurveEditorKind::TemFuelCurve << 3
+    QTest::newRow("sensor digital") << "Analog2_Command" << 0 << false << CurveEditorKind::Pressure << 0 << 0;
+    QTest::newRow("sensor temperature") << "Analog2_Command" << 1 << true << CurveEditorKind::TemperatureFuel << 3
                                         << int(CurveInput::Sensor);
-    QTest::newRow("sensor pressure") << "Analog2_Command" << 2 << true << CurveEditorKind::OPCurve << 2
+    QTest::newRow("sensor pressure") << "Analog2_Command" << 2 << true << CurveEditorKind::Pressure << 2
                                      << int(CurveInput::Sensor);
-    QTest::newRow("sensor fuel") << "Analog2_Command" << 3 << true << CurveEditorKind::TemFuelCurve << 4
+    QTest::newRow("sensor fuel") << "Analog2_Command" << 3 << true << CurveEditorKind::TemperatureFuel << 4
                                  << int(CurveInput::Sensor);
-    QTest::newRow("unknown") << "Command1" << 2 << false << CurveEditorKind::OPCurve << 0 << 0;
+    QTest::newRow("unknown") << "Command1" << 2 << false << CurveEditorKind::Pressure << 0 << 0;
 }
 
 void TestCurveEdit::buttons()
@@ -564,7 +564,7 @@ void TestCurveEdit::buttons()
     if (!t)
         return;
     QCOMPARE(t->editor, editor);
-    QCOMPARE(t->Curve_Target, curveTarget);
+    QCOMPARE(t->targetNumber, curveTarget);
     QCOMPARE(int(t->input), input);
 }
 
@@ -575,7 +575,7 @@ void TestCurveEdit::cancelLeavesStore()
     const QStringList y = pm.curves().column(CurveInput::OilPressure, CurveAxis::Y, 1);
     QSignalSpy spy(&pm.curves(), &CurveStore::changed);
     {
-        CurveEditModel m(pm, target(CurveEditorKind::OPCurve, 1));
+        CurveEditModel m(pm, target(CurveEditorKind::Pressure, 1));
         m.select(2);
         m.dragTo(0);
         m.arrowKey(CurveEditModel::Arrow::Down);

@@ -157,7 +157,7 @@ void TestDecimalLabels::overCurrentFromTypedFullLoad()
 void TestDecimalLabels::curveEditorAgrees()
 {
     ParameterModel pm;
-    CurveEditModel editor(pm, *curveTarget(CurveEditorKind::OPCurve, 1));
+    CurveEditModel editor(pm, *curveTarget(CurveEditorKind::Pressure, 1));
     for (int kpa : {10, 30, 50, 90, 270, 357}) {
         editor.setSpinnerValue(kpa);
         const QString label = formatValueLabel(LabelFormat::Pressure, {}, kpa);

@@ -35,7 +35,7 @@ Result read(MemoryHarness &h, quint8 addr, quint8 func, qint16 start, qint32 cou
 {
     Result o;
     const qint64 t0 = h.clock->nowUs();
-    h.link.Read(addr, func, start, count, len, [&](const LinkResult &r) {
+    h.link.read(addr, func, start, count, len, [&](const LinkResult &r) {
         o.finished = true;
         o.r = r;
         o.atMs = (h.clock->nowUs() - t0) / 1000;
@@ -48,7 +48,7 @@ Result write(MemoryHarness &h, quint8 addr, quint8 func, qint16 start, int value
 {
     Result o;
     const qint64 t0 = h.clock->nowUs();
-    h.link.WriteConfig_Value(addr, func, start, value, [&](const LinkResult &r) {
+    h.link.writeRegister(addr, func, start, value, [&](const LinkResult &r) {
         o.finished = true;
         o.r = r;
         o.atMs = (h.clock->nowUs() - t0) / 1000;
@@ -157,7 +157,7 @@ void TstLink::crcBitByBitMatchesTable()
                 ref = (ref & 1) ? quint16((ref >> 1) ^ 0xA001) : quint16(ref >> 1);
         }
         const CrcState c = crcOf(data, n);
-        QCOMPARE(quint16(c.VH << 8 | c.VL), ref);
+        QCOMPARE(quint16(c.high << 8 | c.low), ref);
     }
 }
 
@@ -171,16 +171,16 @@ void TstLink::goodRead()
     Outcome o = runRead(h.link, 1, 3, 50, 1, 7);
     QVERIFY(o.ok);
     QCOMPARE(h.link.reg(0), quint16(20));
-    QCOMPARE(h.link.Rx_Buffer(), QByteArray::fromHex("0103020014b84b"));
+    QCOMPARE(h.link.receiveBuffer(), QByteArray::fromHex("0103020014b84b"));
     o = runRead(h.link, 1, 3, 0, 52, 109);
     QVERIFY(o.ok);
-    QCOMPARE(h.link.Rx_Buffer().size(), 109);
+    QCOMPARE(h.link.receiveBuffer().size(), 109);
     QCOMPARE(h.link.reg(0), quint16(0x1234));
     h.controller.setCoil(9, true);
     o = runRead(h.link, 1, 1, 0, 80, 15);
     QVERIFY(o.ok);
-    QVERIFY(coilAt(h.link.Rx_Buffer(), 9));
-    QVERIFY(!coilAt(h.link.Rx_Buffer(), 8));
+    QVERIFY(coilAt(h.link.receiveBuffer(), 9));
+    QVERIFY(!coilAt(h.link.receiveBuffer(), 8));
 }
 
 void TstLink::lineFaults_data()
@@ -228,14 +228,14 @@ void TstLink::badCrcLeavesBytesInRxBuffer()
     h.controller.setLive(50, 19);
     h.line.injectOnce(Fault::BadCrc);
     QVERIFY(!read(h, 1, 3, 50, 1, 7).r);
-    const QByteArray rx = h.link.Rx_Buffer();
+    const QByteArray rx = h.link.receiveBuffer();
     QCOMPARE(rx.size(), 7);
     QCOMPARE(rx.left(5), QByteArray::fromHex("0103020013"));
     QVERIFY(!hasValidCrc(rx));
     // A failed wrong-length answer keeps the previous buffer.
     h.line.injectOnce(Fault::ShortAnswer);
     QVERIFY(!read(h, 1, 3, 50, 1, 7).r);
-    QCOMPARE(h.link.Rx_Buffer(), rx);
+    QCOMPARE(h.link.receiveBuffer(), rx);
 }
 
 void TstLink::answerValidation_data()
@@ -391,7 +391,7 @@ void TstLink::noiseIsBoundedAndFails()
     MemoryHarness &h = rig.h;
     h.line.setSilent(true);
     Result o;
-    h.link.Read(1, 3, 0, 52, 109, [&](const LinkResult &r) { o.finished = true; o.r = r; });
+    h.link.read(1, 3, 0, 52, 109, [&](const LinkResult &r) { o.finished = true; o.r = r; });
     // 4000 bytes of noise while the read waits.
     for (int i = 0; i < 20; ++i)
         h.line.injectRaw(QByteArray(200, char(0x55)), qint64(i) * 10000);
@@ -421,8 +421,8 @@ void TstLink::frameSilenceBeforeEveryRequest()
         answeredAt.push_back(h.clock->nowUs());
         ++finished;
     };
-    h.link.Read(1, 3, 0, 52, 109, done);
-    h.link.Read(1, 1, 0, 80, 15, done);
+    h.link.read(1, 3, 0, 52, 109, done);
+    h.link.read(1, 1, 0, 80, 15, done);
     QVERIFY(h.run([&] { return finished == 2; }));
     QCOMPARE(sentAt.size(), size_t(2));
     // The second request leaves exactly the frame silence after the first answer.
@@ -430,13 +430,13 @@ void TstLink::frameSilenceBeforeEveryRequest()
 
     // Settable for slow converters; the next request after an idle line goes at once.
     h.link.setFrameSilenceUs(20000);
-    h.link.Read(1, 3, 50, 1, 7, done);
-    h.link.Read(1, 3, 50, 1, 7, done);
+    h.link.read(1, 3, 50, 1, 7, done);
+    h.link.read(1, 3, 50, 1, 7, done);
     QVERIFY(h.run([&] { return finished == 4; }));
     QCOMPARE(sentAt[3] - answeredAt[2], 20000);
     h.pass(100);
     const qint64 before = h.clock->nowUs();
-    h.link.Read(1, 3, 50, 1, 7, done);
+    h.link.read(1, 3, 50, 1, 7, done);
     QVERIFY(h.run([&] { return finished == 5; }));
     QCOMPARE(sentAt[4], before);
 }
@@ -511,7 +511,7 @@ void TstLink::portErrors()
     QSignalSpy lost(&h.link, &ModbusLink::portLost);
     Result o;
     const qint64 t0 = h.clock->nowUs();
-    h.link.Read(1, 3, 0, 52, 109, [&](const LinkResult &r) {
+    h.link.read(1, 3, 0, 52, 109, [&](const LinkResult &r) {
         o.finished = true;
         o.r = r;
         o.atMs = (h.clock->nowUs() - t0) / 1000;
@@ -542,7 +542,7 @@ void TstLink::portErrors()
         answer(false);
     });
     Result w;
-    rig3.h.link.WriteConfig_Value(0, 6, 5, 5, [&](const LinkResult &r) { w.finished = true; w.r = r; });
+    rig3.h.link.writeRegister(0, 6, 5, 5, [&](const LinkResult &r) { w.finished = true; w.r = r; });
     rig3.h.pass(10);
     rig3.h.line.hangUp();
     QVERIFY(rig3.h.run([&] { return w.finished; }));
@@ -691,9 +691,9 @@ void TstLink::concurrentRequestsNeverInterleave()
     QVERIFY2(h.ok, qPrintable(h.error));
     h.line.setWireTiming(true);
     int finished = 0;
-    h.link.Read(1, 3, 0, 52, 109, [&](bool ok) { QVERIFY(ok); ++finished; });
-    h.link.Read(1, 1, 0, 80, 15, [&](bool ok) { QVERIFY(ok); ++finished; });
-    h.link.WriteConfig_Value(1, 5, 0, 255, [&](bool ok) { QVERIFY(ok); ++finished; });
+    h.link.read(1, 3, 0, 52, 109, [&](bool ok) { QVERIFY(ok); ++finished; });
+    h.link.read(1, 1, 0, 80, 15, [&](bool ok) { QVERIFY(ok); ++finished; });
+    h.link.writeRegister(1, 5, 0, 255, [&](bool ok) { QVERIFY(ok); ++finished; });
     QCOMPARE(h.link.queued(), 2);
     QVERIFY(waitFor([&] { return finished == 3; }));
     const auto &log = h.line.log();
@@ -719,9 +719,9 @@ void TstLink::readsAheadGoNext()
         QVERIFY(r.ok());
         ++finished;
     };
-    h.link.Read(1, 3, 0, 10, 25, done);   // on the line at once
-    h.link.Read(1, 3, 20, 10, 25, done);  // waits
-    h.link.WriteConfig_Value(1, 6, 100, 1, done);
+    h.link.read(1, 3, 0, 10, 25, done);   // on the line at once
+    h.link.read(1, 3, 20, 10, 25, done);  // waits
+    h.link.writeRegister(1, 6, 100, 1, done);
     h.link.ReadAhead(1, 1, 0, 80, 15, done);
     h.link.ReadAhead(1, 1, 8, 8, 6, done);
     h.run([&] { return finished == 5; });
@@ -739,7 +739,7 @@ void TstLink::vanishingPortFails()
     Outcome o;
     LinkResult result;
     int lostBeforeDone = -1;
-    h.link.Read(1, 3, 0, 52, 109, [&](const LinkResult &r) {
+    h.link.read(1, 3, 0, 52, 109, [&](const LinkResult &r) {
         o.finished = true;
         result = r;
         lostBeforeDone = int(lost.count());
@@ -754,7 +754,7 @@ void TstLink::vanishingPortFails()
     // Further requests fail cleanly instead of hanging.
     LinkResult again;
     bool againDone = false;
-    h.link.Read(1, 3, 0, 1, 7, [&](const LinkResult &r) { againDone = true; again = r; });
+    h.link.read(1, 3, 0, 1, 7, [&](const LinkResult &r) { againDone = true; again = r; });
     QVERIFY(waitFor([&] { return againDone; }));
     QCOMPARE(again.error, LinkError::NotOpen);
 }

@@ -108,11 +108,11 @@ void TstLiveDecode::readouts()
     }
     Readout r{};
     QVERIFY2(readoutFromKey(key, &r), qPrintable(key));
-    const LiveReadings u = Set_Display_Value(liveResponse(regs), views, {Language::English, sensorType});
+    const LiveReadings u = decodeLiveReadings(liveResponse(regs), views, {Language::English, sensorType});
     QVERIFY2(u.has(r), qPrintable(key));
     QCOMPARE(u.text(r), text);
     // The language changes only the state line.
-    const LiveReadings zh = Set_Display_Value(liveResponse(regs), views, {Language::Chinese, sensorType});
+    const LiveReadings zh = decodeLiveReadings(liveResponse(regs), views, {Language::Chinese, sensorType});
     QCOMPARE(zh.text(r), text);
 }
 
@@ -169,7 +169,7 @@ void TstLiveDecode::stateLine()
     const QByteArray rx = liveResponse(regs);
     const VoltageViews views;
     const auto line = [&](Language lang) {
-        const LiveReadings r = Set_Display_Value(rx, views, {lang, 0});
+        const LiveReadings r = decodeLiveReadings(rx, views, {lang, 0});
         return r.has(Readout::StateLine) ? r.text(Readout::StateLine) : QStringLiteral("<none>");
     };
     QCOMPARE(line(Language::English), en);
@@ -187,7 +187,7 @@ void TstLiveDecode::undefinedStatesLeaveTheLine_data()
 void TstLiveDecode::undefinedStatesLeaveTheLine()
 {
     QFETCH(QString, regs);
-    const LiveReadings u = Set_Display_Value(liveResponse(regs), VoltageViews(), {Language::English, 0});
+    const LiveReadings u = decodeLiveReadings(liveResponse(regs), VoltageViews(), {Language::English, 0});
     QVERIFY(!u.has(Readout::StateLine));
     QVERIFY(u.has(Readout::Temperature)); // the rest is decoded as usual
 }

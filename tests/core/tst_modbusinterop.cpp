@@ -78,7 +78,7 @@ void TstModbusInterop::ourReadAgainstLibmodbusSlave()
     o = runRead(link, 1, 1, 0, 80, 15);
     QVERIFY(o.ok);
     for (int i = 0; i < 80; ++i)
-        QCOMPARE(coilAt(link.Rx_Buffer(), i), map->tab_bits[i] != 0);
+        QCOMPARE(coilAt(link.receiveBuffer(), i), map->tab_bits[i] != 0);
     stop = true;
     slave.join();
     modbus_mapping_free(map);

@@ -305,7 +305,7 @@ void TstParameterTables::monitoringCaptions_data()
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<bool>("amf");
     QTest::addColumn<QStringList>("outputs"); // outConfig of codes 0..25
-    QTest::addColumn<QStringList>("inputs");  // Display_InputConfig of codes 0..31
+    QTest::addColumn<QStringList>("inputs");  // inputConfigText of codes 0..31
 
     QStringList outEn = split("00 Not used|01 Common alarm|02 Energized to stop|03 Idle control|04 Preheat control|"
                               "05 Close gens|06 Not used|07 Open ATS|08 Raise speed|09 Drop speed|"
@@ -344,7 +344,7 @@ void TstParameterTables::monitoringCaptions()
     for (int c = -1; c <= 26; ++c)
         out << outConfig(qint16(c), lang, type);
     for (int c = -1; c <= 32; ++c)
-        in << Display_InputConfig(qint16(c), lang, type);
+        in << inputConfigText(qint16(c), lang, type);
     QCOMPARE(out, QStringList{QString()} + outputs + QStringList{QString()});
     QCOMPARE(in, QStringList{QString()} + inputs + QStringList{QString()});
 }

@@ -38,7 +38,7 @@ QByteArray counterWrite(int reg, int value) { return writeRequest(0, 6, qint16(r
 struct Rig {
     explicit Rig(const sim::SimOptions &opt = {}) : h(opt, &clock), session(h.link), cycle(session.polling())
     {
-        session.values().UI_Language = Language::English;
+        session.values().language = Language::English;
         QObject::connect(&cycle, &PollingCycle::display, [this](const DisplayUpdate &u) { shown.merge(u); });
         QObject::connect(&cycle, &PollingCycle::lampsChanged, [this](const LampFills &l) {
             for (auto it = l.begin(); it != l.end(); ++it)
@@ -120,7 +120,7 @@ void TstPollingCycle::transactionOrder()
     QVERIFY2(r.h.ok, qPrintable(r.h.error));
     QSignalSpy commands(&r.h.controller, &sim::SimController::remoteCommand);
     for (int p : presses)
-        r.cycle.Remote_Command_Click(p);
+        r.cycle.requestRemoteCommand(p);
     r.cycle.setCounterRequest(counterRequest);
     r.cycle.setCounterInputs(CounterInputs{runText.at(0), runText.at(1), runText.at(2), runText.at(3)});
     QVERIFY(r.tick());
@@ -141,14 +141,14 @@ void TstPollingCycle::tickWhileWaitingIsSkipped()
     r.h.line.setResponseDelayMs(150);
     QSignalSpy done(&r.cycle, &PollingCycle::cycleFinished);
     r.cycle.tick();
-    r.cycle.Remote_Command_Click(0); // pressed while the cycle runs: left for the next tick
+    r.cycle.requestRemoteCommand(0); // pressed while the cycle runs: left for the next tick
     r.cycle.tick();
     QCOMPARE(r.cycle.skippedTicks(), 1);
     QVERIFY(r.h.run([&] { return !done.isEmpty(); }, 5000));
     r.h.pass(400); // the skipped tick made no cycle of its own
     QCOMPARE(done.count(), 1);
     QCOMPARE(r.requests(), (Frames{liveRead(), statusRead()}));
-    QCOMPARE(r.cycle.Remote_Cmd_Pending(), 1);
+    QCOMPARE(r.cycle.pendingRemoteCommand(), 1);
 }
 
 void TstPollingCycle::silentControllerIsReidentified()
@@ -184,7 +184,7 @@ void TstPollingCycle::silentControllerIsReidentified()
     QVERIFY(r.cycle.health().lost());
 
     // A command pressed while the link is lost waits for the first normal cycle.
-    r.cycle.Remote_Command_Click(1);
+    r.cycle.requestRemoteCommand(1);
 
     // The next tick identifies instead of polling (and reads the version whatever the outcome);
     // still silent, the link stays lost.
@@ -201,7 +201,7 @@ void TstPollingCycle::silentControllerIsReidentified()
     QCOMPARE(r.requests(), (Frames{identRead(), versionRead(), captionRead(), versionRead()}));
     QVERIFY(!r.session.linkLost());
     QCOMPARE(r.shown.enabled.value(DisplayItem::StartCommand), true);
-    QCOMPARE(r.cycle.Remote_Cmd_Pending(), 2);
+    QCOMPARE(r.cycle.pendingRemoteCommand(), 2);
 
     // Polling resumes on the following tick, with the command that waited.
     QVERIFY(r.tick());
@@ -252,7 +252,7 @@ void TstPollingCycle::versionGate()
     r.cycle.setTypeListIndexes(3, 1);
     r.session.setLinkState(LinkState::Lost);
     QVERIFY(r.tick()); // identification and version read
-    QCOMPARE(int(r.session.values().Module_Version), version);
+    QCOMPARE(int(r.session.values().moduleVersion), version);
     QCOMPARE(r.shown.visible.value(DisplayItem::FuelInputFrame), shown);
     QCOMPARE(r.shown.visible.value(DisplayItem::SensorInputFrame), shown);
     QCOMPARE(r.shown.indexes.contains(DisplayItem::FuelInputTypeList), !shown);
@@ -348,7 +348,7 @@ void TstPollingCycle::cancelledCounterWriteStops()
                                            counterWrite(197, 3456)}
                                   : Frames{liveRead(), statusRead(), counterWrite(196, 12), counterWrite(197, 3456)};
     QCOMPARE(r.requests(), expected);
-    QCOMPARE(r.cycle.Counter_Set_Request(), 0);
+    QCOMPARE(r.cycle.pendingCounterSet(), 0);
     QVERIFY(!r.session.linkLost()); // a failed write is not a lost link
 }
 

@@ -62,9 +62,9 @@ void TstPortList::listing()
                : c == QLatin1Char('b') ? ModbusLink::OpenResult::Busy
                                        : ModbusLink::OpenResult::Failed;
     });
-    QCOMPARE(sel.Fill_Port_List(), entries);
+    QCOMPARE(sel.probePorts(), entries);
     QCOMPARE(probed.size(), qMin(int(devices.size()), 16));
-    QCOMPARE(ctx.session.Com_Port, qint16(16));
+    QCOMPARE(ctx.session.portNumber, qint16(16));
 }
 
 void TstPortList::entryNumber_data()
@@ -84,7 +84,7 @@ void TstPortList::entryNumber()
     QCOMPARE(PortMap::entryNumber(text), port);
 }
 
-// Port 1 and 3 are pseudo-terminals; Open_Selected_Port keeps whatever port is open.
+// Port 1 and 3 are pseudo-terminals; openSelectedPort keeps whatever port is open.
 void TstPortList::openingRules()
 {
     sim::SimController c1, c3;
@@ -98,20 +98,20 @@ void TstPortList::openingRules()
     ctx.ports = PortMap::fromDevices({l1.devicePath(), QStringLiteral("/dev/krv-none"), l3.devicePath()});
     PortSelection sel(ctx);
 
-    QCOMPARE(sel.Fill_Port_List(), (QStringList{"COM1", "COM3"}));
+    QCOMPARE(sel.probePorts(), (QStringList{"COM1", "COM3"}));
     QVERIFY(!link.isOpen());
 
     QVERIFY(sel.selectEntry(QStringLiteral("COM3")));
     QCOMPARE(link.device(), l3.devicePath());
-    QCOMPARE(ctx.session.Com_Port, qint16(3));
+    QCOMPARE(ctx.session.portNumber, qint16(3));
 
     // Selector shows COM1 while port 3 is open: true, port 3 stays open.
-    QVERIFY(sel.Open_Selected_Port(QStringLiteral("COM1")));
+    QVERIFY(sel.openSelectedPort(QStringLiteral("COM1")));
     QCOMPARE(link.device(), l3.devicePath());
 
     // Closed: opens the selector's port.
     link.close();
-    QVERIFY(sel.Open_Selected_Port(QStringLiteral("COM1")));
+    QVERIFY(sel.openSelectedPort(QStringLiteral("COM1")));
     QCOMPARE(link.device(), l1.devicePath());
 
     // Port 3 held open by another program: listed (busy), fails when chosen, port stays closed.
@@ -119,7 +119,7 @@ void TstPortList::openingRules()
     ModbusLink other;
     QCOMPARE(other.open(l3.devicePath()), ModbusLink::OpenResult::Ok);
     QCOMPARE(ModbusLink::probe(l3.devicePath()), ModbusLink::OpenResult::Busy);
-    QCOMPARE(sel.Fill_Port_List(), (QStringList{"COM1", "COM3"}));
+    QCOMPARE(sel.probePorts(), (QStringList{"COM1", "COM3"}));
     QVERIFY(!sel.selectEntry(QStringLiteral("COM3")));
     QVERIFY(!link.isOpen());
     other.close();
@@ -127,7 +127,7 @@ void TstPortList::openingRules()
     // A port without a device fails and stays closed; so does a selector without text.
     QVERIFY(!sel.selectEntry(QStringLiteral("COM2")));
     QVERIFY(!link.isOpen());
-    QVERIFY(!sel.Open_Selected_Port(QString()));
+    QVERIFY(!sel.openSelectedPort(QString()));
     QVERIFY(!link.isOpen());
 }
 

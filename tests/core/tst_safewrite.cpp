@@ -66,7 +66,7 @@ struct Rig {
         env.session = &session;
         env.stationAddr = [] { return quint8(1); };
         env.openPort = [this] { return h.open(); };
-        session.Access_Level = 3;
+        session.accessLevel = 3;
     }
     // The controller's configuration as the editor would write it, apart from `changes`.
     void alignController()

@@ -45,7 +45,7 @@ struct Plant {
     void press(int coil) { QCOMPARE(c.handle(writeRequest(1, 5, qint16(coil), 255)).size(), 8); }
     QByteArray live() { return c.handle(*readRequest(1, 3, 0, 52)); }
     QByteArray coils() { return c.handle(*readRequest(1, 1, 0, 80)); }
-    LiveReadings decoded() { return Set_Display_Value(live(), VoltageViews(), {Language::English, 0}); }
+    LiveReadings decoded() { return decodeLiveReadings(live(), VoltageViews(), {Language::English, 0}); }
     QString text(Readout r) { return decoded().text(r); }
     // Advances the set in 100 ms steps for `ms`, collecting the distinct state names shown.
     QStringList run(int ms)
@@ -114,7 +114,7 @@ void TstSimGenSet::startRunStop()
     QVERIFY(run.text(Readout::Battery).toDouble() > 26);
 
     StatusDisplay status;
-    status.Display_Status(p.coils(), {});
+    status.decodeStatus(p.coils(), {});
     QCOMPARE(status.list(StateList::Gens), (QStringList{"Gens loading", "Gens normal"}));
     QCOMPARE(status.list(StateList::Mains), QStringList{"Mains normal"});
 
@@ -124,7 +124,7 @@ void TstSimGenSet::startRunStop()
              qPrintable(stop.join(QLatin1String(" | "))));
     QCOMPARE(p.text(Readout::Speed), QStringLiteral("0"));
     QVERIFY(p.text(Readout::RunTime) != QLatin1String("0:00:00"));
-    status.Display_Status(p.coils(), {});
+    status.decodeStatus(p.coils(), {});
     QCOMPARE(status.list(StateList::Mains), (QStringList{"Mains normal", "Mains loading"}));
     QVERIFY(coilAt(p.coils(), 43)); // stop mode lamp
 }
@@ -140,7 +140,7 @@ void TstSimGenSet::mainsFailureInAuto()
     QVERIFY2(inOrder(fail, {"Mains abnormal", "Start delay", "Cranking", "Gens normal runing"}),
              qPrintable(fail.join(QLatin1String(" | "))));
     StatusDisplay status;
-    status.Display_Status(p.coils(), {});
+    status.decodeStatus(p.coils(), {});
     QCOMPARE(status.list(StateList::Mains), (QStringList{"Mains abnormal", "Mains under volt"}));
     QVERIFY(status.list(StateList::Gens).contains(QStringLiteral("Gens loading")));
     QCOMPARE(p.text(Readout::MainsV1), QStringLiteral("0"));
@@ -149,7 +149,7 @@ void TstSimGenSet::mainsFailureInAuto()
     const QStringList back = p.run(15000);
     QVERIFY2(inOrder(back, {"Mains normal", "Stop delay", "Cooling time", "Wait stop", "Generator Stand-by"}),
              qPrintable(back.join(QLatin1String(" | "))));
-    status.Display_Status(p.coils(), {});
+    status.decodeStatus(p.coils(), {});
     QCOMPARE(status.list(StateList::Mains), (QStringList{"Mains loading", "Mains normal"}));
 }
 
@@ -164,7 +164,7 @@ void TstSimGenSet::shutdownStopsAndBlocksStart()
     QVERIFY(!stop.contains(QStringLiteral("Cooling time")));
     QCOMPARE(p.set->sequence(), int(GenSet::Standby));
     StatusDisplay status;
-    status.Display_Status(p.coils(), {});
+    status.decodeStatus(p.coils(), {});
     QCOMPARE(status.list(StateList::Shutdown), QStringList{"Gens over volt"});
     QVERIFY(coilAt(p.coils(), 0)); // common alarm
     p.press(0);
@@ -182,10 +182,10 @@ void TstSimGenSet::failedStartAfterAttempts()
     const QStringList seen = p.run(15000);
     QVERIFY(inOrder(seen, {"Cranking", "Crank rest", "Cranking", "Generator Stand-by"}));
     StatusDisplay status;
-    status.Display_Status(p.coils(), {});
+    status.decodeStatus(p.coils(), {});
     QCOMPARE(status.list(StateList::Shutdown), QStringList{"Failed to start"});
     p.press(1); // stop resets it
-    status.Display_Status(p.coils(), {});
+    status.decodeStatus(p.coils(), {});
     QVERIFY(status.list(StateList::Shutdown).isEmpty());
 }
 
@@ -254,7 +254,7 @@ void TstSimGenSet::factoryDefaultsAreOneConfiguration()
     QCOMPARE(saved, fields);
 
     ParameterModel loaded;
-    QCOMPARE(configfile::LoadConfigVal1(QByteArray(FactoryFile), loaded, 20).status, configfile::LoadStatus::Loaded);
+    QCOMPARE(configfile::loadText(QByteArray(FactoryFile), loaded, 20).status, configfile::LoadStatus::Loaded);
     QCOMPARE(editorRegisters(loaded), fields);
 
     SimOptions amf;
@@ -264,7 +264,7 @@ void TstSimGenSet::factoryDefaultsAreOneConfiguration()
     for (int k = 0; k < SimController::ConfigCount; ++k)
         held[k] = controller.config(k);
     ParameterModel read;
-    read.EditConfig_Value(makeImage(held), 20);
+    read.decodeImage(makeImage(held), 20);
     QStringList differ;
     for (const CompareRow &row : compareConfigurations(editorRegisters(read), factoryRegisters(), 20, Language::English))
         if (row.differs)

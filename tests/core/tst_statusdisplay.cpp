@@ -151,7 +151,7 @@ void TstStatusDisplay::everyCoil()
         StatusDisplay::Context ctx;
         ctx.lang = lang;
         ctx.sensorInputType = 1;
-        const StatusReading u = s.Display_Status(coils({coil}), ctx);
+        const StatusReading u = s.decodeStatus(coils({coil}), ctx);
         for (int l = 0; l < StateListCount; ++l) {
             const QStringList expected = l == list ? QStringList{lang == Language::Chinese ? zh : en} : QStringList{};
             QCOMPARE(u.lists[l], expected);
@@ -222,7 +222,7 @@ void TstStatusDisplay::lists()
     ctx.lang = chinese ? Language::Chinese : Language::English;
     StatusReading u;
     for (const QList<int> &r : reads)
-        u = s.Display_Status(coils(r), ctx);
+        u = s.decodeStatus(coils(r), ctx);
     QCOMPARE(s.list(StateList(list)), lines);
     QCOMPARE(u.lists[list], lines);
 }
@@ -255,7 +255,7 @@ void TstStatusDisplay::sensorVariants()
     StatusDisplay::Context ctx;
     ctx.lang = chinese ? Language::Chinese : Language::English;
     ctx.sensorInputType = quint8(sensorType);
-    s.Display_Status(coils({coil}), ctx);
+    s.decodeStatus(coils({coil}), ctx);
     const StateList l = coil < 40 ? StateList::Warn : StateList::Shutdown;
     QCOMPARE(s.list(l), QStringList{text});
 }
@@ -304,7 +304,7 @@ void TstStatusDisplay::lampsAndIndicators()
     StatusDisplay::Context ctx;
     ctx.lang = chinese ? Language::Chinese : Language::English;
     ctx.fuelTypeIndex = fuelTypeIndex;
-    const StatusReading u = s.Display_Status(coils(set), ctx);
+    const StatusReading u = s.decodeStatus(coils(set), ctx);
     static const QMap<QString, Fill> fills = {{"green", Fill::Green},   {"white", Fill::White},
                                               {"red", Fill::Red},       {"yellow", Fill::Yellow},
                                               {"face", Fill::ButtonFace}};
@@ -325,24 +325,24 @@ void TstStatusDisplay::commonAlarmBlinksPerRead()
     const Lamp lamp = Lamp::CommonAlarm;
     QList<Fill> seen;
     for (int i = 0; i < 3; ++i) {
-        const StatusReading u = s.Display_Status(coils({0}), {});
+        const StatusReading u = s.decodeStatus(coils({0}), {});
         QCOMPARE(u.normal, false);
         seen << u.lamps.value(lamp);
     }
     QCOMPARE(seen, (QList<Fill>{Fill::Red, Fill::White, Fill::Red}));
-    const StatusReading clear = s.Display_Status(coils({}), {});
+    const StatusReading clear = s.decodeStatus(coils({}), {});
     QCOMPARE(clear.lamps.value(lamp), Fill::White);
     QCOMPARE(clear.normal, true);
     // A new alarm starts red again.
-    QCOMPARE(s.Display_Status(coils({0}), {}).lamps.value(lamp), Fill::Red);
+    QCOMPARE(s.decodeStatus(coils({0}), {}).lamps.value(lamp), Fill::Red);
 }
 
 void TstStatusDisplay::alarmTimerVisibilityAndBlink()
 {
     using D = DisplayItem;
     StatusDisplay s;
-    s.Display_Status(coils({8, 65}), {}); // a shutdown and a mains state; no warning, no generator state
-    DisplayUpdate t = s.Alarms_Timer(ModuleType::AMF);
+    s.decodeStatus(coils({8, 65}), {}); // a shutdown and a mains state; no warning, no generator state
+    DisplayUpdate t = s.alarmsTick(ModuleType::AMF);
     for (D i : {D::WarningList, D::WarningHeading, D::WarningStripHeading, D::GensStateList, D::GensStateHeading})
         QCOMPARE(t.visible.value(i, true), false);
     for (D i : {D::ShutdownList, D::ShutdownHeading, D::ShutdownStripHeading, D::MainsStateList,
@@ -353,16 +353,16 @@ void TstStatusDisplay::alarmTimerVisibilityAndBlink()
     QCOMPARE(t.styles.value(D::ShutdownStripHeading), first);
     QVERIFY(!t.styles.contains(D::WarningHeading)); // warnings never blink
 
-    t = s.Alarms_Timer(ModuleType::AMF);
+    t = s.alarmsTick(ModuleType::AMF);
     QCOMPARE(t.styles.value(D::ShutdownStripHeading), (HeadingStyle{Fill::White, Fill::Red}));
-    t = s.Alarms_Timer(ModuleType::AMF);
+    t = s.alarmsTick(ModuleType::AMF);
     QCOMPARE(t.styles.value(D::ShutdownStripHeading), first);
 
     // An auto start module leaves a non-empty mains list as it was; an empty one is hidden.
-    t = s.Alarms_Timer(ModuleType::AutoStart);
+    t = s.alarmsTick(ModuleType::AutoStart);
     QVERIFY(!t.visible.contains(D::MainsStateList));
-    s.Display_Status(coils({24}), {});
-    t = s.Alarms_Timer(ModuleType::AutoStart);
+    s.decodeStatus(coils({24}), {});
+    t = s.alarmsTick(ModuleType::AutoStart);
     QCOMPARE(t.visible.value(D::MainsStateHeading, true), false);
     QCOMPARE(t.visible.value(D::WarningStripHeading, false), true);
     QCOMPARE(t.visible.value(D::ShutdownStripHeading, true), false);

@@ -25,7 +25,7 @@ struct Result {
 Result read(ModbusLink &link, quint8 station, qint16 start, int count)
 {
     Result o;
-    link.Read(station, Func::ReadHolding, start, count, readResponseLength(count), [&](const LinkResult &r) {
+    link.read(station, Func::ReadHolding, start, count, readResponseLength(count), [&](const LinkResult &r) {
         o.finished = true;
         o.r = r;
     });
@@ -36,7 +36,7 @@ Result read(ModbusLink &link, quint8 station, qint16 start, int count)
 Result write(ModbusLink &link, quint8 station, qint16 reg, int value)
 {
     Result o;
-    link.WriteConfig_Value(station, Func::WriteRegister, reg, value, [&](const LinkResult &r) {
+    link.writeRegister(station, Func::WriteRegister, reg, value, [&](const LinkResult &r) {
         o.finished = true;
         o.r = r;
     });
@@ -252,7 +252,7 @@ private slots:
         ConfigReader reader(sessionTransfer(controller, nullptr, &values));
         reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < 3); });
         QSignalSpy finished(&reader, &ConfigReader::finished);
-        QVERIFY(reader.Read_Command_Click());
+        QVERIFY(reader.read());
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(reader.attempts(), 3);
@@ -323,8 +323,8 @@ private slots:
             ra = {};
             rb = {};
             // Answers of different lengths: one taken by the other client would fail.
-            a.Read(1, Func::ReadHolding, 50, 1, readResponseLength(1), [&](const LinkResult &r) { ra = {true, r}; });
-            b.Read(1, Func::ReadHolding, 0, 2, readResponseLength(2), [&](const LinkResult &r) { rb = {true, r}; });
+            a.read(1, Func::ReadHolding, 50, 1, readResponseLength(1), [&](const LinkResult &r) { ra = {true, r}; });
+            b.read(1, Func::ReadHolding, 0, 2, readResponseLength(2), [&](const LinkResult &r) { rb = {true, r}; });
             QVERIFY(waitFor([&] { return ra.finished && rb.finished; }, 10000));
             QVERIFY2(ra.r.ok(), qPrintable(ra.r.diagnosis()));
             QVERIFY2(rb.r.ok(), qPrintable(rb.r.diagnosis()));

@@ -28,7 +28,7 @@ struct VirtualRig {
 bool read(MemoryHarness &h, quint8 station, qint16 start)
 {
     bool finished = false;
-    h.link.Read(station, 3, start, 1, 7, [&](const LinkResult &) { finished = true; });
+    h.link.read(station, 3, start, 1, 7, [&](const LinkResult &) { finished = true; });
     return h.run([&] { return finished; });
 }
 
@@ -146,7 +146,7 @@ void TstTraffic::writeExchange()
     TrafficLog log;
     connect(&h.link, &ModbusLink::exchanged, &log, &TrafficLog::add);
     bool done = false;
-    h.link.WriteConfig_Value(1, 5, 1, 255, [&](bool) { done = true; });
+    h.link.writeRegister(1, 5, 1, 255, [&](bool) { done = true; });
     QVERIFY(h.run([&] { return done; }));
     QCOMPARE(log.size(), 2);
     QCOMPARE(hexBytes(log.frame(0).bytes).left(17), QStringLiteral("01 05 00 01 00 FF"));

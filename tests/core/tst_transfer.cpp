@@ -60,7 +60,7 @@ struct Rig {
             h.line.attach(t.get());
             return h.link.open(std::move(t)) == ModbusLink::OpenResult::Ok;
         };
-        session.Access_Level = 3;
+        session.accessLevel = 3;
     }
     // Runs the simulated time until `spy` has seen its signal.
     bool finish(const QSignalSpy &spy) { return h.run([&] { return spy.count() > 0; }); }
@@ -126,7 +126,7 @@ void TstTransfer::readByVersion()
 
     ConfigReader reader(r.env);
     QSignalSpy done(&reader, &ConfigReader::finished);
-    QVERIFY(reader.Read_Command_Click());
+    QVERIFY(reader.read());
     QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).toBool(), true);
 
@@ -149,8 +149,8 @@ void TstTransfer::readByVersion()
         const int want = k >= registers ? 0 : r.h.controller.config(k);
         QVERIFY2(imageRegister(img, k) == want, qPrintable(QStringLiteral("register %1").arg(k)));
     }
-    QCOMPARE(r.h.link.Rx_Buffer(), img);
-    QCOMPARE(int(r.session.Module_Version), version);
+    QCOMPARE(r.h.link.receiveBuffer(), img);
+    QCOMPARE(int(r.session.moduleVersion), version);
     QCOMPARE(r.model.value(QStringLiteral("Gens_OV_HScroll")), ov);
     QCOMPARE(r.model.isVisible(QStringLiteral("Frame2(6)")), framesShown);
     QCOMPARE(r.model.isVisible(QStringLiteral("Frame2(4)")), framesShown);
@@ -178,7 +178,7 @@ void TstTransfer::readRetryRepeatsAllThree()
         answer(true);
     });
     QSignalSpy done(&reader, &ConfigReader::finished);
-    QVERIFY(reader.Read_Command_Click());
+    QVERIFY(reader.read());
     QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).toBool(), true);
     QCOMPARE(failures, QList<ConfigReader::Step>{ConfigReader::Step::SecondPart});
@@ -215,7 +215,7 @@ void TstTransfer::readEndClosesPort()
         ack();
     });
     QSignalSpy done(&reader, &ConfigReader::finished);
-    QVERIFY(reader.Read_Command_Click());
+    QVERIFY(reader.read());
     QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).toBool(), !silent);
     QCOMPARE(prompts, silent ? 1 : 0);
@@ -233,15 +233,15 @@ void TstTransfer::secondTransferRefused()
     ConfigReader reader(r.env);
     ConfigWriter writer(r.env);
     QSignalSpy done(&reader, &ConfigReader::finished);
-    QVERIFY(reader.Read_Command_Click());
-    QVERIFY(!writer.WriteConfig_All());
-    QVERIFY(!reader.Read_Command_Click());
+    QVERIFY(reader.read());
+    QVERIFY(!writer.writeAll());
+    QVERIFY(!reader.read());
     QVERIFY(r.finish(done));
     QCOMPARE(requests(r.h.line).size(), 3);
     r.env.openPort();
     writer.setPauseMs(0);
     QSignalSpy wdone(&writer, &ConfigWriter::finished);
-    QVERIFY(writer.WriteConfig_All());
+    QVERIFY(writer.writeAll());
     QVERIFY(r.finish(wdone));
 }
 
@@ -267,7 +267,7 @@ void TstTransfer::writeSequence()
     QFETCH(QString, registers);
     Rig r({1, version, autoStart});
     QVERIFY(r.h.ok);
-    r.session.Access_Level = qint16(level);
+    r.session.accessLevel = qint16(level);
     QVERIFY(r.model.setValue(QStringLiteral("Module_Option(%1)").arg(autoStart ? 0 : 1), 1));
     QCOMPARE(r.model.moduleTypeName(), autoStart ? QStringLiteral("Auto Start Module") : QStringLiteral("AMF Module"));
     r.model.setValue(QStringLiteral("Gens_OV_HScroll"), otherValue(r.model, QStringLiteral("Gens_OV_HScroll")));
@@ -288,7 +288,7 @@ void TstTransfer::writeSequence()
     connect(&writer, &ConfigWriter::progressChanged, this, [&](int p) { percents << p; });
     connect(&writer, &ConfigWriter::writingStarted, this, [&] { started = true; });
     QSignalSpy done(&writer, &ConfigWriter::finished);
-    QVERIFY(writer.WriteConfig_All());
+    QVERIFY(writer.writeAll());
     QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).value<ConfigWriter::Result>(), ConfigWriter::Result::Completed);
     QVERIFY(started);
@@ -346,13 +346,13 @@ void TstTransfer::moduleTypeCheck()
     Rig r;
     QVERIFY(r.h.ok);
     r.h.controller.setConfig(99, quint16(controllerCode));
-    r.session.Access_Level = qint16(level);
+    r.session.accessLevel = qint16(level);
     QVERIFY(r.model.setValue(QStringLiteral("Module_Option(%1)").arg(amfSelected ? 1 : 0), 1));
     ConfigWriter writer(r.env);
     writer.setPauseMs(0);
     QSignalSpy started(&writer, &ConfigWriter::writingStarted);
     QSignalSpy done(&writer, &ConfigWriter::finished);
-    QVERIFY(writer.WriteConfig_All());
+    QVERIFY(writer.writeAll());
     QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).value<ConfigWriter::Result>(), result);
     QVERIFY(!r.h.link.isOpen()); // a refused write releases the port too
@@ -413,7 +413,7 @@ void TstTransfer::writeStops()
     QList<int> percents;
     connect(&writer, &ConfigWriter::progressChanged, this, [&](int p) { percents << p; });
     QSignalSpy done(&writer, &ConfigWriter::finished);
-    QVERIFY(writer.WriteConfig_All());
+    QVERIFY(writer.writeAll());
     QVERIFY(r.finish(done));
     QCOMPARE(done.at(0).at(0).value<ConfigWriter::Result>(), result);
     const auto writes = requests(r.h.line, Func::WriteRegister);

@@ -63,7 +63,7 @@ void TestVocabCaptions::captions()
     QFETCH(QString, caption);
     const Language lang = chinese ? Language::Chinese : Language::English;
     const ModuleType type = amf ? ModuleType::AMF : ModuleType::AutoStart;
-    QCOMPARE(output ? outConfig(qint16(code), lang, type) : Display_InputConfig(qint16(code), lang, type), caption);
+    QCOMPARE(output ? outConfig(qint16(code), lang, type) : inputConfigText(qint16(code), lang, type), caption);
 }
 
 void TestVocabCaptions::listsAfterStart_data()
@@ -132,7 +132,7 @@ void TestVocabCaptions::displayCaption()
         response[2 * j + 3] = char(regs[j] >> 8);
         response[2 * j + 4] = char(regs[j] & 0xFF);
     }
-    const DisplayCaptions c = Set_Display_Caption(response, Language::Chinese, ModuleType::AutoStart);
+    const DisplayCaptions c = decodeDisplayCaptions(response, Language::Chinese, ModuleType::AutoStart);
     QCOMPARE(c.outLabels[1], QStringLiteral("9 降速控制"));
     QCOMPARE(c.outLabels[2], QStringLiteral("06 保留"));
     QCOMPARE(c.outLabels[0], QStringLiteral("20 保留"));
@@ -140,8 +140,8 @@ void TestVocabCaptions::displayCaption()
     QCOMPARE(c.inputLabels[1], QStringLiteral("07 保留"));
     QCOMPARE(c.inputLabels[2], QStringLiteral("01 温度高报警输入"));
     QCOMPARE(c.inputLabels[4], QString());
-    QCOMPARE(c.Fuel_Input_Type, quint8(3));
-    QCOMPARE(c.Sensor_Input_Type, quint8(2));
+    QCOMPARE(c.fuelInputType, quint8(3));
+    QCOMPARE(c.sensorInputType, quint8(2));
     QCOMPARE(c.acSystem, 2);
     const DisplayCaptions e = displayCaptionsFromRegisters(regs, Language::English, ModuleType::AMF);
     QCOMPARE(e.outLabels[2], QStringLiteral("06 Close mains"));

@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)krvfile::field(text, k);
 
     ParameterModel first(lang);
-    const configfile::LoadResult loaded = configfile::LoadConfigVal1(text, first, version);
+    const configfile::LoadResult loaded = configfile::loadText(text, first, version);
     if (loaded.status != configfile::LoadStatus::Loaded)
         return 0;
     KRV_FUZZ_CHECK(loaded.image.size() == 385);
     KRV_FUZZ_CHECK(loaded.fields == configfile::fieldCount(version));
 
-    const configfile::SaveResult saved = configfile::SaveConfigVal1(first);
+    const configfile::SaveResult saved = configfile::saveFields(first);
     if (saved.status != configfile::SaveStatus::Saved)
         return 0; // a value without a five-digit form is refused, never written
     KRV_FUZZ_CHECK(saved.line.size() == krvfile::TagLength + krvfile::FieldWidth * krvfile::FieldCount);
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // load -> save -> load -> save: the second file equals the first.
     ParameterModel second(lang);
-    const configfile::LoadResult again = configfile::LoadConfigVal1(saved.line + "\r\n", second, version);
+    const configfile::LoadResult again = configfile::loadText(saved.line + "\r\n", second, version);
     KRV_FUZZ_CHECK(again.status == configfile::LoadStatus::Loaded);
-    const configfile::SaveResult savedAgain = configfile::SaveConfigVal1(second);
+    const configfile::SaveResult savedAgain = configfile::saveFields(second);
     KRV_FUZZ_CHECK(savedAgain.status == configfile::SaveStatus::Saved);
     KRV_FUZZ_CHECK(savedAgain.line == saved.line);
     return 0;

@@ -99,18 +99,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switch (choice % 4) {
     case 0:
         expected = readResponseLength(52);
-        g_link->Read(1, Func::ReadHolding, 0, 52, expected, done);
+        g_link->read(1, Func::ReadHolding, 0, 52, expected, done);
         break;
     case 1:
         expected = 15;
-        g_link->Read(1, Func::ReadCoils, 0, 80, expected, done);
+        g_link->read(1, Func::ReadCoils, 0, 80, expected, done);
         break;
     case 2:
         expected = readResponseLength(1);
-        g_link->Read(quint8(choice >> 2), Func::ReadHolding, 102, 1, expected, done);
+        g_link->read(quint8(choice >> 2), Func::ReadHolding, 102, 1, expected, done);
         break;
     default:
-        g_link->WriteConfig_Value(0, Func::WriteRegister, qint16(choice >> 2), 0x1234, done);
+        g_link->writeRegister(0, Func::WriteRegister, qint16(choice >> 2), 0x1234, done);
         break;
     }
     for (int i = 0; i < 10000 && !finished; ++i)
@@ -118,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
     KRV_FUZZ_CHECK(finished); // every transaction ends within its time-out
     if (ok && expected > 0) {
-        KRV_FUZZ_CHECK(g_link->Rx_Buffer().size() == expected);
-        KRV_FUZZ_CHECK(hasValidCrc(g_link->Rx_Buffer()));
+        KRV_FUZZ_CHECK(g_link->receiveBuffer().size() == expected);
+        KRV_FUZZ_CHECK(hasValidCrc(g_link->receiveBuffer()));
     }
     // Bytes still on their way land now, before the next input's request.
     for (int i = 0; i < 10000 && g_line && g_line->inFlight() > 0; ++i)

@@ -1,4 +1,4 @@
-// Reply decoders: the bytes of a controller answer as the link hands them on (Rx_Buffer),
+// Reply decoders: the bytes of a controller answer as the link hands them on (receiveBuffer),
 // through every decoder that reads one: register and coil access, CRC, identification, the
 // live block, the status coils, the calibration readings and coefficients, and the
 // configuration decoder fed an image.
@@ -47,24 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode & 4)
         views.toggle(VoltageViews::Generator);
     LiveContext live{lang, (mode >> 3) & 7};
-    (void)Set_Display_Value(rx, views, live);
+    (void)decodeLiveReadings(rx, views, live);
     bool known = false;
     (void)stateLine(rx, lang, &known);
 
     StatusDisplay status;
     StatusDisplay::Context sctx{lang, quint8(mode >> 5), (mode >> 3) & 3, (mode >> 5) & 7};
-    (void)status.Display_Status(rx, sctx);
-    (void)status.Alarms_Timer((mode & 0x40) ? ModuleType::AutoStart : ModuleType::AMF);
-    (void)status.Alarms_Timer((mode & 0x40) ? ModuleType::AutoStart : ModuleType::AMF);
+    (void)status.decodeStatus(rx, sctx);
+    (void)status.alarmsTick((mode & 0x40) ? ModuleType::AutoStart : ModuleType::AMF);
+    (void)status.alarmsTick((mode & 0x40) ? ModuleType::AutoStart : ModuleType::AMF);
 
-    (void)adjust::Read_Adjust_Value(rx);
-    (void)adjust::Read_Adjust_XISHU(rx);
+    (void)adjust::readCalibrationReadings(rx);
+    (void)adjust::readCalibrationCoefficients(rx);
 
     // The configuration decoder: any image, any version, any count of registers read.
     if (mode & 0x80) {
         ParameterModel model(lang);
         const int version = 18 + ((mode >> 1) & 3);
-        model.EditConfig_Value(rx, version, (mode >> 2) % 191);
+        model.decodeImage(rx, version, (mode >> 2) % 191);
     }
     return 0;
 }

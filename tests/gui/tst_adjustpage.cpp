@@ -3,12 +3,12 @@
 #include "app/appcontext.h"
 #include "session/controllersession.h"
 #include "app/ui/messages.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/pagehooks.h"
 #include "calibration/ui/adjustpage.h"
 #include "calibration/ui/adjustupdown.h"
 #include "genset.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include "memharness.h"
 #include "simports.h"
 
@@ -33,10 +33,10 @@ public:
     QWidget window;
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &window; }
-    bool Open_Selected_Port() override { return true; }
+    bool openSelectedPort() override { return true; }
     void closePort() override {}
-    void SSTab1_Click() override {}
-    void SSTab2_Click(int) override {}
+    void rerunTabHandling() override {}
+    void editorTabChanged(int) override {}
     void setFileLoaded(const QString &) override {}
     void setModuleLabel(const QString &) override {}
 };
@@ -52,7 +52,7 @@ struct PageFixture {
     explicit PageFixture(Language lang = Language::English)
     {
         shell.ctx.controller = new ControllerSession(h.link, &shell.ctx.session, &shell.window);
-        shell.ctx.session.UI_Language = lang;
+        shell.ctx.session.language = lang;
         page = std::make_unique<AdjustPage>(shell);
         setMessagePresenter([this](const MessageRequest &r) {
             messages << r;
@@ -66,7 +66,7 @@ struct PageFixture {
     {
         return page->findChild<T *>(name);
     }
-    // One TmrAdjust tick, waited for until the cycle is over.
+    // One adjustTimer tick, waited for until the cycle is over.
     bool tick()
     {
         QSignalSpy done(&page->cycle(), &AdjustCycle::cycleFinished);
@@ -241,15 +241,15 @@ void TstAdjustPage::calibrateInsideTheMainWindow()
     genset.step(100);
     QObject::connect(&controller, &sim::SimController::configWritten, &genset, [&] { genset.publish(); });
     Session session;
-    session.UI_Language = Language::English;
-    session.Access_Level = 5;
-    FrmMain740C window(session, nullptr, ports.env());
+    session.language = Language::English;
+    session.accessLevel = 5;
+    MainWindow window(session, nullptr, ports.env());
     window.setPortDiscovery([&] { return PortMap::fromDevices({port}); });
     auto *page = new AdjustPage(window); // as installPages() does; the other pages are left out
     window.setAdjustPage(page, page);
-    window.Form_Load();
-    window.SSTab1()->setCurrentIndex(4);
-    QVERIFY(window.TmrAdjust()->isActive());
+    window.startUp();
+    window.tabs()->setCurrentIndex(4);
+    QVERIFY(window.adjustTimer()->isActive());
     auto *reading = window.findChild<QLabel *>(QStringLiteral("LblAdjDis(0)"));
     auto *target = window.findChild<QLineEdit *>(QStringLiteral("TxtAdjDis(0)"));
     auto *set = window.findChild<QPushButton *>(QStringLiteral("Command2(0)"));
@@ -266,8 +266,8 @@ void TstAdjustPage::calibrateInsideTheMainWindow()
         QTest::qWait(600);
         QVERIFY(window.grab().save(shots + QStringLiteral("/adjust_window_en.png")));
     }
-    window.SSTab1()->setCurrentIndex(0);
-    QVERIFY(!window.TmrAdjust()->isActive());
+    window.tabs()->setCurrentIndex(0);
+    QVERIFY(!window.adjustTimer()->isActive());
 }
 
 void TstAdjustPage::silentControllerShowsStaleReadings_data()
@@ -291,7 +291,7 @@ void TstAdjustPage::silentControllerShowsStaleReadings()
     QVERIFY(bar);
     QVERIFY(f.tick());
     QVERIFY(!bar->isVisible());
-    QVERIFY(f.page->LblAdjDis(0)->isEnabled());
+    QVERIFY(f.page->readingLabel(0)->isEnabled());
 
     f.h.line.setSilent(true);
     f.h.link.setTimeouts(150, 150); // the silent cycles end sooner
@@ -302,7 +302,7 @@ void TstAdjustPage::silentControllerShowsStaleReadings()
     const QTime since = QTime::fromString(bar->text().mid(banner.size(), 8), QStringLiteral("HH:mm:ss"));
     QVERIFY2(since.isValid() && since >= before.addSecs(-1), qPrintable(bar->text()));
     for (int i = 0; i < adjust::RowCount; ++i)
-        QVERIFY(!f.page->LblAdjDis(i)->isEnabled());
+        QVERIFY(!f.page->readingLabel(i)->isEnabled());
     // A second silent cycle keeps the first moment.
     QVERIFY(!f.tick());
     QCOMPARE(f.page->linkWatch().lostSince().time().toString(QStringLiteral("HH:mm:ss")), since.toString(QStringLiteral("HH:mm:ss")));
@@ -312,7 +312,7 @@ void TstAdjustPage::silentControllerShowsStaleReadings()
     QVERIFY(f.tick() || f.tick()); // a late answer of the silent time may spoil the first
     QVERIFY(!bar->isVisible());
     for (int i = 0; i < adjust::RowCount; ++i)
-        QVERIFY(f.page->LblAdjDis(i)->isEnabled());
+        QVERIFY(f.page->readingLabel(i)->isEnabled());
 }
 
 QTEST_MAIN(TstAdjustPage)

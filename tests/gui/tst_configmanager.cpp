@@ -40,18 +40,18 @@ struct FakeShell : ShellApi {
     explicit FakeShell(Harness &harness, Language lang) : h(harness)
     {
         ctx.controller = new ControllerSession(&ctx.session, &main, h.ports.env());
-        ctx.session.UI_Language = lang;
-        ctx.session.Access_Level = 3;
+        ctx.session.language = lang;
+        ctx.session.accessLevel = 3;
         link().setTimeouts(250, 120);
         ctx.controller->openPort(Port);
     }
     ModbusLink &link() { return ctx.controller->link(); }
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &main; }
-    bool Open_Selected_Port() override { return portUsable && ctx.controller->ensurePortOpen(Port); }
+    bool openSelectedPort() override { return portUsable && ctx.controller->ensurePortOpen(Port); }
     void closePort() override { ctx.controller->closePort(); }
-    void SSTab1_Click() override {}
-    void SSTab2_Click(int) override {}
+    void rerunTabHandling() override {}
+    void editorTabChanged(int) override {}
     void setFileLoaded(const QString &text) override { fileLoaded << text; }
     void setModuleLabel(const QString &) override {}
 
@@ -228,7 +228,7 @@ void TstConfigManager::writeWithProgress()
     QFETCH(QString, hint);
     Harness h;
     FakeShell shell(h, lang);
-    shell.ctx.session.Access_Level = 5;
+    shell.ctx.session.accessLevel = 5;
     ParameterModel model(lang);
     ConfigManager manager(shell, model);
     manager.setBackupFolder(m_dir.filePath(QStringLiteral("backups")));
@@ -241,9 +241,9 @@ void TstConfigManager::writeWithProgress()
         if (p == 100)
             return;
         sawDisabled = sawDisabled || (!shell.main.isEnabled() && dlg->isVisible());
-        labels << dlg->Label1()->text().chopped(1).toInt();
+        labels << dlg->percentLabel()->text().chopped(1).toInt();
         if (cancelAt20 && p >= 20 && dlg->isVisible())
-            dlg->CancelButton()->click();
+            dlg->cancelButton()->click();
     });
     connect(manager.reminder(), &QDialog::finished, this, [&] { hintShown = true; });
     QSignalSpy ended(&manager, &ConfigManager::writeEnded);
@@ -257,7 +257,7 @@ void TstConfigManager::writeWithProgress()
              cancelAt20 ? ConfigWriter::Result::Cancelled : ConfigWriter::Result::Completed);
     QCOMPARE(hintShown, !cancelAt20);
     if (!cancelAt20) {
-        QCOMPARE(manager.reminder()->Label110()->text(), hint);
+        QCOMPARE(manager.reminder()->label()->text(), hint);
         QCOMPARE(labels.last(), 99);
     } else {
         // Nothing after the register in progress when Cancel was pressed.
@@ -314,7 +314,7 @@ void TstConfigManager::fileButtons()
         QCOMPARE(msgs.seen.first().icon, MsgIcon::Information);
         QCOMPARE(configfile::fileRegisters(model), before);
     } else {
-        QCOMPARE(shell.link().Rx_Buffer().size(), 385); // the loaded image replaces Rx_Buffer
+        QCOMPARE(shell.link().receiveBuffer().size(), 385); // the loaded image replaces receiveBuffer
     }
     manager.saveToDisk();
     QCOMPARE(shell.fileLoaded.last(), QStringLiteral("out.Krv"));

@@ -1,6 +1,6 @@
 // Through the real main window: read the simulated controller, change a threshold, write it
 // back, read again and see the change. The controller is on a line in memory, time is simulated.
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "config/safewritetexts.h"
@@ -44,14 +44,14 @@ void TstConfigManagerWindow::readChangeWriteRead()
     });
     QTemporaryDir dir;
     Session s;
-    s.Access_Level = 3;
-    s.UI_Language = Language::English;
-    FrmMain740C w(s, nullptr, ports.env());
+    s.accessLevel = 3;
+    s.language = Language::English;
+    MainWindow w(s, nullptr, ports.env());
     w.setProgramDir(dir.path());
     w.setPortDiscovery([&] { return PortMap::fromDevices({port}); });
     installPages(w);
-    w.Form_Load();
-    w.SSTab1()->setCurrentIndex(0);
+    w.startUp();
+    w.tabs()->setCurrentIndex(0);
 
     auto *read = w.findChild<QPushButton *>(QStringLiteral("Read_Command"));
     auto *write = w.findChild<QPushButton *>(QStringLiteral("Write_Command"));
@@ -122,15 +122,15 @@ void TstConfigManagerWindow::writeOverNetworkPortIsReadBack()
     });
     QTemporaryDir dir;
     Session s;
-    s.Access_Level = 3;
-    s.UI_Language = Language::English;
-    FrmMain740C w(s, nullptr, withPeers(ports.env(), {{gateway, &server}}));
+    s.accessLevel = 3;
+    s.language = Language::English;
+    MainWindow w(s, nullptr, withPeers(ports.env(), {{gateway, &server}}));
     w.setProgramDir(dir.path());
     w.setPortDiscovery([] { return PortMap::fromDevices({}); });
     installPages(w);
-    w.Form_Load();
+    w.startUp();
     w.networkPortClick(gateway);
-    w.SSTab1()->setCurrentIndex(0);
+    w.tabs()->setCurrentIndex(0);
     auto *read = w.findChild<QPushButton *>(QStringLiteral("Read_Command"));
     auto *write = w.findChild<QPushButton *>(QStringLiteral("Write_Command"));
     auto *slider = w.findChild<QAbstractSlider *>(QStringLiteral("Gens_OV_HScroll"));

@@ -31,15 +31,15 @@ struct LightShell : ShellApi {
     explicit LightShell(Language lang)
     {
         ctx.controller = &controller;
-        ctx.session.UI_Language = lang;
-        ctx.session.Access_Level = 3;
+        ctx.session.language = lang;
+        ctx.session.accessLevel = 3;
     }
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &main; }
-    bool Open_Selected_Port() override { return false; }
+    bool openSelectedPort() override { return false; }
     void closePort() override {}
-    void SSTab1_Click() override {}
-    void SSTab2_Click(int) override {}
+    void rerunTabHandling() override {}
+    void editorTabChanged(int) override {}
     void setFileLoaded(const QString &text) override { fileLoaded << text; }
     void setModuleLabel(const QString &) override {}
 
@@ -160,7 +160,7 @@ void TstEditorHabits::typedOutOfRangeRefused()
     page.show();
     page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.SSTab2()->setCurrentIndex(4);
+    page.topTabs()->setCurrentIndex(4);
     auto *entry = page.findChild<NumberEntry *>(EditorBinder::entryName(id));
     auto *notice = page.findChild<QLabel *>(QStringLiteral("TypedRefusal_Label"));
     QVERIFY(entry && notice);
@@ -240,7 +240,7 @@ void TstEditorHabits::wheelNeedsFocus()
     page.show();
     page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.SSTab2()->setCurrentIndex(4);
+    page.topTabs()->setCurrentIndex(4);
     auto *s = page.findChild<QSlider *>(QStringLiteral("Gens_OV_HScroll"));
     auto *entry = page.findChild<QDoubleSpinBox *>(EditorBinder::entryName(QStringLiteral("Gens_OV_HScroll")));
     auto *list = page.findChild<QComboBox *>(QStringLiteral("Edit_Misc_ACsys_Combo(0)"));
@@ -263,7 +263,7 @@ void TstEditorHabits::wheelNeedsFocus()
 void TstEditorHabits::modifiedMarksAndCounts()
 {
     ConfigEditorPage page(nullptr);
-    const QString base4 = page.SSTab2()->tabText(4);
+    const QString base4 = page.topTabs()->tabText(4);
     const QString inner = page.tabControl(QStringLiteral("SSTab4"))->tabText(0);
     auto *s = page.findChild<QSlider *>(QStringLiteral("Gens_OV_HScroll"));
     s->setValue(270);
@@ -272,7 +272,7 @@ void TstEditorHabits::modifiedMarksAndCounts()
     QCOMPARE(changes.modifiedCount(), 1);
     QVERIFY(s->property("modified").toBool());
     QVERIFY(s->toolTip().contains(QStringLiteral("was: 264V")));
-    QCOMPARE(page.SSTab2()->tabText(4), base4.trimmed() + QStringLiteral(" (1)"));
+    QCOMPARE(page.topTabs()->tabText(4), base4.trimmed() + QStringLiteral(" (1)"));
     QCOMPARE(page.tabControl(QStringLiteral("SSTab4"))->tabText(0), inner.trimmed() + QStringLiteral(" (1)"));
     // A second change on another page counts there.
     page.model().setValue(QStringLiteral("Load_Timers_HScroll(0)"), 5);
@@ -282,7 +282,7 @@ void TstEditorHabits::modifiedMarksAndCounts()
     s->setValue(264);
     QVERIFY(!changes.isModified(QStringLiteral("Gens_OV_HScroll")));
     QVERIFY(!s->property("modified").toBool());
-    QCOMPARE(page.SSTab2()->tabText(4), base4);
+    QCOMPARE(page.topTabs()->tabText(4), base4);
     // A new reference (after a save or write) clears every mark.
     changes.setBaseline();
     QCOMPARE(changes.modifiedCount(), 0);
@@ -295,7 +295,7 @@ void TstEditorHabits::outOfRangeMarked()
     QVector<int> regs = *page.model().encodeAll(ParameterModel::CurveSource::File);
     regs[23] = 700; // above 620: the slider refuses it and keeps 264
     regs[46] = 7000; // the text box shows it as it is
-    page.model().EditConfig_Value(makeImage(regs), 20);
+    page.model().decodeImage(makeImage(regs), 20);
     auto *s = page.findChild<QSlider *>(QStringLiteral("Gens_OV_HScroll"));
     QCOMPARE(s->value(), 264);
     QVERIFY(s->property("outOfRange").toBool());

@@ -12,7 +12,7 @@
 #include "presentation/ui/configeditorpage.h"
 #include "presentation/ui/editorbinder.h"
 #include "presentation/ui/enginerun.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include "presentation/ui/updown.h"
 
 #include <QCheckBox>
@@ -40,16 +40,16 @@ class FakeShell : public ShellApi
 public:
     explicit FakeShell(Language lang)
     {
-        ctx.session.UI_Language = lang;
-        window.setObjectName(QStringLiteral("FrmMain740C"));
+        ctx.session.language = lang;
+        window.setObjectName(QStringLiteral("MainWindow"));
         new QVBoxLayout(&window);
     }
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &window; }
-    bool Open_Selected_Port() override { return false; }
+    bool openSelectedPort() override { return false; }
     void closePort() override {}
-    void SSTab1_Click() override {}
-    void SSTab2_Click(int index) override { tabClicks << index; }
+    void rerunTabHandling() override {}
+    void editorTabChanged(int index) override { tabClicks << index; }
     void setFileLoaded(const QString &) override {}
     void setModuleLabel(const QString &text) override { moduleLabel = text; }
 
@@ -178,8 +178,8 @@ void TestEditorPage::captionsOfThePages()
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
     }
     // The tab captions keep their blanks.
-    QCOMPARE(page.SSTab2()->tabText(5), tabCaption(u"SSTab2", 5, lang));
-    QCOMPARE(page.SSTab2()->count(), 7);
+    QCOMPARE(page.topTabs()->tabText(5), tabCaption(u"SSTab2", 5, lang));
+    QCOMPARE(page.topTabs()->count(), 7);
 }
 
 void TestEditorPage::modelValueMovesSliderAndLabel_data()
@@ -267,7 +267,7 @@ void TestEditorPage::decodedConfigurationShowsEverywhere()
 
     ParameterModel model;
     ConfigEditorPage page(nullptr, &model);
-    model.EditConfig_Value(makeImage(*regs), 20);
+    model.decodeImage(makeImage(*regs), 20);
     QCOMPARE(model.value(QStringLiteral("Sensor_HScroll")), 300);
     QStringList wrong;
     for (const ControlInfo &c : controlTable()) {
@@ -484,10 +484,10 @@ void TestEditorPage::windowHooks()
     auto *page = new ConfigEditorPage(&shell);
     shell.window.layout()->addWidget(page);
 
-    page->Fill_Combo_Lists();
-    page->Init_Form_Layout();
-    page->Stand_Value();
-    page->StandCurve_Value(0);
+    page->fillLists();
+    page->applyStartLayout();
+    page->loadFactoryDefaults();
+    page->loadStandardCurves(0);
     QCOMPARE(session.moduleTypeName(), QStringLiteral("Auto Start Module"));
     QCOMPARE(shell.moduleLabel, QStringLiteral("自起动模块"));
     QCOMPARE(tag->text(), QStringLiteral("ASM"));
@@ -508,7 +508,7 @@ void TestEditorPage::windowHooks()
     QVERIFY(page->findChild<QWidget *>(QStringLiteral("Mains_LV_HScroll"))->isHidden());
 
     // SSTab2 changes are reported; tab 5 counts as a monitoring page.
-    page->SSTab2()->setCurrentIndex(5);
+    page->topTabs()->setCurrentIndex(5);
     QCOMPARE(shell.tabClicks.value(0), 5);
     QVERIFY(page->engineRunTabShown());
 
@@ -543,7 +543,7 @@ void TestEditorPage::nothingClipped()
     QFETCH(Language, lang);
     ParameterModel model(lang);
     ConfigEditorPage page(nullptr, &model);
-    model.Module_Option_Click(1);
+    model.chooseModuleType(1);
     model.setValue(QStringLiteral("Comb_Fule_Type"), 1);
     model.setValue(QStringLiteral("Comb_Sensor_Type"), 1);
     model.setValue(QStringLiteral("hide_Check(2)"), 1);

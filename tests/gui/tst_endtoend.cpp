@@ -7,15 +7,15 @@
 // With KRV740_SHOTS naming a folder every step is also saved as a picture.
 #include "app/passwordstore.h"
 #include "session/controllersession.h"
-#include "app/ui/frmaccess.h"
-#include "app/ui/frmmain740c.h"
-#include "app/ui/frmpassword.h"
+#include "app/ui/logindialog.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/passworddialog.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "config/ui/configmanager.h"
 #include "config/ui/deliverdialog.h"
 #include "curves/ui/curvedialog.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include "genset.h"
 #include "simcontroller.h"
 #include "simharness.h"
@@ -74,8 +74,8 @@ struct Shots {
 Session login(const QString &folder, int lang, const QString &password, Shots &shots)
 {
     Session result;
-    FrmAccess dlg(folder);
-    QObject::connect(&dlg, &FrmAccess::loggedIn, [&](const Session &s) { result = s; });
+    LoginDialog dlg(folder);
+    QObject::connect(&dlg, &LoginDialog::loggedIn, [&](const Session &s) { result = s; });
     dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(lang))->click();
     dlg.show();
     if (!QTest::qWaitForWindowExposed(&dlg))
@@ -141,18 +141,18 @@ void TstEndToEnd::session()
 
     // 1. A fresh program folder: the empty password is the engineer; the master password of the
     // settings file gives level 5.
-    QCOMPARE(login(programDir.path(), lang, QString(), shots).Access_Level, qint16(3));
+    QCOMPARE(login(programDir.path(), lang, QString(), shots).accessLevel, qint16(3));
     QVERIFY(PasswordStore(programDir.path()).setMasterPassword(5, QStringLiteral("e2e-Master")));
     const Session session = login(programDir.path(), lang, QStringLiteral("e2e-Master"), shots);
-    QCOMPARE(session.Access_Level, qint16(5));
-    QCOMPARE(session.UI_Language, lang ? Language::Chinese : Language::English);
+    QCOMPARE(session.accessLevel, qint16(5));
+    QCOMPARE(session.language, lang ? Language::Chinese : Language::English);
 
-    FrmMain740C w(session, nullptr, ports.env());
+    MainWindow w(session, nullptr, ports.env());
     w.setPortDiscovery([] { return PortMap::fromDevices({Port}); });
     w.setProgramDir(programDir.path());
     w.setTerminate([] {});
     installPages(w);
-    w.Form_Load();
+    w.startUp();
     w.resize(1180, 820);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -171,7 +171,7 @@ void TstEndToEnd::session()
     shots.take(&w, "main");
 
     // 2. Remote supervision: identification, live values, a start, an alarm.
-    w.SSTab1()->setCurrentIndex(2);
+    w.tabs()->setCurrentIndex(2);
     auto *start = w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)"));
     QVERIFY(start);
     QVERIFY(waitFor([&] { return start->isEnabled() && !w.controller()->linkLost(); }, 8000));
@@ -207,7 +207,7 @@ void TstEndToEnd::session()
     shots.take(&w, "monitor_cleared");
 
     // 3. Config manager: read, change a threshold, write, read again; save and load.
-    w.SSTab1()->setCurrentIndex(0);
+    w.tabs()->setCurrentIndex(0);
     auto *manager = w.findChild<ConfigManager *>();
     QVERIFY(manager);
     QString file = programDir.filePath(QStringLiteral("backup.Krv"));
@@ -228,11 +228,11 @@ void TstEndToEnd::session()
     shots.take(&w, "config_read");
     const int before = slider->value();
     const int changed = before < slider->maximum() ? before + 1 : before - 1;
-    w.SSTab1()->setCurrentIndex(1);
+    w.tabs()->setCurrentIndex(1);
     bringForward(slider);
     slider->setValue(changed);
     shots.take(&w, "edit_threshold");
-    w.SSTab1()->setCurrentIndex(0);
+    w.tabs()->setCurrentIndex(0);
     QList<ConfigWriter::Result> written;
     connect(manager, &ConfigManager::writeEnded, this, [&](ConfigWriter::Result r) { written << r; });
     click("Write_Command");
@@ -259,7 +259,7 @@ void TstEndToEnd::session()
     shots.take(&w, "config_loaded");
 
     // 4. Adjust: a calibration moves the reading.
-    w.SSTab1()->setCurrentIndex(4);
+    w.tabs()->setCurrentIndex(4);
     auto *reading = w.findChild<QLabel *>(QStringLiteral("LblAdjDis(0)"));
     auto *target = w.findChild<QLineEdit *>(QStringLiteral("TxtAdjDis(0)"));
     QVERIFY(reading && target);
@@ -275,7 +275,7 @@ void TstEndToEnd::session()
     shots.take(&w, "adjust");
 
     // 5. A custom oil-pressure curve: drag a point, type an X value, write, read back.
-    w.SSTab1()->setCurrentIndex(1);
+    w.tabs()->setCurrentIndex(1);
     auto *opButton = w.findChild<QPushButton *>(QStringLiteral("OPCurve_Command"));
     QVERIFY(opButton);
     bringForward(opButton);
@@ -296,7 +296,7 @@ void TstEndToEnd::session()
     shots.take(dlg, "opcurve");
     QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     QVERIFY(waitFor([&] { return !dlg; }, 3000));
-    w.SSTab1()->setCurrentIndex(0);
+    w.tabs()->setCurrentIndex(0);
     click("Write_Command");
     QVERIFY(waitFor([&] { return written.size() == 2 && w.isEnabled(); }, 30000));
     QVERIFY(written[1] == ConfigWriter::Result::Completed);
@@ -305,7 +305,7 @@ void TstEndToEnd::session()
     QVERIFY2(messages.isEmpty(), qPrintable(texts().join(QLatin1Char('\n'))));
     click("Read_Command");
     QVERIFY2(readSucceeded(), qPrintable(texts().join(QLatin1Char('\n'))));
-    w.SSTab1()->setCurrentIndex(1);
+    w.tabs()->setCurrentIndex(1);
     QTest::mouseClick(opButton, Qt::LeftButton);
     QVERIFY(waitFor([&] { return bool(dlg = w.findChild<CurveDialog *>()); }, 3000));
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
@@ -317,20 +317,20 @@ void TstEndToEnd::session()
     QVERIFY(waitFor([&] { return !dlg; }, 3000));
 
     // 6. A new engineer password takes effect at the next login.
-    w.SSTab1()->setCurrentIndex(3);
+    w.tabs()->setCurrentIndex(3);
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("EngineerPass_Command")), Qt::LeftButton);
-    auto *pw = qobject_cast<FrmPassword *>(w.passwordDialog());
+    auto *pw = qobject_cast<PasswordDialog *>(w.passwordDialog());
     QVERIFY(pw);
     QVERIFY(QTest::qWaitForWindowExposed(pw));
-    QTest::keyClicks(pw->txtPassword(), QStringLiteral("eng-2"));
-    QTest::keyClicks(pw->txtPassword_Re(), QStringLiteral("eng-2"));
+    QTest::keyClicks(pw->passwordEdit(), QStringLiteral("eng-2"));
+    QTest::keyClicks(pw->repeatEdit(), QStringLiteral("eng-2"));
     shots.take(pw, "password_change");
     QTest::mouseClick(pw->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     QVERIFY(waitFor([&] { return !w.passwordDialog(); }, 3000));
     // The technician's line is still empty: the empty password now gives level 2.
-    QCOMPARE(login(programDir.path(), lang, QString(), shots).Access_Level, qint16(2));
-    QCOMPARE(login(programDir.path(), lang, QStringLiteral("eng-2"), shots).Access_Level, qint16(3));
-    w.SSTab1()->setCurrentIndex(0);
+    QCOMPARE(login(programDir.path(), lang, QString(), shots).accessLevel, qint16(2));
+    QCOMPARE(login(programDir.path(), lang, QStringLiteral("eng-2"), shots).accessLevel, qint16(3));
+    w.tabs()->setCurrentIndex(0);
 }
 
 // The window on the krv740-sim program: its pseudo-terminal found in the port list as the
@@ -350,13 +350,13 @@ void TstEndToEnd::overPseudoTerminal()
     QVERIFY(sim.ok());
 
     Session session;
-    session.Access_Level = 3;
-    session.UI_Language = Language::English;
-    FrmMain740C w(session);
+    session.accessLevel = 3;
+    session.language = Language::English;
+    MainWindow w(session);
     w.setProgramDir(programDir.path());
     w.setTerminate([] {});
     installPages(w);
-    w.Form_Load();
+    w.startUp();
     w.show();
     auto label = [&](const char *name) {
         auto *l = w.findChild<QLabel *>(QLatin1String(name));
@@ -364,13 +364,13 @@ void TstEndToEnd::overPseudoTerminal()
     };
     QCOMPARE(label("COM_Device_Label"), sim.device());
 
-    w.SSTab1()->setCurrentIndex(2);
+    w.tabs()->setCurrentIndex(2);
     QVERIFY(waitFor([&] { return w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)"))->isEnabled(); }, 8000));
     QVERIFY(!w.controller()->linkLost());
     QVERIFY(waitFor([&] { return label("ModInf_Ver_Label") == QLatin1String("Version 2.0"); }, 3000));
     QVERIFY(waitFor([&] { return label("MAINS_ULN_Label(0)").toInt() > 200; }, 5000));
 
-    w.SSTab1()->setCurrentIndex(0);
+    w.tabs()->setCurrentIndex(0);
     messages.clear();
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Read_Command")), Qt::LeftButton);
     QVERIFY(waitFor([&] { return !messages.isEmpty(); }, 8000));

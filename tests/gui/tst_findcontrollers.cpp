@@ -4,7 +4,7 @@
 // time-outs on silent stations take no real time.
 #include "app/networkports.h"
 #include "app/ui/findcontrollersdialog.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messages.h"
 #include "app/ui/setuppage.h"
 #include "session/controllersession.h"
@@ -47,13 +47,13 @@ private slots:
             return MsgResult::Ok;
         });
         Session s;
-        s.Access_Level = 5;
-        s.UI_Language = Language::English;
-        FrmMain740C w(s, nullptr, ports.env());
+        s.accessLevel = 5;
+        s.language = Language::English;
+        MainWindow w(s, nullptr, ports.env());
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
         w.setPortDiscovery([] { return PortMap::fromDevices({}); });
-        w.Form_Load();
+        w.startUp();
 
         // A malformed entry is explained, nothing is opened.
         messages.clear();

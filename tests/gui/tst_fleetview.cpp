@@ -2,7 +2,7 @@
 // a shutdown row in red, and a double click that opens the controller in the main window over
 // the port its birth names. The messages are handed to the view as the broker would deliver
 // them; the port is a line in memory.
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messages.h"
 #include "simcontroller.h"
 #include "simports.h"
@@ -65,13 +65,13 @@ private slots:
         QTemporaryDir dir;
         setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
         Session s;
-        s.Access_Level = 5;
-        s.UI_Language = Language::English;
-        FrmMain740C w(s, nullptr, ports.env());
+        s.accessLevel = 5;
+        s.language = Language::English;
+        MainWindow w(s, nullptr, ports.env());
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
         w.setPortDiscovery([] { return PortMap::fromDevices({}); });
-        w.Form_Load();
+        w.startUp();
 
         w.openFleet();
         auto *fleet = qobject_cast<FleetWindow *>(w.fleetWindow());
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(w.link()->isOpen());
         QCOMPARE(w.link()->device(), port);
         QCOMPARE(int(w.controller()->station()), 9);
-        QCOMPARE(w.SSTab1()->currentIndex(), 2);
+        QCOMPARE(w.tabs()->currentIndex(), 2);
         setMessagePresenter({});
     }
 };

@@ -1,7 +1,7 @@
 // Keyboard use of the main window: the keys of load, save and read, the mnemonics of the tabs
 // and of the configuration manager's buttons, the Tab order of that page; and the names and
 // state words that the monitoring page's read-outs and lamps give to assistive technology.
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/pagehooks.h"
@@ -35,16 +35,16 @@ struct Window {
     {
         setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
         Session s;
-        s.Access_Level = qint16(level);
-        s.UI_Language = lang;
-        w = std::make_unique<FrmMain740C>(s);
+        s.accessLevel = qint16(level);
+        s.language = lang;
+        w = std::make_unique<MainWindow>(s);
         w->setProgramDir(dir.path());
         w->setTerminate([] {});
         w->setPortDiscovery([] { return PortMap::fromDevices({}); });
         w->setConfigManagerHooks(&hooks);
-        w->Form_Load();
+        w->startUp();
         w->show();
-        w->SSTab1()->setCurrentIndex(0);
+        w->tabs()->setCurrentIndex(0);
         w->activateWindow();
     }
     ~Window()
@@ -56,7 +56,7 @@ struct Window {
 
     QTemporaryDir dir;
     RecordingHooks hooks;
-    std::unique_ptr<FrmMain740C> w;
+    std::unique_ptr<MainWindow> w;
 };
 
 } // namespace
@@ -113,7 +113,7 @@ void TstKeyboard::keys()
     QFETCH(int, level);
     Window win(lang ? Language::Chinese : Language::English, level);
     QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
-    win.w->SSTab1()->setCurrentIndex(tab);
+    win.w->tabs()->setCurrentIndex(tab);
     win.w->setEnabled(enabled);
     QTest::keySequence(win.w.get(), keys);
     // A mnemonic clicks its button with a short animation; the other keys click at once. The
@@ -125,7 +125,7 @@ void TstKeyboard::keys()
         QTRY_COMPARE(win.hooks.calls, QStringList{action});
         // A read starts from the configuration manager page, as its button does.
         if (action == QLatin1String("read"))
-            QCOMPARE(win.w->SSTab1()->currentIndex(), 0);
+            QCOMPARE(win.w->tabs()->currentIndex(), 0);
     }
 }
 
@@ -150,9 +150,9 @@ void TstKeyboard::tabMnemonics()
     QFETCH(int, tab);
     Window win(lang ? Language::Chinese : Language::English);
     QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
-    win.w->SSTab1()->setCurrentIndex(tab == 0 ? 3 : 0);
+    win.w->tabs()->setCurrentIndex(tab == 0 ? 3 : 0);
     QTest::keyClick(win.w.get(), Qt::Key(key), Qt::AltModifier);
-    QCOMPARE(win.w->SSTab1()->currentIndex(), tab);
+    QCOMPARE(win.w->tabs()->currentIndex(), tab);
 }
 
 void TstKeyboard::tabOrderOfTheManagerPage()
@@ -177,14 +177,14 @@ void TstKeyboard::tabOrderFollowsReading()
     QTemporaryDir dir;
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
     Session s;
-    s.Access_Level = 5;
-    s.UI_Language = Language::English;
-    FrmMain740C w(s);
+    s.accessLevel = 5;
+    s.language = Language::English;
+    MainWindow w(s);
     w.setProgramDir(dir.path());
     w.setTerminate([] {});
     w.setPortDiscovery([] { return PortMap::fromDevices({}); });
     installPages(w);
-    w.Form_Load();
+    w.startUp();
     w.resize(1280, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -232,7 +232,7 @@ void TstKeyboard::tabOrderFollowsReading()
                 checkShownPage(here);
         }
     };
-    visit(w.SSTab1(), QString());
+    visit(w.tabs(), QString());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     setMessagePresenter({});
 }
@@ -261,29 +261,29 @@ void TstKeyboard::readoutsAndLamps()
     QTemporaryDir dir;
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
     Session s;
-    s.Access_Level = 3;
-    s.UI_Language = lang ? Language::Chinese : Language::English;
-    FrmMain740C w(s);
+    s.accessLevel = 3;
+    s.language = lang ? Language::Chinese : Language::English;
+    MainWindow w(s);
     w.setProgramDir(dir.path());
     w.setTerminate([] {});
     w.setPortDiscovery([] { return PortMap::fromDevices({}); });
     installPages(w);
-    w.Form_Load();
+    w.startUp();
 
     auto *lamp = w.findChild<LampShape *>(QStringLiteral("Test_Lamp(0)"));
     QVERIFY(lamp);
     QCOMPARE(lamp->accessibleName(), lampName);
     QCOMPARE(lamp->toolTip(), offText);
-    describeFill(lamp, Fill::Green, s.UI_Language);
+    describeFill(lamp, Fill::Green, s.language);
     QCOMPARE(lamp->toolTip(), onText);
-    QCOMPARE(lamp->accessibleDescription(), fillStateText(Fill::Green, s.UI_Language));
+    QCOMPARE(lamp->accessibleDescription(), fillStateText(Fill::Green, s.language));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("GENS_Freq_Label"))->accessibleName(), frequencyName);
 
     // Every lamp and every read-out value box is named, in the language chosen.
     for (auto *l : w.findChildren<LampShape *>())
         QVERIFY2(!l->accessibleName().isEmpty() && !l->toolTip().isEmpty(), qPrintable(l->objectName()));
     for (auto *b : w.findChildren<QPushButton *>(QRegularExpression(QStringLiteral("_LED$"))))
-        QVERIFY2(!b->accessibleName().isEmpty() && b->toolTip().contains(fillStateText(Fill::White, s.UI_Language)),
+        QVERIFY2(!b->accessibleName().isEmpty() && b->toolTip().contains(fillStateText(Fill::White, s.language)),
                  qPrintable(b->objectName()));
     for (const char *name : {"Wt_Label", "Op_Label", "Load_Power_Label", "GRunTime_Label", "StateDelay_Label"}) {
         const QString n = w.findChild<QLabel *>(QLatin1String(name))->accessibleName();

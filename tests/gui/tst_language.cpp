@@ -1,22 +1,22 @@
 // Captions on widgets: the applier on a small widget tree, the glyphs of the Chinese texts, and
 // every caption of the table against the real windows after their load in each language.
 #include "presentation/captions.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 
-#if __has_include("app/ui/frmmain740c.h")
-#include "app/ui/frmmain740c.h"
+#if __has_include("app/ui/mainwindow.h")
+#include "app/ui/mainwindow.h"
 #define HAVE_MAIN_WINDOW 1
 #endif
 #if __has_include("app/ui/pageinstall.h")
 #include "app/ui/pageinstall.h"
 #define HAVE_PAGE_INSTALL 1
 #endif
-#if __has_include("app/ui/frmaccess.h")
-#include "app/ui/frmaccess.h"
+#if __has_include("app/ui/logindialog.h")
+#include "app/ui/logindialog.h"
 #define HAVE_LOGIN 1
 #endif
-#if __has_include("app/ui/frmpassword.h")
-#include "app/ui/frmpassword.h"
+#if __has_include("app/ui/passworddialog.h")
+#include "app/ui/passworddialog.h"
 #define HAVE_PASSWORD 1
 #endif
 
@@ -98,21 +98,21 @@ std::unique_ptr<QWidget> buildWindow(const QString &form, Language lang)
 #ifdef HAVE_MAIN_WINDOW
     if (form == QLatin1String(kMainForm)) {
         Session session;
-        session.UI_Language = lang;
-        session.Access_Level = 5; // every tab, the password frame shown
-        auto w = std::make_unique<FrmMain740C>(session);
+        session.language = lang;
+        session.accessLevel = 5; // every tab, the password frame shown
+        auto w = std::make_unique<MainWindow>(session);
         w->setPortDiscovery([] { return PortMap::fromDevices({}); });
 #ifdef HAVE_PAGE_INSTALL
         installPages(*w);
 #endif
-        w->Form_Load();
+        w->startUp();
         return w;
     }
 #endif
 #ifdef HAVE_LOGIN
     if (form == QLatin1String(kLoginForm)) {
         static QTemporaryDir folder; // the dialog's pw.dat folder; nothing is written before OK
-        auto w = std::make_unique<FrmAccess>(folder.path());
+        auto w = std::make_unique<LoginDialog>(folder.path());
         // As the user chooses: the option button's click runs the language option handling.
         const QString option = arrayName(u"Language_Option", lang == Language::Chinese ? 1 : 0);
         if (auto *b = w->findChild<QAbstractButton *>(option))
@@ -122,7 +122,7 @@ std::unique_ptr<QWidget> buildWindow(const QString &form, Language lang)
 #endif
 #ifdef HAVE_PASSWORD
     if (form == QLatin1String(kPasswordForm))
-        return std::make_unique<FrmPassword>(lang);
+        return std::make_unique<PasswordDialog>(lang);
 #endif
     Q_UNUSED(lang);
     return {};
@@ -211,12 +211,12 @@ void TstLanguage::applierSetsEveryKind()
     auto root = fixture();
     // Applying the other language first shows that every text is replaced, not only added.
     applyCaptions(root.get(), other);
-    language == Language::Chinese ? FormsChinese(root.get()) : FormsEnglish(root.get());
+    language == Language::Chinese ? applyChineseCaptions(root.get()) : applyEnglishCaptions(root.get());
 
     QStringList checked;
     for (const CaptionRow &row : captionRows()) {
         QString text;
-        if (row.form() != u"FrmMain740C" || !readCaption(root.get(), row, &text))
+        if (row.form() != u"MainWindow" || !readCaption(root.get(), row, &text))
             continue;
         checked << row.describe();
         QCOMPARE(text, row.text(language));
@@ -225,7 +225,7 @@ void TstLanguage::applierSetsEveryKind()
              QSet<QString>(kFixtureRows.begin(), kFixtureRows.end()));
     const QString tip = root->findChild<QSpinBox *>(QStringLiteral("Soft_ADDR_UpDown"))->toolTip();
     QCOMPARE(tip, language == Language::Chinese ? QStringLiteral("模块地址") : QString());
-    QVERIFY(captionProblems(root.get(), language, CaptionPage::Adjust).size() > 0); // Frame8(0) etc.
+    QVERIFY(captionProblems(root.get(), language, CaptionPage::Adjust).size() > 0); // groupBox(0) etc.
     for (const CaptionProblem &p : captionProblems(root.get(), language))
         QVERIFY2(p.missing, qPrintable(p.describe(language)));
 }
@@ -233,7 +233,7 @@ void TstLanguage::applierSetsEveryKind()
 void TstLanguage::applierReportsMissingControls()
 {
     auto root = fixture();
-    FormsChinese(root.get());
+    applyChineseCaptions(root.get());
     const QStringList missing = missingCaptionControls(root.get());
     QVERIFY(missing.contains(QStringLiteral("ConfigEditor SSTab2 tab 6"))); // the tab does not exist
     QVERIFY(missing.contains(QStringLiteral("ConfigEditor Label2(5)")));
@@ -263,13 +263,13 @@ void TstLanguage::formChosenByRootName()
         new QVBoxLayout(&dialog);
         add<QLabel>(&dialog, "Label1");
         add<QPushButton>(&dialog, "cmdCancel");
-        FormsChinese(&dialog);
+        applyChineseCaptions(&dialog);
         QCOMPARE(formOf(&dialog), QString::fromLatin1(form));
         QCOMPARE(dialog.windowTitle(), caption(dialog.objectName(), dialog.objectName(), Language::Chinese,
                                                CaptionProperty::WindowTitle));
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
                  caption(dialog.objectName(), u"Label1", Language::Chinese));
-        FormsEnglish(&dialog);
+        applyEnglishCaptions(&dialog);
         QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->text(),
                  form == kLoginForm ? QStringLiteral("&EXIT") : QStringLiteral("Cancer"));
     }
@@ -322,7 +322,7 @@ void TstLanguage::chineseTextsHaveGlyphs()
 void TstLanguage::clipCheckSeesNarrowControls()
 {
     auto root = fixture();
-    FormsChinese(root.get());
+    applyChineseCaptions(root.get());
     auto *frame = root->findChild<QGroupBox *>(QStringLiteral("Frame2(21)"));
     auto *label = root->findChild<QLabel *>(QStringLiteral("Label18(7)"));
     QCOMPARE(clippedCaption(root.get(), frame), QString());

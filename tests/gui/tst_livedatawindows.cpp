@@ -6,7 +6,7 @@
 #include "app/appevents.h"
 #include "app/appcontext.h"
 #include "app/apppaths.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/pageinstall.h"
 #include "history/eventrecorder.h"
 #include "history/livedata.h"
@@ -107,19 +107,19 @@ void TstLiveDataWindows::hourWithMainsFailure()
     sim::SimController controller;
     SimWire &line = ports.add(port, &controller);
     Session session;
-    session.UI_Language = language;
-    session.Access_Level = 3;
-    FrmMain740C window(session, nullptr, ports.env());
+    session.language = language;
+    session.accessLevel = 3;
+    MainWindow window(session, nullptr, ports.env());
     AppContext *ctx = &window.context();
     auto events = std::make_shared<EventRecorder>([ctx] { return eventSource(*ctx); });
     QVERIFY(events->open(AppPaths::historyDatabase()));
     ctx->events = events;
     window.setPortDiscovery([&] { return PortMap::fromDevices({port}); });
     installPages(window);
-    window.Form_Load();
+    window.startUp();
     window.resize(1180, 820);
     window.show();
-    window.SSTab1()->setCurrentIndex(2);
+    window.tabs()->setCurrentIndex(2);
     auto *page = window.findChild<MonitorPage *>();
     QVERIFY(page);
     LiveDataBar *bar = page->liveDataBar();
@@ -264,7 +264,7 @@ void TstLiveDataWindows::hourWithMainsFailure()
 
     // The page's own buttons are captioned in the language.
     QCOMPARE(window.findChild<QPushButton *>("History_Command")->text(), pick(language, "History", "历史记录"));
-    window.SSTab1()->setCurrentIndex(0);
+    window.tabs()->setCurrentIndex(0);
     qunsetenv("XDG_DATA_HOME");
 }
 

@@ -1,6 +1,6 @@
 // Login dialog: languages and pictures, the password box, the login result and its message.
 #include "app/passwordstore.h"
-#include "app/ui/frmaccess.h"
+#include "app/ui/logindialog.h"
 #include "app/ui/messages.h"
 
 #include <QDir>
@@ -51,9 +51,9 @@ void TstLogin::cleanup()
 void TstLogin::opensInChinese()
 {
     QTemporaryDir dir;
-    FrmAccess dlg(dir.path());
-    QCOMPARE(dlg.session().UI_Language, Language::Chinese);
-    QCOMPARE(dlg.session().Com_Port, qint16(1));
+    LoginDialog dlg(dir.path());
+    QCOMPARE(dlg.session().language, Language::Chinese);
+    QCOMPARE(dlg.session().portNumber, qint16(1));
     QVERIFY(dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(1)"))->isChecked());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("登录"));
     QCOMPARE(dlg.findChild<QGroupBox *>(QStringLiteral("Frame1"))->title(), QStringLiteral("语言"));
@@ -83,7 +83,7 @@ void TstLogin::pictures()
     QFETCH(QString, title);
     QFETCH(QString, prompt);
     QTemporaryDir dir;
-    FrmAccess dlg(dir.path());
+    LoginDialog dlg(dir.path());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto *other = dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(1 - index));
@@ -104,7 +104,7 @@ void TstLogin::pictures()
 
     QTest::mouseClick(image, Qt::LeftButton);
     QVERIFY(dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(index))->isChecked());
-    QCOMPARE(dlg.session().UI_Language, index == 0 ? Language::English : Language::Chinese);
+    QCOMPARE(dlg.session().language, index == 0 ? Language::English : Language::Chinese);
     QCOMPARE(dlg.windowTitle(), title);
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("Label1"))->text(), prompt);
 }
@@ -131,10 +131,10 @@ void TstLogin::login()
     PasswordStore store(dir.path());
     QVERIFY(store.changePassword(2, QStringLiteral("tech")));
     QVERIFY(store.changePassword(3, QStringLiteral("eng")));
-    FrmAccess dlg(dir.path());
+    LoginDialog dlg(dir.path());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QSignalSpy loggedIn(&dlg, &FrmAccess::loggedIn);
+    QSignalSpy loggedIn(&dlg, &LoginDialog::loggedIn);
     dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(lang))->click();
     auto *pw = dlg.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
     QTest::keyClicks(pw, typed);
@@ -147,13 +147,13 @@ void TstLogin::login()
         QVERIFY(pw->text().isEmpty());
         QVERIFY(dlg.isVisible());
         QCOMPARE(loggedIn.size(), 0);
-        QCOMPARE(dlg.session().Access_Level, qint16(0));
+        QCOMPARE(dlg.session().accessLevel, qint16(0));
     } else {
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(loggedIn.size(), 1);
         const auto s = loggedIn[0][0].value<Session>();
-        QCOMPARE(s.Access_Level, qint16(level));
-        QCOMPARE(s.UI_Language, lang ? Language::Chinese : Language::English);
+        QCOMPARE(s.accessLevel, qint16(level));
+        QCOMPARE(s.language, lang ? Language::Chinese : Language::English);
         QVERIFY(!dlg.isVisible());
     }
 }
@@ -173,10 +173,10 @@ void TstLogin::unreadablePasswordFileSaysWhy()
     QFETCH(QString, says);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pw.dat")));
-    FrmAccess dlg(dir.path());
+    LoginDialog dlg(dir.path());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QSignalSpy loggedIn(&dlg, &FrmAccess::loggedIn);
+    QSignalSpy loggedIn(&dlg, &LoginDialog::loggedIn);
     dlg.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(lang))->click();
     auto *pw = dlg.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
     QTest::keyClick(pw, Qt::Key_Return);
@@ -191,10 +191,10 @@ void TstLogin::unreadablePasswordFileSaysWhy()
 void TstLogin::exitButton()
 {
     QTemporaryDir dir;
-    FrmAccess dlg(dir.path());
+    LoginDialog dlg(dir.path());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QSignalSpy exit(&dlg, &FrmAccess::exitRequested);
+    QSignalSpy exit(&dlg, &LoginDialog::exitRequested);
     QTest::keyClick(&dlg, Qt::Key_Escape); // Esc answers like EXIT
     QCOMPARE(exit.size(), 1);
     QVERIFY(!dlg.isVisible());

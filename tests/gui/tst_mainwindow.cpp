@@ -4,8 +4,8 @@
 #include "app/shelltexts.h"
 #include "session/controllersession.h"
 #include "app/passwordstore.h"
-#include "app/ui/frmmain740c.h"
-#include "app/ui/frmpassword.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/passworddialog.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/setuppage.h"
@@ -68,10 +68,10 @@ class FakeEditor : public QWidget, public EditorHooks
 public:
     bool engineRunTabShown() const override { return engineRun; }
     int acSystemIndex() const override { return 3; }
-    void Fill_Combo_Lists() override { order << QStringLiteral("Fill_Combo_Lists"); }
-    void Init_Form_Layout() override { order << QStringLiteral("Init_Form_Layout"); }
-    void Stand_Value() override { order << QStringLiteral("Stand_Value"); }
-    void StandCurve_Value(int) override { order << QStringLiteral("StandCurve_Value"); }
+    void fillLists() override { order << QStringLiteral("fillLists"); }
+    void applyStartLayout() override { order << QStringLiteral("applyStartLayout"); }
+    void loadFactoryDefaults() override { order << QStringLiteral("loadFactoryDefaults"); }
+    void loadStandardCurves(int) override { order << QStringLiteral("loadStandardCurves"); }
     void setModuleTypeLayout(const QString &name) override { layout = name; }
     bool engineRun = false;
     QStringList order;
@@ -92,9 +92,9 @@ struct Rig {
             return answer;
         });
         Session s;
-        s.Access_Level = qint16(level);
-        s.UI_Language = lang;
-        w = std::make_unique<FrmMain740C>(s, nullptr, ports.env());
+        s.accessLevel = qint16(level);
+        s.language = lang;
+        w = std::make_unique<MainWindow>(s, nullptr, ports.env());
         w->setProgramDir(dir.path());
         w->setTerminate([this] { ++terminated; });
         w->setPortDiscovery([] { return PortMap::fromDevices({Port1, Port2}); });
@@ -102,14 +102,14 @@ struct Rig {
         editor = new FakeEditor;
         w->setMonitorPage(monitor, monitor);
         w->setEditorPage(editor, editor);
-        w->Form_Load();
+        w->startUp();
     }
     ~Rig()
     {
         w.reset();
         setMessagePresenter({});
     }
-    QTabWidget *tabs() const { return w->SSTab1(); }
+    QTabWidget *tabs() const { return w->tabs(); }
     bool portOpen() const { return w->link()->isOpen(); }
     QString device() const { return w->link()->device(); }
     bool identified() const { return !monitor->idents.isEmpty() && !w->identifying(); }
@@ -120,7 +120,7 @@ struct Rig {
     SimPorts ports;
     sim::SimController controller;
     SimWire &line;
-    std::unique_ptr<FrmMain740C> w;
+    std::unique_ptr<MainWindow> w;
     FakeMonitor *monitor = nullptr;
     FakeEditor *editor = nullptr;
     QList<MessageRequest> messages;
@@ -170,16 +170,16 @@ void TstMainWindow::loadOrderAndCaption()
     Rig r(3);
     QCOMPARE(r.w->windowTitle(), QStringLiteral("KRV740DC V3.2"));
     QCOMPARE(r.editor->order,
-             (QStringList{"Fill_Combo_Lists", "Init_Form_Layout", "Stand_Value", "StandCurve_Value"}));
+             (QStringList{"fillLists", "applyStartLayout", "loadFactoryDefaults", "loadStandardCurves"}));
     QCOMPARE(r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"))->count(), 2);
     QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("COM_Device_Label"))->text(), Port1);
     QCOMPARE(r.w->findChild<QLabel *>(QStringLiteral("FileLoad_Label"))->text(), QStringLiteral("Default"));
-    for (ClockTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
+    for (ClockTimer *t : {r.w->sampleTimer(), r.w->alarmsTimer(), r.w->clockTimer(), r.w->adjustTimer()})
         QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
-    QCOMPARE(r.w->Sample_Timer()->interval(), 1000);
-    QCOMPARE(r.w->Alarms_Timer()->interval(), 500);
-    QCOMPARE(r.w->PCTime_Timer()->interval(), 1000);
-    QCOMPARE(r.w->TmrAdjust()->interval(), 500);
+    QCOMPARE(r.w->sampleTimer()->interval(), 1000);
+    QCOMPARE(r.w->alarmsTimer()->interval(), 500);
+    QCOMPARE(r.w->clockTimer()->interval(), 1000);
+    QCOMPARE(r.w->adjustTimer()->interval(), 500);
 }
 
 void TstMainWindow::accessLevels_data()
@@ -221,11 +221,11 @@ void TstMainWindow::accessLevels()
         // The operator's window opens on the monitoring page, and that page is live.
         QVERIFY(r.waitFor([&] { return r.identified(); }));
         QCOMPARE(r.monitor->idents, QList<bool>{true});
-        QVERIFY(r.w->Sample_Timer()->isActive());
+        QVERIFY(r.w->sampleTimer()->isActive());
     } else {
         r.ports.pass(50);
         QVERIFY(r.monitor->idents.isEmpty());
-        QVERIFY(!r.w->Sample_Timer()->isActive());
+        QVERIFY(!r.w->sampleTimer()->isActive());
     }
     QCOMPARE(r.tabs()->tabText(2), lang ? QStringLiteral("远程监控(&M)") : QStringLiteral(" Re&mote supervision "));
 }
@@ -239,17 +239,17 @@ void TstMainWindow::levelOneOpensOnALivePage()
     QCOMPARE(r.tabs()->currentIndex(), 2);
     QVERIFY(r.waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{true});
-    QVERIFY(r.w->Sample_Timer()->isActive());
+    QVERIFY(r.w->sampleTimer()->isActive());
     QVERIFY(r.waitFor([&] { return r.monitor->samples > 0; }, 3000));
     QVERIFY(!r.line.requests().isEmpty());
-    // The polling goes on: a sample every second (Sample_Timer repeats).
+    // The polling goes on: a sample every second (sampleTimer repeats).
     const int first = r.monitor->samples;
     r.ports.pass(3000);
     QCOMPARE(r.monitor->samples, first + 3);
 }
 
 // Tab 0 closes the port, tab 2 reopens it and identifies the controller, tab 3 keeps it open
-// without timers, tab 4 runs TmrAdjust.
+// without timers, tab 4 runs adjustTimer.
 void TstMainWindow::tabHandling()
 {
     sim::SimOptions opt;
@@ -264,7 +264,7 @@ void TstMainWindow::tabHandling()
     QVERIFY(r.portOpen());
     QCOMPARE(r.device(), Port1);
     QCOMPARE(comState->text(), QStringLiteral("COM1  ") + Port1);
-    QVERIFY(r.w->PCTime_Timer()->isActive());
+    QVERIFY(r.w->clockTimer()->isActive());
     QCOMPARE(r.monitor->acIndex, 3);
     QVERIFY(r.waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{true});
@@ -272,12 +272,12 @@ void TstMainWindow::tabHandling()
     QCOMPARE(r.w->controller()->moduleShortCaption(), QStringLiteral("ASM"));
     QCOMPARE(r.editor->layout, QStringLiteral("Auto Start Module"));
     QCOMPARE(r.monitor->version, 19);
-    QCOMPARE(r.w->context().session.Module_Version, qint16(19));
+    QCOMPARE(r.w->context().session.moduleVersion, qint16(19));
     QCOMPARE(r.monitor->label("ModInf_Type_Label"), QStringLiteral("Auto Start Module"));
     QCOMPARE(r.monitor->captionBytes, 63);
     QVERIFY(!r.w->controller()->linkLost());
-    QVERIFY(r.w->Sample_Timer()->isActive());
-    QVERIFY(r.w->Alarms_Timer()->isActive());
+    QVERIFY(r.w->sampleTimer()->isActive());
+    QVERIFY(r.w->alarmsTimer()->isActive());
     // Identification, version, captions: the three requests in that order.
     const auto req = r.line.requests();
     QCOMPARE(req.size(), 3);
@@ -288,22 +288,22 @@ void TstMainWindow::tabHandling()
 
     r.tabs()->setCurrentIndex(0);
     QVERIFY(!r.portOpen());
-    for (ClockTimer *t : {r.w->Sample_Timer(), r.w->Alarms_Timer(), r.w->PCTime_Timer(), r.w->TmrAdjust()})
+    for (ClockTimer *t : {r.w->sampleTimer(), r.w->alarmsTimer(), r.w->clockTimer(), r.w->adjustTimer()})
         QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
 
     r.tabs()->setCurrentIndex(3);
     QVERIFY(r.portOpen());
-    QVERIFY(!r.w->Sample_Timer()->isActive());
-    QVERIFY(!r.w->PCTime_Timer()->isActive());
+    QVERIFY(!r.w->sampleTimer()->isActive());
+    QVERIFY(!r.w->clockTimer()->isActive());
 
     r.tabs()->setCurrentIndex(4);
     QVERIFY(r.portOpen());
-    QVERIFY(r.w->TmrAdjust()->isActive());
-    QVERIFY(!r.w->Sample_Timer()->isActive());
+    QVERIFY(r.w->adjustTimer()->isActive());
+    QVERIFY(!r.w->sampleTimer()->isActive());
 
     r.tabs()->setCurrentIndex(1);
     QVERIFY(!r.portOpen());
-    QVERIFY(!r.w->TmrAdjust()->isActive());
+    QVERIFY(!r.w->adjustTimer()->isActive());
 }
 
 void TstMainWindow::engineRunCountsAsMonitoring()
@@ -313,21 +313,21 @@ void TstMainWindow::engineRunCountsAsMonitoring()
     QVERIFY(!r.portOpen());
     // The editor switches to "Engine  Run": polling starts, the port follows on re-identification.
     r.editor->engineRun = true;
-    r.w->SSTab2_Click(5);
-    QVERIFY(r.w->Sample_Timer()->isActive());
+    r.w->editorTabChanged(5);
+    QVERIFY(r.w->sampleTimer()->isActive());
     // Entering tab 1 while on "Engine  Run" is a monitoring page: port open, identification.
     r.tabs()->setCurrentIndex(0);
     r.tabs()->setCurrentIndex(1);
     QVERIFY(r.portOpen());
     QVERIFY(r.waitFor([&] { return r.identified(); }));
-    QVERIFY(r.w->Sample_Timer()->isActive());
+    QVERIFY(r.w->sampleTimer()->isActive());
     // Leaving "Engine  Run" for another sub-tab does not stop the polling.
     r.editor->engineRun = false;
-    r.w->SSTab2_Click(2);
-    QVERIFY(r.w->Sample_Timer()->isActive());
+    r.w->editorTabChanged(2);
+    QVERIFY(r.w->sampleTimer()->isActive());
 }
 
-// A silent controller: no message, Link_Lost set, Sample_Timer retries; a later answer
+// A silent controller: no message, the link-lost state set, sampleTimer retries; a later answer
 // brings the link back through the polling cycle's re-identification.
 void TstMainWindow::identificationFailureRetries()
 {
@@ -338,17 +338,17 @@ void TstMainWindow::identificationFailureRetries()
     QVERIFY(r.waitFor([&] { return r.identified(); }));
     QCOMPARE(r.monitor->idents, QList<bool>{false});
     QVERIFY(r.w->controller()->linkLost());
-    QVERIFY(r.w->Sample_Timer()->isActive());
-    QVERIFY(!r.w->Alarms_Timer()->isActive());
+    QVERIFY(r.w->sampleTimer()->isActive());
+    QVERIFY(!r.w->alarmsTimer()->isActive());
     QVERIFY(r.messages.isEmpty());
 
     // The monitoring page asks for re-identification in its tick, as the polling cycle does.
     r.line.setSilent(false);
-    r.w->SSTab1_Click();
+    r.w->rerunTabHandling();
     QVERIFY(r.waitFor([&] { return r.monitor->idents.size() == 2 && !r.w->identifying(); }));
     QCOMPARE(r.monitor->idents.last(), true);
     QVERIFY(!r.w->controller()->linkLost());
-    QVERIFY(r.w->Alarms_Timer()->isActive());
+    QVERIFY(r.w->alarmsTimer()->isActive());
 }
 
 void TstMainWindow::portErrorMessage_data()
@@ -372,7 +372,7 @@ void TstMainWindow::portErrorMessage()
     r.ports.remove(Port2);
     auto *combo = r.w->findChild<QComboBox *>(QStringLiteral("COM_Combo"));
     combo->setCurrentIndex(1);
-    r.w->COM_Combo_Click(combo->currentText());
+    r.w->choosePortEntry(combo->currentText());
     QVERIFY(!r.portOpen());
     QCOMPARE(r.messages.size(), 1);
     QCOMPARE(r.messages[0].title, title);
@@ -381,7 +381,7 @@ void TstMainWindow::portErrorMessage()
 
     // Choosing port 1 again opens it.
     combo->setCurrentIndex(0);
-    r.w->COM_Combo_Click(combo->currentText());
+    r.w->choosePortEntry(combo->currentText());
     QVERIFY(r.portOpen());
     QCOMPARE(r.device(), Port1);
 }
@@ -409,7 +409,7 @@ void TstMainWindow::portListRescanned()
     QCOMPARE(combo->currentText(), QStringLiteral("COM2"));
     QVERIFY(r.portOpen());
     QCOMPARE(r.device(), Port1);
-    QVERIFY(r.w->Open_Selected_Port());
+    QVERIFY(r.w->openSelectedPort());
     QCOMPARE(r.device(), Port1);
 
     // Choosing the new port opens it.
@@ -464,7 +464,7 @@ void TstMainWindow::portChoiceChecked()
     } else {
         net->setEditText(QStringLiteral("tcp://10.0.0.5:4001"));
         combo->setCurrentIndex(combo->findText(port));
-        r.w->COM_Combo_Click(port);
+        r.w->choosePortEntry(port);
         QCOMPARE(net->currentText(), QString()); // the network entry shows none
     }
     QCOMPARE(r.monitor->changes, changesBefore + 1);
@@ -507,22 +507,22 @@ void TstMainWindow::passwordChange()
 
     r.tabs()->setCurrentIndex(3);
     r.w->findChild<QPushButton *>(button)->click();
-    auto *dlg = qobject_cast<FrmPassword *>(r.w->passwordDialog());
+    auto *dlg = qobject_cast<PasswordDialog *>(r.w->passwordDialog());
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Change Password"));
     QCOMPARE(dlg->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("Cancer"));
-    dlg->txtPassword()->setText(first);
-    dlg->txtPassword_Re()->setText(second);
+    dlg->passwordEdit()->setText(first);
+    dlg->repeatEdit()->setText(second);
     if (cancel)
-        dlg->cmdCancel_Click();
+        dlg->onCancel();
     else
-        dlg->cmdOK_Click();
+        dlg->onOk();
     QCOMPARE(r.messages.size(), messages);
     if (messages) {
         QCOMPARE(r.messages[0].text, QStringLiteral("New passwords error, Please try again!"));
         QCOMPARE(r.messages[0].title, QStringLiteral("Warning"));
         QVERIFY(dlg->isVisible());
-        dlg->cmdCancel_Click();
+        dlg->onCancel();
     }
     QVERIFY(r.waitFor([&] { return !r.w->passwordDialog(); }));
     const auto after = store.readLines();
@@ -559,7 +559,7 @@ void TstMainWindow::writeRetryQuestion()
         return answers == 1 ? MsgResult::Retry : MsgResult::Cancel;
     });
     bool finished = false, ok = true;
-    r.w->link()->WriteConfig_Value(0, 6, 192, 5, [&](bool result) { finished = true; ok = result; });
+    r.w->link()->writeRegister(0, 6, 192, 5, [&](bool result) { finished = true; ok = result; });
     QVERIFY(r.waitFor([&] { return finished; }, 3000));
     QVERIFY(!ok);
     QCOMPARE(r.messages.size(), 2);
@@ -577,7 +577,7 @@ void TstMainWindow::clockTick()
 {
     Rig r(3);
     const QDate before = QDate::currentDate();
-    r.w->PCTime_Timer_Timer();
+    r.w->onClockTick();
     const QDate after = QDate::currentDate();
     QCOMPARE(r.monitor->clocks, 1);
     // The date of the tick: the day it was made, even when midnight passed meanwhile.
@@ -619,14 +619,14 @@ void TstMainWindow::exitQuestion()
     QCOMPARE(r.messages[0].buttons, MsgButtons::OkCancel);
     QCOMPARE(r.w->isVisible(), !confirm);
     QCOMPARE(r.terminated, confirm ? 1 : 0);
-    QCOMPARE(r.w->Sample_Timer()->isActive(), !confirm);
-    QCOMPARE(r.w->Alarms_Timer()->isActive(), !confirm);
-    QCOMPARE(r.w->PCTime_Timer()->isActive(), !confirm);
+    QCOMPARE(r.w->sampleTimer()->isActive(), !confirm);
+    QCOMPARE(r.w->alarmsTimer()->isActive(), !confirm);
+    QCOMPARE(r.w->clockTimer()->isActive(), !confirm);
     QCOMPARE(r.portOpen(), !confirm);
 }
 
 // The pages of the program plugged in: entering the monitoring page identifies the controller
-// and the Sample_Timer ticks reach the polling cycle (live block and status coils are read).
+// and the sampleTimer ticks reach the polling cycle (live block and status coils are read).
 // Over a pseudo-terminal in real time: the window on a real serial device.
 void TstMainWindow::realPagesPoll()
 {
@@ -638,16 +638,16 @@ void TstMainWindow::realPagesPoll()
     QVERIFY(line.openPty());
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
     Session s;
-    s.Access_Level = 5;
-    FrmMain740C w(s);
+    s.accessLevel = 5;
+    MainWindow w(s);
     w.setProgramDir(dir.path());
     w.setTerminate([] {});
     w.setPortDiscovery([&] { return PortMap::fromDevices({line.devicePath()}); });
     installPages(w);
-    w.Form_Load();
-    QCOMPARE(w.SSTab1()->currentIndex(), 0);
+    w.startUp();
+    QCOMPARE(w.tabs()->currentIndex(), 0);
     QVERIFY(!w.link()->isOpen());
-    w.SSTab1()->setCurrentIndex(2);
+    w.tabs()->setCurrentIndex(2);
     const QByteArray live = QByteArray::fromHex("010300000034");
     const QByteArray coils = QByteArray::fromHex("010100000050");
     auto asked = [&](const QByteArray &head) {
@@ -662,9 +662,9 @@ void TstMainWindow::realPagesPoll()
     auto *fuelFrame = w.findChild<QWidget *>(QStringLiteral("Frame2(6)"));
     QVERIFY(fuelFrame);
     QVERIFY(fuelFrame->isHidden());
-    w.SSTab1()->setCurrentIndex(0);
+    w.tabs()->setCurrentIndex(0);
     QVERIFY(!w.link()->isOpen());
-    QVERIFY(!w.Sample_Timer()->isActive());
+    QVERIFY(!w.sampleTimer()->isActive());
     setMessagePresenter({});
 }
 

@@ -83,7 +83,7 @@ void TstStationAddress::slidersFollow()
     QCOMPARE(current.pageStep(), 10);
     QCOMPARE(current.maximum(), 254);
 
-    // "Current" moves "Setting", the spinner, the text box and Station_Addr.
+    // "Current" moves "Setting", the spinner, the text box and the station address.
     current.setValue(40);
     QCOMPARE(setting.value(), 40);
     QCOMPARE(edit.upDown()->value(), 40);

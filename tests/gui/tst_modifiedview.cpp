@@ -72,7 +72,7 @@ void TstModifiedView::listsChangesAndOpensThem()
     button->click();
     ModifiedView *view = page.views()->modifiedView();
     QVERIFY(view->isVisible());
-    QVERIFY(!page.SSTab2()->isVisible());
+    QVERIFY(!page.topTabs()->isVisible());
     QTreeWidget *table = view->table();
     QStringList keys;
     for (int i = 0; i < table->topLevelItemCount(); ++i)
@@ -117,7 +117,7 @@ void TstModifiedView::listsChangesAndOpensThem()
     QTRY_VERIFY(table->hasFocus());
     QTest::keyClick(table, Qt::Key_Escape);
     QVERIFY(!view->isVisible());
-    QVERIFY(page.SSTab2()->isVisible());
+    QVERIFY(page.topTabs()->isVisible());
 
     // Back at its factory default and equal to the last read, a parameter leaves the list.
     QVERIFY(model.setValue(byKey("relay_output_1.function").id, 14));

@@ -5,7 +5,7 @@
 #include "app/appcontext.h"
 #include "app/ui/confirm.h"
 #include "session/controllersession.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/linkbanner.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
@@ -45,15 +45,15 @@ struct WindowRig {
         t.warmUp = 1; t.cooling = 2; t.stopIdle = 1; t.waitStop = 1; t.transferRest = 1; t.crankFiresAfterMs = 1000;
         set->setTimings(t);
         ports.drive(set);
-        session.UI_Language = lang;
-        session.Access_Level = 2;
-        window = std::make_unique<FrmMain740C>(session, nullptr, ports.env());
+        session.language = lang;
+        session.accessLevel = 2;
+        window = std::make_unique<MainWindow>(session, nullptr, ports.env());
         window->setPortDiscovery([] { return PortMap::fromDevices({Port}); });
         installPages(*window);
-        window->Form_Load();
+        window->startUp();
         window->resize(1180, 820);
         window->show();
-        window->SSTab1()->setCurrentIndex(2);
+        window->tabs()->setCurrentIndex(2);
     }
     template <typename T = QWidget>
     T *find(const char *name) const { return window->findChild<T *>(QLatin1String(name)); }
@@ -87,7 +87,7 @@ struct WindowRig {
     SimWire &line;
     sim::GenSet *set; // owned by the controller
     Session session;
-    std::unique_ptr<FrmMain740C> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -122,7 +122,7 @@ void TstMonitorPage::startRunAlarm()
     QFETCH(bool, chinese);
     WindowRig r(chinese ? Language::Chinese : Language::English);
     QVERIFY(r.window->link()->isOpen());
-    QVERIFY(r.waitFor([&] { return r.window->Sample_Timer()->isActive() && !r.window->controller()->linkLost(); }, 5000));
+    QVERIFY(r.waitFor([&] { return r.window->sampleTimer()->isActive() && !r.window->controller()->linkLost(); }, 5000));
     auto *start = r.find<QPushButton>("Remote_Command(0)");
     QVERIFY(start);
     QVERIFY(r.waitFor([&] { return start->isEnabled(); }, 3000));
@@ -155,11 +155,11 @@ void TstMonitorPage::startRunAlarm()
     QTest::mouseClick(r.find<QPushButton>("Remote_Command(1)"), Qt::LeftButton);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().title, chinese ? QStringLiteral("停机") : QStringLiteral("Stop"));
-    QCOMPARE(cycle.Remote_Cmd_Pending(), 0);
+    QCOMPARE(cycle.pendingRemoteCommand(), 0);
     // Manual, Auto, Test stay one click.
     QTest::mouseClick(r.find<QPushButton>("Remote_Command(4)"), Qt::LeftButton);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(cycle.Remote_Cmd_Pending(), 5);
+    QCOMPARE(cycle.pendingRemoteCommand(), 5);
     setConfirmPresenter({});
 
     // A warning and a shutdown raised in the simulator.
@@ -246,7 +246,7 @@ void TstMonitorPage::silentControllerShowsTheBanner()
     QVERIFY(r.find("MAINS_ULN_Label(0)")->isEnabled());
     const QRect tabs = r.find("SSTab9")->geometry();
 
-    QSignalSpy ticks(r.window->Sample_Timer(), &ClockTimer::timeout);
+    QSignalSpy ticks(r.window->sampleTimer(), &ClockTimer::timeout);
     r.line.setSilent(true);
     QVERIFY(r.waitFor([&] { return bar->isVisible(); }, 8000));
     // Sample ticks seen meanwhile: the one under way when the controller fell silent, and the

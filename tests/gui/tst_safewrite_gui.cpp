@@ -43,16 +43,16 @@ struct FakeShell : ShellApi {
     explicit FakeShell(Harness &harness, Language lang) : h(harness)
     {
         ctx.controller = new ControllerSession(&ctx.session, &main, h.ports.env());
-        ctx.session.UI_Language = lang;
-        ctx.session.Access_Level = 3;
+        ctx.session.language = lang;
+        ctx.session.accessLevel = 3;
         ctx.controller->link().setTimeouts(250, 120);
     }
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &main; }
-    bool Open_Selected_Port() override { return ctx.controller->ensurePortOpen(Port); }
+    bool openSelectedPort() override { return ctx.controller->ensurePortOpen(Port); }
     void closePort() override { ctx.controller->closePort(); }
-    void SSTab1_Click() override {}
-    void SSTab2_Click(int) override {}
+    void rerunTabHandling() override {}
+    void editorTabChanged(int) override {}
     void setFileLoaded(const QString &) override {}
     void setModuleLabel(const QString &) override {}
     Harness &h;

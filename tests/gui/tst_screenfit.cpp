@@ -5,11 +5,11 @@
 // Each screen is a child run of this test on the offscreen platform with a screen of that
 // size and QT_SCALE_FACTOR set, since both are fixed when an application starts. The children
 // run side by side.
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -164,16 +164,16 @@ void ScreenFitChild::childCheck()
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
     QTemporaryDir dir;
     Session s;
-    s.Access_Level = 5;
+    s.accessLevel = 5;
     const std::optional<Language> language = Language::fromCode(lang);
     QVERIFY2(language, qPrintable(lang));
-    s.UI_Language = *language;
-    FrmMain740C w(s);
+    s.language = *language;
+    MainWindow w(s);
     w.setProgramDir(dir.path());
     w.setTerminate([] {});
     w.setPortDiscovery([] { return PortMap::fromDevices({}); });
     installPages(w);
-    w.Form_Load();
+    w.startUp();
     placeMainWindow(&w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -186,14 +186,14 @@ void ScreenFitChild::childCheck()
     QVERIFY(w.width() >= qMin(720, available.width() - 40));
 
     const QRect window = w.rect();
-    QTabBar *bar = w.SSTab1()->tabBar();
+    QTabBar *bar = w.tabs()->tabBar();
     QVERIFY2(window.contains(inWindow(bar)), qPrintable(rectText(inWindow(bar))));
 
     // Every page gets at least the room its widgets need, or scrolls.
     for (int tab : {0, 1, 2, 3, 4}) {
-        w.SSTab1()->setCurrentIndex(tab);
+        w.tabs()->setCurrentIndex(tab);
         QTest::qWait(20);
-        for (QScrollArea *area : w.SSTab1()->currentWidget()->findChildren<QScrollArea *>()) {
+        for (QScrollArea *area : w.tabs()->currentWidget()->findChildren<QScrollArea *>()) {
             if (!area->isVisible() || !area->widget())
                 continue;
             const QWidget *content = area->widget();
@@ -204,7 +204,7 @@ void ScreenFitChild::childCheck()
     }
 
     // The monitoring page with wide read-outs.
-    w.SSTab1()->setCurrentIndex(2);
+    w.tabs()->setCurrentIndex(2);
     for (auto it = wideValues().cbegin(); it != wideValues().cend(); ++it)
         if (auto *l = w.findChild<QLabel *>(it.key()))
             l->setText(it.value());

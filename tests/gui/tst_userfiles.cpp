@@ -4,7 +4,7 @@
 // write anywhere) the copy runs as the user nobody, so that a read-only folder means it.
 #include "app/apppaths.h"
 #include "app/passwordstore.h"
-#include "app/ui/frmaccess.h"
+#include "app/ui/logindialog.h"
 #include "app/ui/messages.h"
 
 #include <QApplication>
@@ -168,13 +168,13 @@ void UserFilesChild::loginChild()
         qWarning("message: %s", qPrintable(r.text));
         return MsgResult::Ok;
     });
-    FrmAccess dlg;
+    LoginDialog dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QSignalSpy loggedIn(&dlg, &FrmAccess::loggedIn);
+    QSignalSpy loggedIn(&dlg, &LoginDialog::loggedIn);
     QTest::keyClick(dlg.findChild<QLineEdit *>(QStringLiteral("txtPassword")), Qt::Key_Return);
     QCOMPARE(loggedIn.size(), 1);
-    QCOMPARE(loggedIn[0][0].value<Session>().Access_Level, qint16(3));
+    QCOMPARE(loggedIn[0][0].value<Session>().accessLevel, qint16(3));
     std::printf("folder: %s\n", qPrintable(AppPaths::userFilesFolder()));
     std::fflush(stdout);
     setMessagePresenter({});

@@ -35,15 +35,15 @@ struct QuietShell : ShellApi {
     explicit QuietShell(Language lang)
     {
         ctx.controller = new ControllerSession(&ctx.session, &main);
-        ctx.session.UI_Language = lang;
-        ctx.session.Access_Level = 3;
+        ctx.session.language = lang;
+        ctx.session.accessLevel = 3;
     }
     AppContext &context() override { return ctx; }
     QWidget *mainWidget() override { return &main; }
-    bool Open_Selected_Port() override { return false; }
+    bool openSelectedPort() override { return false; }
     void closePort() override {}
-    void SSTab1_Click() override {}
-    void SSTab2_Click(int) override {}
+    void rerunTabHandling() override {}
+    void editorTabChanged(int) override {}
     void setFileLoaded(const QString &) override {}
     void setModuleLabel(const QString &) override {}
     AppContext ctx;

@@ -4,11 +4,11 @@
 //   KRV740_SHOTS=shots KRV740_FLEET_BROKER=mqtt://127.0.0.1:18830 KRV740_FLEET_GROUP=demo
 //     xvfb-run -a -s "-screen 0 1400x1000x24" build/bin/shots_fleet
 // KRV740_SHOTS_WAIT_MS (default 4000) is how long the view listens before its picture.
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "link/modbuslink.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include "sparkplug/fleetmodel.h"
 #include "sparkplug/ui/fleetwindow.h"
 
@@ -44,13 +44,13 @@ void TstShotsFleet::shots()
     for (int lang = 0; lang < 2; ++lang) {
         const QString suffix = lang ? QStringLiteral("zh") : QStringLiteral("en");
         Session s;
-        s.Access_Level = 5;
-        s.UI_Language = lang ? Language::Chinese : Language::English;
-        FrmMain740C w(s);
+        s.accessLevel = 5;
+        s.language = lang ? Language::Chinese : Language::English;
+        MainWindow w(s);
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
         installPages(w);
-        w.Form_Load();
+        w.startUp();
         w.show();
         w.openFleet(); // connects: the group is set
         auto *fleet = qobject_cast<FleetWindow *>(w.fleetWindow());
@@ -71,7 +71,7 @@ void TstShotsFleet::shots()
             emit table->doubleClicked(i);
             QTest::qWait(waitMs);
             QVERIFY(w.grab().save(out + QStringLiteral("/fleet_opened_%1.png").arg(suffix)));
-            qInfo("main window: link open %d, page %d", int(w.link()->isOpen()), w.SSTab1()->currentIndex());
+            qInfo("main window: link open %d, page %d", int(w.link()->isOpen()), w.tabs()->currentIndex());
             break;
         }
     }

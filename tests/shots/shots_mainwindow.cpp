@@ -2,12 +2,12 @@
 // Not part of the test suite: KRV740_SHOTS names the folder of the pictures (scripts/screenshots.sh;
 // under a real X server for true fonts):
 //   KRV740_SHOTS=shots xvfb-run -a -s "-screen 0 1400x1000x24" build/bin/shots_mainwindow
-#include "app/ui/frmaccess.h"
-#include "app/ui/frmmain740c.h"
-#include "app/ui/frmpassword.h"
+#include "app/ui/logindialog.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/passworddialog.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/messages.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include "simcontroller.h"
 #include "simline.h"
 
@@ -40,22 +40,22 @@ void TstShots::shots()
     for (int lang = 0; lang < 2; ++lang) {
         const QString suffix = lang ? QStringLiteral("zh") : QStringLiteral("en");
         {
-            FrmAccess login(dir.path());
+            LoginDialog login(dir.path());
             login.findChild<QRadioButton *>(QStringLiteral("Language_Option(%1)").arg(lang))->click();
             login.show();
             QVERIFY(QTest::qWaitForWindowExposed(&login));
             QVERIFY(login.grab().save(out + QStringLiteral("/login_%1.png").arg(suffix)));
         }
         {
-            FrmPassword pw(lang ? Language::Chinese : Language::English);
+            PasswordDialog pw(lang ? Language::Chinese : Language::English);
             pw.show();
             QVERIFY(QTest::qWaitForWindowExposed(&pw));
             QVERIFY(pw.grab().save(out + QStringLiteral("/password_%1.png").arg(suffix)));
         }
         Session s;
-        s.Access_Level = 5;
-        s.UI_Language = lang ? Language::Chinese : Language::English;
-        FrmMain740C w(s);
+        s.accessLevel = 5;
+        s.language = lang ? Language::Chinese : Language::English;
+        MainWindow w(s);
         w.setProgramDir(dir.path());
         w.setTerminate([] {});
         sim::SimController controller;
@@ -64,31 +64,31 @@ void TstShots::shots()
         w.setPortDiscovery([&] { return PortMap::fromDevices({line.devicePath()}); });
         if (qEnvironmentVariable("KRV740_SHOTS_PAGES") != QLatin1String("0"))
             installPages(w);
-        w.Form_Load();
+        w.startUp();
         // KRV740_SHOTS_SIZE=1024x640: the window at that size (a small screen).
         if (const QStringList size = qEnvironmentVariable("KRV740_SHOTS_SIZE").split(QLatin1Char('x')); size.size() == 2)
             w.resize(size[0].toInt(), size[1].toInt());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int tab = 0; tab < 5; ++tab) {
-            w.SSTab1()->setCurrentIndex(tab);
+            w.tabs()->setCurrentIndex(tab);
             QTest::qWait(tab == 2 || tab == 4 ? 2500 : 150); // a few polling or calibration cycles
             QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_tab%2.png").arg(suffix).arg(tab)));
         }
         if (qEnvironmentVariable("KRV740_SHOTS_PAGES") != QLatin1String("0")) {
             // The setup page after choosing a port whose controller does not answer.
-            w.SSTab1()->setCurrentIndex(3);
+            w.tabs()->setCurrentIndex(3);
             line.setSilent(true);
-            w.COM_Combo_Click(w.findChild<QComboBox *>(QStringLiteral("COM_Combo"))->itemText(0));
+            w.choosePortEntry(w.findChild<QComboBox *>(QStringLiteral("COM_Combo"))->itemText(0));
             QTest::qWait(1600);
             QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_setup_silent.png").arg(suffix)));
             // The monitoring page of that port: nothing of the controller seen before.
-            w.SSTab1()->setCurrentIndex(2);
+            w.tabs()->setCurrentIndex(2);
             QTest::qWait(2500);
             QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_silent_port.png").arg(suffix)));
             line.setSilent(false);
             // The editor after 700 was typed into "Generator Over Volts" (30..620 V).
-            w.SSTab1()->setCurrentIndex(1);
+            w.tabs()->setCurrentIndex(1);
             if (auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("SSTab2")))
                 tabs->setCurrentIndex(4);
             if (auto *entry = w.findChild<QAbstractSpinBox *>(QStringLiteral("Gens_OV_HScroll_Entry"))) {
@@ -101,7 +101,7 @@ void TstShots::shots()
             QTest::qWait(150);
             QVERIFY(w.grab().save(out + QStringLiteral("/main_%1_typed_refused.png").arg(suffix)));
         }
-        w.SSTab1()->setCurrentIndex(0);
+        w.tabs()->setCurrentIndex(0);
     }
     setMessagePresenter({});
 }

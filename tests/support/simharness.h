@@ -57,7 +57,7 @@ inline Outcome runRead(ModbusLink &link, quint8 addr, quint8 func, qint16 start,
     Outcome o;
     QElapsedTimer t;
     t.start();
-    link.Read(addr, func, start, count, len, [&](bool ok) { o.finished = true; o.ok = ok; o.ms = t.elapsed(); });
+    link.read(addr, func, start, count, len, [&](bool ok) { o.finished = true; o.ok = ok; o.ms = t.elapsed(); });
     waitFor([&] { return o.finished; }, 5000);
     return o;
 }

@@ -13,7 +13,7 @@
 // With --editor: the editor's "Modified" view after a read of the controller and three changes,
 // and its search with the key column.
 #include "app/ui/findcontrollersdialog.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"
@@ -21,7 +21,7 @@
 #include "config/parametermodel.h"
 #include "presentation/ui/configeditorpage.h"
 #include "presentation/ui/parameterviews.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include <cstdio>
 #include "simprogram.h"
 
@@ -99,15 +99,15 @@ int main(int argc, char **argv)
     setMessagePresenter([](const MessageRequest &) { return MsgResult::Ok; });
     QTemporaryDir programDir;
     Session s;
-    s.Access_Level = qint16(qBound(1, p.value(level).toInt(), 5));
-    s.UI_Language = *language;
-    FrmMain740C w(s);
+    s.accessLevel = qint16(qBound(1, p.value(level).toInt(), 5));
+    s.language = *language;
+    MainWindow w(s);
     w.setProgramDir(programDir.path());
     w.setTerminate([] {});
     const QString device = simulator.device();
     w.setPortDiscovery([device] { return PortMap::fromDevices({device}); });
     installPages(w);
-    w.Form_Load();
+    w.startUp();
     placeMainWindow(&w);
     w.show();
     wait(300);
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     };
 
     if (p.isSet(setup)) {
-        w.SSTab1()->setCurrentIndex(3);
+        w.tabs()->setCurrentIndex(3);
         if (auto *net = w.findChild<QComboBox *>(QStringLiteral("Net_Combo")))
             net->setCurrentText(simulator.tcpAddress());
         grab(QStringLiteral("setup"));
@@ -156,9 +156,9 @@ int main(int argc, char **argv)
     }
 
     if (p.isSet(editor)) {
-        w.COM_Combo_Click(QStringLiteral("COM1"));
+        w.choosePortEntry(QStringLiteral("COM1"));
         wait(1500);
-        w.SSTab1()->setCurrentIndex(0);
+        w.tabs()->setCurrentIndex(0);
         if (auto *read = w.findChild<QPushButton *>(QStringLiteral("Read_Command")))
             read->click();
         wait(4000);
@@ -172,7 +172,7 @@ int main(int argc, char **argv)
                                        std::pair{"cooling_blower.on_temperature", 65}})
             if (const ParameterDef *def = findParameterByKey(QLatin1String(key)))
                 page->model().setValue(def->id, raw);
-        w.SSTab1()->setCurrentIndex(1);
+        w.tabs()->setCurrentIndex(1);
         page->views()->showModified();
         grab(QStringLiteral("editor_modified"));
         page->views()->showPages();
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
 
     if (p.isSet(noisy)) {
         w.networkPortClick(simulator.tcpAddress());
-        w.SSTab1()->setCurrentIndex(2);
+        w.tabs()->setCurrentIndex(2);
         // Twenty polls: the banner must never show while the strip names the fault.
         auto *banner = w.findChild<QWidget *>(QStringLiteral("LinkLost_Banner"));
         auto *cause = w.findChild<QWidget *>(QStringLiteral("Link_Cause_Label"));
@@ -208,7 +208,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    w.SSTab1()->setCurrentIndex(2);
+    w.tabs()->setCurrentIndex(2);
     wait(2500);
     if (auto *start = w.findChild<QPushButton *>(QStringLiteral("Remote_Command(0)")))
         start->click();
@@ -219,11 +219,11 @@ int main(int argc, char **argv)
         grab(QStringLiteral("state"));
         t->setCurrentIndex(0);
     }
-    if (s.Access_Level == 5) {
-        w.SSTab1()->setCurrentIndex(4);
+    if (s.accessLevel == 5) {
+        w.tabs()->setCurrentIndex(4);
         wait(1500);
         grab(QStringLiteral("adjust"));
-        w.SSTab1()->setCurrentIndex(2);
+        w.tabs()->setCurrentIndex(2);
         wait(2500);
     }
     // The controller falls silent: once it has been for two polls and two poll periods the

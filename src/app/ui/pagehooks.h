@@ -1,10 +1,10 @@
 #pragma once
 // How the pages of the main window meet the window.
 //
-// FrmMain740C owns the serial link (AppContext::link, with Rx_Buffer), Station_Addr, Link_Lost,
-// the module type and every timer, and it runs the tab handling of SSTab1: it opens and closes
+// MainWindow owns the serial link (AppContext::link, with receiveBuffer), the station address, the link-lost state,
+// the module type and every timer, and it runs the tab handling of the main tabs: it opens and closes
 // the port, identifies the controller and starts and stops the timers. The pages are built by
-// their own subsystems and plugged in with the setters of FrmMain740C:
+// their own subsystems and plugged in with the setters of MainWindow:
 //
 //   tab 0  setConfigManagerHooks(ConfigManagerHooks*)   the page itself (buttons, Module_Label,
 //                                                        Access_Label, FileLoad_Label) is built
@@ -14,7 +14,7 @@
 //   tab 3  built by the window (port selector, passwords)
 //   tab 4  setAdjustPage(QWidget*, AdjustHooks*)         calibration
 //
-// Pages are constructed with a ShellApi& (implemented by FrmMain740C) and call it; the window
+// Pages are constructed with a ShellApi& (implemented by MainWindow) and call it; the window
 // calls the hooks below at the moments named. Every hook has a no-op default. Hooks are called
 // on the GUI thread; none of them may wait for the link (chain ModbusLink callbacks instead).
 // A page never starts or stops the window's timers itself.
@@ -36,7 +36,7 @@ class PageHooks
 {
 public:
     virtual ~PageHooks() = default;
-    // FormsEnglish / FormsChinese for this page (first step of the window's load).
+    // applyEnglishCaptions / applyChineseCaptions for this page (first step of the window's load).
     virtual void applyCaptions(Language) {}
     // A display update of the polling cycle's rules (the monitoring page's steps of the tab
     // handling show theirs through the cycle too). Every page gets every update and applies
@@ -50,29 +50,29 @@ public:
 class MonitorHooks : public PageHooks
 {
 public:
-    // The tab handling entered a monitoring page (tab 2, or tab 1 with SSTab2 on "Engine  Run"),
+    // The tab handling entered a monitoring page (tab 2, or tab 1 with the editor tabs on "Engine  Run"),
     // before the identification starts.
     virtual void monitoringEntered() {}
     // Step 2 of the tab handling: the AC-system display rule. acSystemIndex is the index of
     // Edit_Misc_ACsys_Combo (EditorHooks::acSystemIndex(), -1 when unknown);
-    // moduleTypeName is AppContext::Module_Type_Name.
+    // moduleTypeName is the controller session's module type name.
     virtual void applyAcSystemRule(int /*acSystemIndex*/, const QString & /*moduleTypeName*/) {}
-    // Result of TypeCom_Normal: enable (ok) or disable Frame4, Change_LN_Command, Remote_Command.
-    // On success AppContext::Module_Type_Name and moduleShortCaption are already set.
+    // Result of the identification: enable (ok) or disable Frame4, Change_LN_Command, Remote_Command.
+    // On success AppContext::moduleTypeName and moduleShortCaption are already set.
     virtual void identificationResult(bool /*ok*/) {}
-    // The version read succeeded; AppContext::session.Module_Version is already set.
+    // The version read succeeded; AppContext::session.moduleVersion is already set.
     // The version gate of the polling cycle belongs here.
     virtual void versionRead(int /*version*/) {}
-    // The caption read (29 registers from Live_Reg_Count + 52) succeeded; rx is the response
-    // (register k at rx[2k+3], rx[2k+4]). Set_Display_Caption belongs here.
+    // The caption read (29 registers from liveRegisterCount + 52) succeeded; rx is the response
+    // (register k at rx[2k+3], rx[2k+4]). decodeDisplayCaptions belongs here.
     virtual void captionsRead(const QByteArray & /*rx*/) {}
-    // One Sample_Timer tick while the link is good (Link_Lost false): one polling cycle.
+    // One sampleTimer tick while the link is good (the link-lost state false): one polling cycle.
     // A tick that falls while the previous cycle still waits should be skipped by the page.
-    // The page sets AppContext::Link_Lost on a failed read; the window then re-identifies.
+    // The page sets the link-lost state on a failed read; the window then re-identifies.
     virtual void sampleTick() {}
-    // One Alarms_Timer tick: list visibility and blinking.
+    // One alarmsTimer tick: list visibility and blinking.
     virtual void alarmsTick() {}
-    // One PCTime_Timer tick: the window has already written PCDate_Label and PCTime_Label
+    // One clockTimer tick: the window has already written PCDate_Label and PCTime_Label
     // (QLabels found by objectName under the monitoring page); the page turns TXD_Lamp and
     // RXD_Lamp white.
     virtual void clockTick() {}
@@ -81,18 +81,18 @@ public:
 class EditorHooks : public PageHooks
 {
 public:
-    // Load step: Fill_Combo_Lists (vocabularies).
-    virtual void Fill_Combo_Lists() {}
-    // Load step: Init_Form_Layout (start-up layout; sets the register counts in the session).
-    virtual void Init_Form_Layout() {}
-    // Load step: Stand_Value (factory default configuration into the editors).
-    virtual void Stand_Value() {}
-    // Load step: StandCurve_Value(0) (standard sender curves).
-    virtual void StandCurve_Value(int /*which*/) {}
-    // Set_Module_Type_Layout, called by TypeCom_Normal after a successful identification.
+    // Load step: fillLists (vocabularies).
+    virtual void fillLists() {}
+    // Load step: applyStartLayout (start-up layout; sets the register counts in the session).
+    virtual void applyStartLayout() {}
+    // Load step: loadFactoryDefaults (factory default configuration into the editors).
+    virtual void loadFactoryDefaults() {}
+    // Load step: loadStandardCurves(0) (standard sender curves).
+    virtual void loadStandardCurves(int /*which*/) {}
+    // applyModuleTypeLayout, called after a successful identification.
     virtual void setModuleTypeLayout(const QString & /*moduleTypeName*/) {}
-    // True while SSTab2 shows tab 5 ("Engine  Run"). The page also reports every SSTab2 change
-    // with ShellApi::SSTab2_Click(index).
+    // True while the editor tabs show tab 5 ("Engine  Run"). The page also reports every change of the editor tabs
+    // with ShellApi::editorTabChanged(index).
     virtual bool engineRunTabShown() const { return false; }
     // Index of Edit_Misc_ACsys_Combo, -1 when the editor has none.
     virtual int acSystemIndex() const { return -1; }
@@ -114,11 +114,11 @@ public:
 class AdjustHooks : public PageHooks
 {
 public:
-    // One TmrAdjust tick (500 ms, only while tab 4 is selected): the calibration cycle.
+    // One adjustTimer tick (500 ms, only while tab 4 is selected): the calibration cycle.
     virtual void adjustTick() {}
 };
 
-// What a page may ask of the main window. Implemented by FrmMain740C.
+// What a page may ask of the main window. Implemented by MainWindow.
 class ShellApi
 {
 public:
@@ -127,13 +127,13 @@ public:
     // The main window, as parent of message boxes and dialogs (a configuration write disables it).
     virtual QWidget *mainWidget() = 0;
     // Makes sure a port is open (the selector's port); silent; true when a port is open afterwards.
-    virtual bool Open_Selected_Port() = 0;
+    virtual bool openSelectedPort() = 0;
     // Closes the port (the configuration read closes it when done).
     virtual void closePort() = 0;
-    // Runs the tab handling of SSTab1 again (re-identification).
-    virtual void SSTab1_Click() = 0;
-    // The editor reports that SSTab2 now shows tab `index`; tab 5 starts Sample_Timer.
-    virtual void SSTab2_Click(int index) = 0;
+    // Runs the tab handling of the main tabs again (re-identification).
+    virtual void rerunTabHandling() = 0;
+    // The editor reports that the editor tabs now show tab `index`; tab 5 starts sampleTimer.
+    virtual void editorTabChanged(int index) = 0;
     // Writes the "File loaded" read-out of tab 0 (FileLoad_Label).
     virtual void setFileLoaded(const QString &text) = 0;
     // Writes the "Module type" read-out of tab 0 (Module_Label).

@@ -1,6 +1,6 @@
 #include "app/ui/pageinstall.h"
 #include "app/apppaths.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "calibration/ui/adjustpage.h"
 #include "config/ui/configmanager.h"
 #include "curves/ui/curvedialog.h"
@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-void installPages(FrmMain740C &window)
+void installPages(MainWindow &window)
 {
     // Tab 1: the configuration editor; its parameter model also serves the configuration
     // manager (tab 0) and the curve editors.

@@ -1,6 +1,6 @@
 #pragma once
 // Plugs the pages of the other subsystems into the main window (see pagehooks.h).
 namespace krv {
-class FrmMain740C;
-void installPages(FrmMain740C &window);
+class MainWindow;
+void installPages(MainWindow &window);
 }

@@ -17,7 +17,7 @@ class SetupPage : public QWidget
 public:
     explicit SetupPage(QWidget *parent = nullptr);
 
-    QComboBox *COM_Combo() const { return m_combo; }
+    QComboBox *portCombo() const { return m_combo; }
     // The editable network port entry (tcp://HOST:PORT) with the recent entries as its list.
     QComboBox *netCombo() const { return m_net; }
     void setRecentNetworkPorts(const QStringList &ports);
@@ -39,7 +39,7 @@ public:
 signals:
     // The COM list is about to be shown, or Refresh was pressed: the ports are looked for again.
     void portListRequested();
-    // The user picked an entry of COM_Combo.
+    // The user picked an entry of portCombo.
     void comActivated(const QString &entryText);
     // The user asked to connect to the network port in the entry.
     void networkPortActivated(const QString &port);

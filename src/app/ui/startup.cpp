@@ -2,11 +2,11 @@
 #include "app/appevents.h"
 #include "app/apppaths.h"
 #include "app/windowfit.h"
-#include "app/ui/frmaccess.h"
-#include "app/ui/frmmain740c.h"
+#include "app/ui/logindialog.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/pageinstall.h"
 #include "history/eventrecorder.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -49,8 +49,8 @@ void placeMainWindow(QWidget *w)
     if (!screen)
         return;
     // The pages' own needs count too: below them their widgets would be squeezed.
-    const QSize minimum = FrmMain740C::MinimumSize.expandedTo(w->minimumSizeHint());
-    const WindowFit fit = fitWindow(FrmMain740C::PreferredSize.expandedTo(minimum), minimum,
+    const QSize minimum = MainWindow::MinimumSize.expandedTo(w->minimumSizeHint());
+    const WindowFit fit = fitWindow(MainWindow::PreferredSize.expandedTo(minimum), minimum,
                                     screen->availableGeometry(), frameMargins(w));
     w->setMinimumSize(fit.minimum);
     w->setGeometry(fit.geometry);
@@ -80,12 +80,12 @@ int Main(QApplication &app)
 {
     installCaptionFonts();
     // The login dialog is the only window until a password matches; it never returns.
-    auto *login = new FrmAccess;
+    auto *login = new LoginDialog;
     login->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(login, &FrmAccess::exitRequested, &app, [] { QCoreApplication::exit(0); },
+    QObject::connect(login, &LoginDialog::exitRequested, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
-    QObject::connect(login, &FrmAccess::loggedIn, &app, [](const Session &session) {
-        auto *main = new FrmMain740C(session);
+    QObject::connect(login, &LoginDialog::loggedIn, &app, [](const Session &session) {
+        auto *main = new MainWindow(session);
         main->setAttribute(Qt::WA_DeleteOnClose);
         // The event history in the user's data folder; without it the program goes on.
         AppContext *ctx = &main->context();
@@ -95,7 +95,7 @@ int Main(QApplication &app)
         else
             qWarning("krv740: no event history: %s", qPrintable(events->errorString()));
         installPages(*main);
-        main->Form_Load();
+        main->startUp();
         placeMainWindow(main);
         main->show();
         // Once framed by the window system, and whenever the screen's free area changes

@@ -39,7 +39,7 @@ AdjustPage::AdjustPage(ShellApi &shell, QWidget *parent)
     setObjectName(QStringLiteral("AdjustPage"));
     AppContext &ctx = m_shell.context();
     m_cycle.setStationSource([this] { return m_shell.context().controller->station(); });
-    m_cycle.setLanguage(ctx.session.UI_Language);
+    m_cycle.setLanguage(ctx.session.language);
     // Message boxes open from the event loop, never from inside a link callback; the cycle
     // goes on once the box is closed.
     m_cycle.setMessageBox([this](const QString &title, const QString &text, std::function<void()> closed) {
@@ -97,7 +97,7 @@ AdjustPage::AdjustPage(ShellApi &shell, QWidget *parent)
         recordEvent(m_shell.context(), EventKind::CalibrationSet, QStringLiteral("register %1").arg(reg),
                     QString::number(value));
     });
-    applyCaptions(ctx.session.UI_Language);
+    applyCaptions(ctx.session.language);
 }
 
 QGroupBox *AdjustPage::buildGroup(int g)
@@ -147,7 +147,7 @@ QGroupBox *AdjustPage::buildGroup(int g)
             m_cycle.setTargetText(i, t);
             meaning->setText(targetMeaning(i, t));
         });
-        connect(set, &QPushButton::clicked, this, [this, i] { m_cycle.Command2_Click(i); });
+        connect(set, &QPushButton::clicked, this, [this, i] { m_cycle.requestSetRow(i); });
 
         auto *box = new QHBoxLayout;
         box->setSpacing(0);
@@ -175,8 +175,8 @@ QGroupBox *AdjustPage::buildGroup(int g)
 
         buttons->addWidget(b);
     }
-    connect(m_setAll[g], &QPushButton::clicked, this, [this, g] { m_cycle.Command3_Click(g); });
-    connect(m_default[g], &QPushButton::clicked, this, [this, g] { m_cycle.Command4_Click(g); });
+    connect(m_setAll[g], &QPushButton::clicked, this, [this, g] { m_cycle.requestSetAll(g); });
+    connect(m_default[g], &QPushButton::clicked, this, [this, g] { m_cycle.requestDefault(g); });
     grid->addLayout(buttons, count, 0, 1, 6);
     grid->setRowStretch(count + 1, 1); // rows stay together at the top of a tall frame
     return frame;
@@ -221,7 +221,7 @@ void AdjustPage::adjustTick()
 {
     const AppContext &ctx = m_shell.context();
     m_cycle.setLink(&ctx.controller->link());
-    m_cycle.setLiveRegCount(ctx.session.Live_Reg_Count);
+    m_cycle.setLiveRegCount(ctx.session.liveRegisterCount);
     m_cycle.tick();
 }
 

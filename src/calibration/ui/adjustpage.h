@@ -1,11 +1,11 @@
 #pragma once
 // Tab 4 of the main window: calibration of the controller's measuring channels.
 //
-// Four frames Frame8(0..3) hold the sixteen rows: caption LblCaption(i), reading LblAdjDis(i),
-// target box TxtAdjDis(i) with its spinner UDAdjDis(i), and the button Command2(i) ("Set");
-// each frame ends with Command3(g) ("Set All") and Command4(g) ("Default"). The lamps ShpTxd
+// Four frames groupBox(0..3) hold the sixteen rows: caption captionLabel(i), reading readingLabel(i),
+// target box targetEdit(i) with its spinner targetSpinner(i), and the button setButton(i) ("Set");
+// each frame ends with setAllButton(g) ("Set All") and defaultButton(g) ("Default"). The lamps ShpTxd
 // and ShpRxd show the cycle's traffic. The cycle itself (krv::AdjustCycle) runs on every
-// adjustTick() the main window's TmrAdjust delivers.
+// adjustTick() the main window's adjustTimer delivers.
 #include "app/ui/pagehooks.h"
 #include "calibration/adjustcycle.h"
 #include "link/linkwatch.h"
@@ -35,14 +35,14 @@ public:
 
     AdjustCycle &cycle() { return m_cycle; }
 
-    QLabel *LblCaption(int i) const { return m_caption.at(i); }
-    QLabel *LblAdjDis(int i) const { return m_reading.at(i); }
-    QLineEdit *TxtAdjDis(int i) const { return m_target.at(i); }
-    AdjustUpDown *UDAdjDis(int i) const { return m_spinner.at(i); }
-    QPushButton *Command2(int i) const { return m_set.at(i); }
-    QPushButton *Command3(int g) const { return m_setAll.at(g); }
-    QPushButton *Command4(int g) const { return m_default.at(g); }
-    QGroupBox *Frame8(int g) const { return m_frame.at(g); }
+    QLabel *captionLabel(int i) const { return m_caption.at(i); }
+    QLabel *readingLabel(int i) const { return m_reading.at(i); }
+    QLineEdit *targetEdit(int i) const { return m_target.at(i); }
+    AdjustUpDown *targetSpinner(int i) const { return m_spinner.at(i); }
+    QPushButton *setButton(int i) const { return m_set.at(i); }
+    QPushButton *setAllButton(int g) const { return m_setAll.at(g); }
+    QPushButton *defaultButton(int g) const { return m_default.at(g); }
+    QGroupBox *groupBox(int g) const { return m_frame.at(g); }
     // Since when the controller has not answered; the banner and the greyed readings show it.
     const LinkWatch &linkWatch() const { return m_watch; }
 

@@ -110,7 +110,7 @@ TransferEnv ConfigManager::transferEnv(ParameterModel *model) const
     AppContext &ctx = m_shell.context();
     ShellApi *shell = &m_shell;
     TransferEnv env = sessionTransfer(*ctx.controller, model, &ctx.session);
-    env.openPort = [shell] { return shell->Open_Selected_Port(); };
+    env.openPort = [shell] { return shell->openSelectedPort(); };
     env.closePort = [shell] { shell->closePort(); };
     return env;
 }
@@ -207,7 +207,7 @@ QString ConfigManager::fileFilter(bool save, Language lang)
 
 Language ConfigManager::language() const
 {
-    return m_shell.context().session.UI_Language;
+    return m_shell.context().session.language;
 }
 
 std::optional<bool> ConfigManager::settleUnsavedChanges()
@@ -243,7 +243,7 @@ void ConfigManager::readFromController()
         return;
     if (!askAboutUnsavedChanges())
         return;
-    m_reader->Read_Command_Click();
+    m_reader->read();
 }
 
 void ConfigManager::writeToController()
@@ -299,7 +299,7 @@ void ConfigManager::preview(SafeWrite *safe, ParameterModel &target, const Confi
     Q_UNUSED(safe);
     const Language lang = language();
     const Session &s = m_shell.context().session;
-    const QVector<int> order = ConfigWriter::registerOrder(target.moduleTypeName(), s.Access_Level, version);
+    const QVector<int> order = ConfigWriter::registerOrder(target.moduleTypeName(), s.accessLevel, version);
     QVector<int> targetRegs = editorRegisters(target);
     if (values) {
         for (int k = 0; k < targetRegs.size(); ++k)
@@ -453,8 +453,8 @@ void ConfigManager::setupRestore(const QByteArray &image)
 {
     // A model of the backup's own: its module type decides the order and the type check.
     m_restoreModel = std::make_unique<ParameterModel>(language());
-    m_restoreModel->setModuleVersion(m_shell.context().session.Module_Version);
-    m_restoreModel->EditConfig_Value(image, m_shell.context().session.Module_Version, 190);
+    m_restoreModel->setModuleVersion(m_shell.context().session.moduleVersion);
+    m_restoreModel->decodeImage(image, m_shell.context().session.moduleVersion, 190);
     delete m_restoreSafe;
     m_restoreSafe = new SafeWrite(transferEnv(m_restoreModel.get()), this);
     connectWriter(&m_restoreSafe->writer());
@@ -496,9 +496,9 @@ void ConfigManager::restoreBackup(const QString &path)
 
 void ConfigManager::loadBackup(const QString &path)
 {
-    const configfile::LoadResult r = configfile::loadFile(path, m_model, m_shell.context().session.Module_Version);
+    const configfile::LoadResult r = configfile::loadFile(path, m_model, m_shell.context().session.moduleVersion);
     if (r.status == configfile::LoadStatus::Loaded) {
-        m_link->setRx_Buffer(r.image);
+        m_link->setReceiveBuffer(r.image);
         m_shell.setFileLoaded(QFileInfo(path).fileName());
         setSource(ReportInput::Origin::File, QFileInfo(path).fileName());
     }
@@ -534,7 +534,7 @@ void ConfigManager::showReport()
     // Calibration coefficients come with a read of the controller only.
     for (int k : {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 100, 117})
         input.registers[k] = imageRegister(m_lastReadImage, k);
-    input.version = m_shell.context().session.Module_Version;
+    input.version = m_shell.context().session.moduleVersion;
     input.lang = lang;
     input.source = m_sourceName.isEmpty() ? QStringLiteral("-") : m_sourceName;
     input.origin = m_sourceOrigin;
@@ -576,7 +576,7 @@ void ConfigManager::showCompare()
     CompareDialog dialog(lang, m_shell.mainWidget());
     TransferEnv env = transferEnv(nullptr);
     ConfigReader reader(env);
-    const int version = m_shell.context().session.Module_Version;
+    const int version = m_shell.context().session.moduleVersion;
     connect(&reader, &ConfigReader::finished, &dialog, [&](bool ok) {
         if (ok)
             dialog.setConfigurations(editorRegisters(m_model), imageRegisters(reader.image()), reader.version(),
@@ -589,7 +589,7 @@ void ConfigManager::showCompare()
         switch (other) {
         case CompareDialog::Other::Controller:
             if (!transferRunning(m_link))
-                reader.Read_Command_Click();
+                reader.read();
             break;
         case CompareDialog::Other::File: {
             const QString path = m_chooseFile(false);
@@ -707,11 +707,11 @@ void ConfigManager::loadFromDisk()
     const QString path = m_chooseFile(false);
     if (path.isEmpty())
         return;
-    const configfile::LoadResult r = configfile::loadFile(path, m_model, m_shell.context().session.Module_Version);
+    const configfile::LoadResult r = configfile::loadFile(path, m_model, m_shell.context().session.moduleVersion);
     const Language lang = language();
     switch (r.status) {
     case configfile::LoadStatus::Loaded:
-        m_link->setRx_Buffer(r.image);
+        m_link->setReceiveBuffer(r.image);
         m_fileName = QFileInfo(path).fileName();
         recordEvent(m_shell.context(), EventKind::ConfigLoad, path);
         m_shell.setFileLoaded(QFileInfo(path).fileName());

@@ -36,7 +36,7 @@ public:
     ConfigManager(ShellApi &shell, ParameterModel &model, QObject *parent = nullptr);
     ~ConfigManager() override;
 
-    // Read_Command_Click, Write_Command_Click, Save_Command_Click, Load_Command_Click.
+    // read, write, save, load.
     void readFromController() override;
     void writeToController() override;
     void saveToDisk() override;

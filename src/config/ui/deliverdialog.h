@@ -24,24 +24,24 @@ public:
     // The percentage (DeliverProgress); 100 closes the dialog.
     void setProgress(int percent);
     int progress() const;
-    bool Transfer_Cancelled() const { return m_cancelled; }
+    bool wasCancelled() const { return m_cancelled; }
 
-    QProgressBar *Deliver_ProgressBar() const { return m_bar; }
-    QLabel *Label1() const { return m_label1; }
-    QPushButton *CancelButton() const { return m_cancel; }
+    QProgressBar *progressBar() const { return m_bar; }
+    QLabel *percentLabel() const { return m_percent; }
+    QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
     void cancelRequested();
 
 private:
-    void DeliverProgress_Change(int value);
-    void CancelButton_Click();
+    void showProgress(int value);
+    void onCancel();
 
     QScrollBar *m_progress;
     QProgressBar *m_bar;
-    QLabel *m_label1;
-    QLabel *m_label2;
-    QLabel *m_label3;
+    QLabel *m_percent;
+    QLabel *m_doneLabel;
+    QLabel *m_heading;
     QPushButton *m_cancel;
     bool m_cancelled = false;
 };

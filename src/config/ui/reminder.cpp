@@ -29,7 +29,7 @@ Reminder::Reminder(Clock *clock, QWidget *parent) : QDialog(parent), m_timer(clo
 void Reminder::applyLanguage(Language lang)
 {
     setWindowTitle(transfertext::ReminderCaption.text(lang));
-    m_label->setText(transfertext::ReminderLabel110.text(lang));
+    m_label->setText(transfertext::ReminderText.text(lang));
     setFixedSize(sizeHint().expandedTo(QSize(240, 0)));
 }
 

@@ -19,9 +19,9 @@ namespace krv {
 
 namespace {
 
-CurveTarget targetOrFirst(CurveEditorKind editor, int Curve_Target)
+CurveTarget targetOrFirst(CurveEditorKind editor, int targetNumber)
 {
-    if (auto t = curveTarget(editor, Curve_Target))
+    if (auto t = curveTarget(editor, targetNumber))
         return *t;
     return *curveTarget(editor, 1);
 }
@@ -33,7 +33,7 @@ CurveDialog::CurveDialog(ParameterModel &model, const CurveTarget &target, QWidg
       m_model(std::make_unique<CurveEditModel>(model, target)),
       m_captions(curveCaptions(target.editor, target.quantity, model.language()))
 {
-    setObjectName(target.editor == CurveEditorKind::OPCurve ? QStringLiteral("OPCurve") : QStringLiteral("TemFuelCurve"));
+    setObjectName(target.editor == CurveEditorKind::Pressure ? QStringLiteral("OPCurve") : QStringLiteral("TemFuelCurve"));
     build();
 }
 
@@ -105,7 +105,7 @@ void CurveDialog::build()
     m_ohms->setObjectName(QStringLiteral("display_Ohms"));
     pv->addWidget(m_ohms);
 
-    const bool op = m_model->target().editor == CurveEditorKind::OPCurve;
+    const bool op = m_model->target().editor == CurveEditorKind::Pressure;
     m_read1 = new QLabel(panel);
     m_read1->setObjectName(op ? QStringLiteral("Label3") : QStringLiteral("OFPSI"));
     m_read2 = new QLabel(panel);
@@ -171,7 +171,7 @@ void CurveDialog::refresh()
     m_upDown->setProperty("maximum", m_model->fullScale());
     m_upDown->setProperty("value", m_model->spinnerValue());
     m_ohms->setText(m_model->displayOhms());
-    if (m_model->target().editor == CurveEditorKind::OPCurve) {
+    if (m_model->target().editor == CurveEditorKind::Pressure) {
         m_read1->setText(m_model->barText());
         m_read2->setText(m_model->psiText());
     } else {
@@ -311,22 +311,22 @@ void CurveDialog::done(int r)
     QDialog::done(r);
 }
 
-OPCurve::OPCurve(ParameterModel &model, int Curve_Target, QWidget *parent)
-    : CurveDialog(model, targetOrFirst(CurveEditorKind::OPCurve, Curve_Target), parent)
+PressureCurveDialog::PressureCurveDialog(ParameterModel &model, int targetNumber, QWidget *parent)
+    : CurveDialog(model, targetOrFirst(CurveEditorKind::Pressure, targetNumber), parent)
 {
 }
 
-TemFuelCurve::TemFuelCurve(ParameterModel &model, int Curve_Target, QWidget *parent)
-    : CurveDialog(model, targetOrFirst(CurveEditorKind::TemFuelCurve, Curve_Target), parent)
+TemperatureCurveDialog::TemperatureCurveDialog(ParameterModel &model, int targetNumber, QWidget *parent)
+    : CurveDialog(model, targetOrFirst(CurveEditorKind::TemperatureFuel, targetNumber), parent)
 {
 }
 
-CurveDialog *openCurveEditor(QWidget *parent, ParameterModel &model, CurveEditorKind editor, int Curve_Target)
+CurveDialog *openCurveEditor(QWidget *parent, ParameterModel &model, CurveEditorKind editor, int targetNumber)
 {
-    if (!curveTarget(editor, Curve_Target))
+    if (!curveTarget(editor, targetNumber))
         return nullptr;
-    CurveDialog *d = editor == CurveEditorKind::OPCurve ? static_cast<CurveDialog *>(new OPCurve(model, Curve_Target, parent))
-                                                         : new TemFuelCurve(model, Curve_Target, parent);
+    CurveDialog *d = editor == CurveEditorKind::Pressure ? static_cast<CurveDialog *>(new PressureCurveDialog(model, targetNumber, parent))
+                                                         : new TemperatureCurveDialog(model, targetNumber, parent);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->open();
     return d;
@@ -337,7 +337,7 @@ CurveDialog *openCurveEditorForButton(QWidget *parent, ParameterModel &model, co
     const auto t = curveTargetForButton(button, model.value(QStringLiteral("Comb_Sensor_Type")));
     if (!t)
         return nullptr;
-    return openCurveEditor(parent, model, t->editor, t->Curve_Target);
+    return openCurveEditor(parent, model, t->editor, t->targetNumber);
 }
 
 } // namespace krv

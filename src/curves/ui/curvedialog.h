@@ -1,5 +1,5 @@
 #pragma once
-// The custom sender-curve editors OPCurve (pressure) and TemFuelCurve (temperature and fuel
+// The custom sender-curve editors for pressure curves and for temperature and fuel
 // level): modal dialogs around the curve chart, the spinner UpDown1 with Display_PIS, the
 // read-outs and OK / Cancel.
 //
@@ -64,26 +64,26 @@ private:
     QPointer<QWidget> m_owner;         // the main window, disabled while the editor is open
 };
 
-class OPCurve : public CurveDialog
+class PressureCurveDialog : public CurveDialog
 {
     Q_OBJECT
 public:
-    // Curve_Target 1: oil pressure; 2: configurable sensor of kind pressure.
-    OPCurve(ParameterModel &model, int Curve_Target, QWidget *parent = nullptr);
+    // targetNumber 1: oil pressure; 2: configurable sensor of kind pressure.
+    PressureCurveDialog(ParameterModel &model, int targetNumber, QWidget *parent = nullptr);
 };
 
-class TemFuelCurve : public CurveDialog
+class TemperatureCurveDialog : public CurveDialog
 {
     Q_OBJECT
 public:
-    // Curve_Target 1: engine temperature; 2: fuel level; 3 and 4: configurable sensor of kind
+    // targetNumber 1: engine temperature; 2: fuel level; 3 and 4: configurable sensor of kind
     // temperature or fuel level.
-    TemFuelCurve(ParameterModel &model, int Curve_Target, QWidget *parent = nullptr);
+    TemperatureCurveDialog(ParameterModel &model, int targetNumber, QWidget *parent = nullptr);
 };
 
 // Opens the editor of `target` modally (QDialog::open) over `parent`'s window; the dialog
-// deletes itself when it closes. nullptr when Curve_Target is unknown.
-CurveDialog *openCurveEditor(QWidget *parent, ParameterModel &model, CurveEditorKind editor, int Curve_Target);
+// deletes itself when it closes. nullptr when targetNumber is unknown.
+CurveDialog *openCurveEditor(QWidget *parent, ParameterModel &model, CurveEditorKind editor, int targetNumber);
 // The click of a curve button: OPCurve_Command, TemFuelCurve_Command, Analog1_Command or
 // Analog2_Command (by Comb_Sensor_Type). nullptr when the button opens nothing.
 CurveDialog *openCurveEditorForButton(QWidget *parent, ParameterModel &model, const QString &button);

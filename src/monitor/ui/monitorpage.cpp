@@ -11,7 +11,7 @@
 #include "monitor/ui/indicators.h"
 #include "monitor/ui/linkcauselabel.h"
 #include "monitor/ui/readoutnames.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include "presentation/vocabulary.h"
 
 #include <algorithm>
@@ -182,7 +182,7 @@ MonitorPage::MonitorPage(ShellApi &shell, QWidget *parent)
 
     applyDisplay(m_cycle->views().captions());
     applyDisplay(PollingCycle::identificationControls(false));
-    applyCaptions(m_ctx.session.UI_Language);
+    applyCaptions(m_ctx.session.language);
 }
 
 const ReadoutNames &MonitorPage::readoutNames()
@@ -389,7 +389,7 @@ void MonitorPage::buildMimic(QWidget *tab)
         auto *button = new QPushButton(QStringLiteral("L-L"));
         button->setObjectName(item("Change_LN_Command", i));
         button->setFixedWidth(48);
-        connect(button, &QPushButton::clicked, this, [this, i] { m_cycle->Change_LN_Command_Click(i); });
+        connect(button, &QPushButton::clicked, this, [this, i] { m_cycle->toggleVoltageView(i); });
         toggle->addWidget(button);
         toggle->addWidget(named(item("Test_LN_Label", i), QStringLiteral("L-N")));
         toggle->addStretch();
@@ -649,7 +649,7 @@ QWidget *MonitorPage::buildHintFrame()
     m_cause = new LinkCauseLabel;
     h->addWidget(m_cause, 1);
     m_liveDataBar = new LiveDataBar(*m_liveData, m_ctx.events ? &m_ctx.events->store() : nullptr,
-                                    m_ctx.session.UI_Language);
+                                    m_ctx.session.language);
     h->addWidget(m_liveDataBar);
     h->addSpacing(8);
     h->addWidget(new LampShape(QStringLiteral("TXD_Lamp"), 12));
@@ -673,15 +673,15 @@ void MonitorPage::remoteCommandClicked(int index)
     // Stopping a set that supplies the load drops the load: a second look first. The other
     // commands, and a stop of a set off load, are one click.
     if (QLatin1String(remoteCommand(index).verb) != QLatin1String("stop") || !generatorOnLoad()) {
-        m_cycle->Remote_Command_Click(index);
+        m_cycle->requestRemoteCommand(index);
         return;
     }
-    const Language lang = m_ctx.session.UI_Language;
+    const Language lang = m_ctx.session.language;
     QPointer<MonitorPage> self(this);
     confirmAction(window(), QStringLiteral("stop-on-load"), lang, StopOnLoadTitle.text(lang), StopOnLoadText.text(lang),
                   [self, index] {
                       if (self)
-                          self->m_cycle->Remote_Command_Click(index);
+                          self->m_cycle->requestRemoteCommand(index);
                   });
 }
 
@@ -704,7 +704,7 @@ void MonitorPage::applyDisplay(const DisplayUpdate &u)
 
 void MonitorPage::showFill(QWidget *w, Fill fill)
 {
-    describeFill(w, fill, m_ctx.session.UI_Language);
+    describeFill(w, fill, m_ctx.session.language);
     if (auto *lamp = qobject_cast<LampShape *>(w)) {
         lamp->setFill(fill);
     } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
@@ -778,7 +778,7 @@ void MonitorPage::applyAcSystemRule(int acSystemIndex, const QString &moduleType
 void MonitorPage::showLinkHealth()
 {
     const LinkHealth &health = m_cycle->health();
-    const Language lang = m_ctx.session.UI_Language;
+    const Language lang = m_ctx.session.language;
     m_cause->showHealth(health, lang);
     m_banner->showText(health.bannerText(lang));
     if (!m_banner->isHidden()) {
@@ -824,9 +824,9 @@ void MonitorPage::versionRead(int version)
 void MonitorPage::captionsRead(const QByteArray &rx)
 {
     const ModuleType t = m_cycle->moduleType();
-    const DisplayCaptions c = Set_Display_Caption(rx, m_ctx.session.UI_Language, t);
-    m_ctx.session.Fuel_Input_Type = c.Fuel_Input_Type;
-    m_ctx.session.Sensor_Input_Type = c.Sensor_Input_Type;
+    const DisplayCaptions c = decodeDisplayCaptions(rx, m_ctx.session.language, t);
+    m_ctx.session.fuelInputType = c.fuelInputType;
+    m_ctx.session.sensorInputType = c.sensorInputType;
     m_cycle->show(PollingCycle::captionDisplay(c, t, m_cycle->views()));
 }
 
@@ -837,7 +837,7 @@ void MonitorPage::sampleTick()
 
 void MonitorPage::alarmsTick()
 {
-    m_cycle->show(m_cycle->status().Alarms_Timer(m_cycle->moduleType()));
+    m_cycle->show(m_cycle->status().alarmsTick(m_cycle->moduleType()));
 }
 
 void MonitorPage::clockTick()
@@ -852,7 +852,7 @@ void MonitorPage::controllerChanged()
     m_readoutBinding.clear();
     m_cycle->status().clear();
     StatusDisplay blank;
-    StatusReading off = blank.Display_Status(QByteArray(15, '\0'), {m_ctx.session.UI_Language});
+    StatusReading off = blank.decodeStatus(QByteArray(15, '\0'), {m_ctx.session.language});
     off.inputClosed = {};
     applyStatus(off);
     m_moduleTag->clear();
@@ -863,7 +863,7 @@ void MonitorPage::reidentify(std::function<void()> finished)
     // The window's tab handling runs the session's identification; the cycle goes on once
     // that identification has finished.
     m_reidentFinished = std::move(finished);
-    m_shell.SSTab1_Click();
+    m_shell.rerunTabHandling();
     QTimer::singleShot(0, this, &MonitorPage::checkReidentified);
 }
 

@@ -12,7 +12,7 @@
 #include "presentation/ui/editorbinder.h"
 #include "presentation/ui/editorlayout.h"
 #include "presentation/ui/enginerun.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 #include "presentation/ui/keycolumndelegate.h"
 #include "presentation/ui/parameterviews.h"
 #include "presentation/ui/updown.h"
@@ -40,7 +40,7 @@ namespace krv {
 
 namespace {
 
-const QString kMainForm = QStringLiteral("FrmMain740C");
+const QString kMainForm = QStringLiteral("MainWindow");
 
 // The two list columns of the digital input rows have no heading, and their parameters share
 // one Chinese name per row ("开关量输入 1"): there the column's word is added to tell them apart.
@@ -112,7 +112,7 @@ ConfigEditorPage::ConfigEditorPage(ShellApi *shell, ParameterModel *model, QWidg
     : QWidget(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("EditorPage"));
-    m_lang = shell ? shell->context().session.UI_Language : model ? model->language() : Language::English;
+    m_lang = shell ? shell->context().session.language : model ? model->language() : Language::English;
     m_model = model ? model : new ParameterModel(m_lang, this);
     m_binder = new EditorBinder(*m_model, this);
     m_counters = new EngineRunEditors(this);
@@ -124,9 +124,9 @@ ConfigEditorPage::ConfigEditorPage(ShellApi *shell, ParameterModel *model, QWidg
 
     connect(m_binder, &EditorBinder::foreignChange, this, &ConfigEditorPage::onForeignChange);
     connect(m_model, &ParameterModel::moduleTypeChanged, this, [this] { publishModuleType(); });
-    connect(SSTab2(), &QTabWidget::currentChanged, this, [this](int index) {
+    connect(topTabs(), &QTabWidget::currentChanged, this, [this](int index) {
         if (m_shell)
-            m_shell->SSTab2_Click(index);
+            m_shell->editorTabChanged(index);
     });
     connectStationAddress();
 
@@ -154,7 +154,7 @@ void ConfigEditorPage::build()
     layout->setContentsMargins(4, 4, 4, 4);
     buildTabs();
     // The pages, or the list of modified parameters instead of them.
-    m_views = new ParameterViews(*m_model, SSTab2(), m_lang);
+    m_views = new ParameterViews(*m_model, topTabs(), m_lang);
     connect(m_views, &ParameterViews::parameterChosen, this, &ConfigEditorPage::jumpTo);
     buildSearch(layout);
     layout->addWidget(m_views);
@@ -216,7 +216,7 @@ void ConfigEditorPage::buildTabs()
         outer->addWidget(scroll);
         it->widget = content;
     }
-    SSTab2()->setUsesScrollButtons(false);
+    topTabs()->setUsesScrollButtons(false);
 }
 
 QWidget *ConfigEditorPage::tabPage(const QString &tabControl, int index) const
@@ -450,26 +450,26 @@ void ConfigEditorPage::applyCaptions(Language lang)
     refreshWindowTitle();
 }
 
-void ConfigEditorPage::Fill_Combo_Lists()
+void ConfigEditorPage::fillLists()
 {
-    m_model->Fill_Combo_Lists();
+    m_model->fillLists();
 }
 
-void ConfigEditorPage::Init_Form_Layout()
+void ConfigEditorPage::applyStartLayout()
 {
     if (m_shell) {
         Session &s = m_shell->context().session;
-        s.Live_Reg_Count = cfg::LiveRegCount;
-        s.Param_Reg_Count = cfg::ParamRegCount;
-        s.Curve_Reg_Count = cfg::CurveRegCount;
+        s.liveRegisterCount = cfg::LiveRegCount;
+        s.parameterRegisterCount = cfg::ParamRegCount;
+        s.curveRegisterCount = cfg::CurveRegCount;
     }
-    m_model->Init_Form_Layout();
-    SSTab2()->setTabVisible(6, true);
+    m_model->applyStartLayout();
+    topTabs()->setTabVisible(6, true);
 }
 
-void ConfigEditorPage::Stand_Value()
+void ConfigEditorPage::loadFactoryDefaults()
 {
-    m_model->Stand_Value();
+    m_model->loadFactoryDefaults();
     connectStationAddress();
     // The model may already hold these values: tell the window in any case.
     publishModuleType();
@@ -483,9 +483,9 @@ void ConfigEditorPage::Stand_Value()
     ChangeTracker::of(*m_model).setBaseline();
 }
 
-void ConfigEditorPage::StandCurve_Value(int which)
+void ConfigEditorPage::loadStandardCurves(int which)
 {
-    m_model->StandCurve_Value(which);
+    m_model->loadStandardCurves(which);
 }
 
 void ConfigEditorPage::setModuleTypeLayout(const QString &moduleTypeName)
@@ -497,7 +497,7 @@ void ConfigEditorPage::setModuleTypeLayout(const QString &moduleTypeName)
 
 bool ConfigEditorPage::engineRunTabShown() const
 {
-    return SSTab2()->currentIndex() == 5;
+    return topTabs()->currentIndex() == 5;
 }
 
 int ConfigEditorPage::acSystemIndex() const

@@ -42,7 +42,7 @@ public:
 
     ParameterModel &model() const { return *m_model; }
     EditorBinder &binder() const { return *m_binder; }
-    QTabWidget *SSTab2() const { return m_tabs.value(QStringLiteral("SSTab2")); }
+    QTabWidget *topTabs() const { return m_tabs.value(QStringLiteral("SSTab2")); }
     QTabWidget *tabControl(const QString &name) const { return m_tabs.value(name); }
     // The page widget of tab `index` of a tab control ("SSTab3", 1).
     QWidget *tabPage(const QString &tabControl, int index) const;
@@ -62,10 +62,10 @@ public:
 
     // ---- EditorHooks ----------------------------------------------------------------------
     void applyCaptions(Language lang) override;
-    void Fill_Combo_Lists() override;
-    void Init_Form_Layout() override;
-    void Stand_Value() override;
-    void StandCurve_Value(int which) override;
+    void fillLists() override;
+    void applyStartLayout() override;
+    void loadFactoryDefaults() override;
+    void loadStandardCurves(int which) override;
     void setModuleTypeLayout(const QString &moduleTypeName) override;
     bool engineRunTabShown() const override;
     int acSystemIndex() const override;

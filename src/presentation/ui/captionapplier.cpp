@@ -1,4 +1,4 @@
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -194,12 +194,12 @@ void applyCaptions(QWidget *root, Language lang)
     }
 }
 
-void FormsChinese(QWidget *root)
+void applyChineseCaptions(QWidget *root)
 {
     applyCaptions(root, Language::Chinese);
 }
 
-void FormsEnglish(QWidget *root)
+void applyEnglishCaptions(QWidget *root)
 {
     applyCaptions(root, Language::English);
 }

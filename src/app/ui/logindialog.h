@@ -25,23 +25,23 @@ inline bool operator<(Language a, Language b)
     return int(a) < int(b);
 }
 
-class FrmAccess : public QDialog
+class LoginDialog : public QDialog
 {
     Q_OBJECT
 public:
     // `folder` holds pw.dat and the settings (empty: AppPaths::userFilesFolder()).
-    explicit FrmAccess(const QString &folder = {}, QWidget *parent = nullptr);
-    ~FrmAccess() override;
+    explicit LoginDialog(const QString &folder = {}, QWidget *parent = nullptr);
+    ~LoginDialog() override;
 
     const Session &session() const { return m_session; }
     void setSession(const Session &s) { m_session = s; }
 
     // Language_Option click; index 0 English, 1 Chinese, then the other translated languages.
-    void Language_Option_Click(int index);
+    void onLanguageChosen(int index);
     // OK click: the login.
-    void cmdOK_Click();
+    void onOk();
     // Exit click.
-    void cmdCancel_Click();
+    void onCancel();
 
 signals:
     // A password matched: session() holds the access level and the language. The dialog has closed.

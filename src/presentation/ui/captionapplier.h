@@ -20,15 +20,15 @@ void installCaptionFonts();
 // The simplified-Chinese family installCaptionFonts() uses; empty when none is installed.
 QString simplifiedChineseFamily();
 
-// Which form's rows apply to a root: its objectName when it names a form, else FrmMain740C
+// Which form's rows apply to a root: its objectName when it names a form, else MainWindow
 // (a page of the main window is captioned with the main window's rows).
 QString formOf(const QWidget *root);
 
 // Sets every row of the root's form in the given language. Tooltips get their Chinese text in
 // Chinese and are cleared in English.
 void applyCaptions(QWidget *root, Language lang);
-void FormsChinese(QWidget *root);
-void FormsEnglish(QWidget *root);
+void applyChineseCaptions(QWidget *root);
+void applyEnglishCaptions(QWidget *root);
 
 // Reads the text a row targets; false when the control (or the tab or entry) does not exist
 // or cannot carry that property.

@@ -1,11 +1,11 @@
-#include "app/ui/frmmain740c.h"
+#include "app/ui/mainwindow.h"
 #include "app/networkports.h"
 #include "app/ui/linkdiagnosis.h"
 #include "app/passwordstore.h"
 #include "app/portselection.h"
 #include "app/shelltexts.h"
 #include "app/ui/findcontrollersdialog.h"
-#include "app/ui/frmpassword.h"
+#include "app/ui/passworddialog.h"
 #include "app/ui/messages.h"
 #include "app/ui/setuppage.h"
 #include "sparkplug/ui/fleetwindow.h"
@@ -14,7 +14,7 @@
 #include "link/tcptransport.h"
 #include "monitor/pollingcycle.h"
 #include "session/controllersession.h"
-#include "presentation/ui/formslanguage.h"
+#include "presentation/ui/captionapplier.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,12 +41,12 @@ QWidget *placeholder(const QString &name)
 
 } // namespace
 
-FrmMain740C::FrmMain740C(const Session &session, QWidget *parent, SessionEnv env)
+MainWindow::MainWindow(const Session &session, QWidget *parent, SessionEnv env)
     : QWidget(parent), m_discoverPorts([] { return PortMap::discover(); }),
       m_terminate([] { QCoreApplication::exit(0); }), m_sampleTimer(env.clock), m_alarmsTimer(env.clock),
       m_pcTimeTimer(env.clock), m_adjustTimer(env.clock)
 {
-    setObjectName(QStringLiteral("FrmMain740C"));
+    setObjectName(QStringLiteral("MainWindow"));
     m_ctx.session = session;
     m_ctx.controller = new ControllerSession(&m_ctx.session, this, std::move(env));
     connect(link(), &ModbusLink::portLost, this, [this] { updateComState(); });
@@ -59,7 +59,7 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent, SessionEnv env
     link()->setRetryPrompt([this](std::function<void(bool)> answer) {
         // Asked from the link's own event handling: shown from the event loop, not from inside it.
         QTimer::singleShot(0, this, [this, answer = std::move(answer)] {
-            const Language lang = m_ctx.session.UI_Language;
+            const Language lang = m_ctx.session.language;
             answer(showMessage(this, MsgIcon::Warning, writeFailureTitle(lang), writeFailureText(lang),
                                MsgButtons::RetryCancel, lastFailure(*link(), lang))
                    == MsgResult::Retry);
@@ -92,36 +92,36 @@ FrmMain740C::FrmMain740C(const Session &session, QWidget *parent, SessionEnv env
         ClockTimer *timer;
         const char *name;
         int ms;
-    } timers[] = {{&m_sampleTimer, "Sample_Timer", 1000},
-                  {&m_alarmsTimer, "Alarms_Timer", 500},
-                  {&m_pcTimeTimer, "PCTime_Timer", 1000},
-                  {&m_adjustTimer, "TmrAdjust", 500}};
+    } timers[] = {{&m_sampleTimer, "sampleTimer", 1000},
+                  {&m_alarmsTimer, "alarmsTimer", 500},
+                  {&m_pcTimeTimer, "clockTimer", 1000},
+                  {&m_adjustTimer, "adjustTimer", 500}};
     for (const auto &t : timers) {
         t.timer->setObjectName(QString::fromLatin1(t.name));
         t.timer->setInterval(t.ms);
     }
-    connect(&m_sampleTimer, &ClockTimer::timeout, this, &FrmMain740C::onSampleTimer);
+    connect(&m_sampleTimer, &ClockTimer::timeout, this, &MainWindow::onSampleTimer);
     connect(&m_alarmsTimer, &ClockTimer::timeout, this, [this] { m_monitorHooks->alarmsTick(); });
-    connect(&m_pcTimeTimer, &ClockTimer::timeout, this, &FrmMain740C::PCTime_Timer_Timer);
+    connect(&m_pcTimeTimer, &ClockTimer::timeout, this, &MainWindow::onClockTick);
     connect(&m_adjustTimer, &ClockTimer::timeout, this, [this] { m_adjustHooks->adjustTick(); });
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (m_loaded)
             runTabHandling();
     });
-    connect(m_setup, &SetupPage::portListRequested, this, &FrmMain740C::refreshPortList);
-    connect(m_setup, &SetupPage::comActivated, this, &FrmMain740C::COM_Combo_Click);
+    connect(m_setup, &SetupPage::portListRequested, this, &MainWindow::refreshPortList);
+    connect(m_setup, &SetupPage::comActivated, this, &MainWindow::choosePortEntry);
     connect(&m_ctx.controller->stationAddress(), &StationAddress::changed, this, [this] { notifyControllerChanged(); });
-    connect(m_setup, &SetupPage::networkPortActivated, this, &FrmMain740C::networkPortClick);
-    connect(m_setup, &SetupPage::findControllersRequested, this, &FrmMain740C::findControllers);
-    connect(m_setup, &SetupPage::fleetRequested, this, &FrmMain740C::openFleet);
-    connect(m_setup, &SetupPage::passwordChangeRequested, this, &FrmMain740C::changePassword);
+    connect(m_setup, &SetupPage::networkPortActivated, this, &MainWindow::networkPortClick);
+    connect(m_setup, &SetupPage::findControllersRequested, this, &MainWindow::findControllers);
+    connect(m_setup, &SetupPage::fleetRequested, this, &MainWindow::openFleet);
+    connect(m_setup, &SetupPage::passwordChangeRequested, this, &MainWindow::changePassword);
 
     setWindowTitle(mainWindowCaption());
     resize(PreferredSize);
 }
 
-FrmMain740C::~FrmMain740C()
+MainWindow::~MainWindow()
 {
     // The pages go first, while the window they talk to is still whole; nothing of theirs
     // is called any more.
@@ -140,7 +140,7 @@ FrmMain740C::~FrmMain740C()
     m_tabs = nullptr;
 }
 
-void FrmMain740C::buildConfigManagerPage()
+void MainWindow::buildConfigManagerPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ConfigManagerPage"));
@@ -226,7 +226,7 @@ void FrmMain740C::buildConfigManagerPage()
     m_pages[0] = page;
 }
 
-void FrmMain740C::replacePage(int index, QWidget *page)
+void MainWindow::replacePage(int index, QWidget *page)
 {
     if (!page)
         return;
@@ -246,42 +246,42 @@ void FrmMain740C::replacePage(int index, QWidget *page)
     m_loaded = wasLoaded;
 }
 
-void FrmMain740C::setConfigManagerHooks(ConfigManagerHooks *hooks)
+void MainWindow::setConfigManagerHooks(ConfigManagerHooks *hooks)
 {
     m_configHooks = hooks ? hooks : &m_noConfig;
 }
 
-void FrmMain740C::setEditorPage(QWidget *page, EditorHooks *hooks)
+void MainWindow::setEditorPage(QWidget *page, EditorHooks *hooks)
 {
     replacePage(1, page);
     m_editorHooks = hooks ? hooks : &m_noEditor;
 }
 
-void FrmMain740C::setMonitorPage(QWidget *page, MonitorHooks *hooks)
+void MainWindow::setMonitorPage(QWidget *page, MonitorHooks *hooks)
 {
     replacePage(2, page);
     m_monitorHooks = hooks ? hooks : &m_noMonitor;
 }
 
-void FrmMain740C::setAdjustPage(QWidget *page, AdjustHooks *hooks)
+void MainWindow::setAdjustPage(QWidget *page, AdjustHooks *hooks)
 {
     replacePage(4, page);
     m_adjustHooks = hooks ? hooks : &m_noAdjust;
 }
 
-QList<PageHooks *> FrmMain740C::allHooks() const
+QList<PageHooks *> MainWindow::allHooks() const
 {
     return {m_configHooks, m_editorHooks, m_monitorHooks, m_adjustHooks};
 }
 
-void FrmMain740C::applyCaptions()
+void MainWindow::applyCaptions()
 {
-    const Language lang = m_ctx.session.UI_Language;
+    const Language lang = m_ctx.session.language;
     for (int i = 0; i < 5; ++i)
         m_tabs->setTabText(i, tabCaption(u"SSTab1", i, lang));
     applyShellCaptions(m_pages[0], QString::fromLatin1(kMainForm), lang);
     m_setup->applyCaptions(lang);
-    // FormsChinese / FormsEnglish over the whole window, then each page's own captions.
+    // applyChineseCaptions / applyEnglishCaptions over the whole window, then each page's own captions.
     krv::applyCaptions(this, lang);
     for (PageHooks *h : allHooks())
         h->applyCaptions(lang);
@@ -292,23 +292,23 @@ void FrmMain740C::applyCaptions()
             value->setAccessibleName(c->text().simplified());
 }
 
-void FrmMain740C::Form_Load()
+void MainWindow::startUp()
 {
     // Centring and showing is left to the caller (Main); the window keeps its caption.
     setWindowTitle(mainWindowCaption());
-    m_ctx.session.Module_Version = 20;
+    m_ctx.session.moduleVersion = 20;
     applyCaptions();
     if (m_moduleLabel->text().isEmpty())
         m_moduleLabel->setText(caption(m_ctx.controller->moduleType() == ModuleType::AutoStart
                                            ? u"Module_Option(0)"
                                            : u"Module_Option(1)",
-                                       m_ctx.session.UI_Language));
+                                       m_ctx.session.language));
 
-    m_editorHooks->Fill_Combo_Lists();
-    Fill_Port_List();
-    m_editorHooks->Init_Form_Layout();
-    m_editorHooks->Stand_Value();
-    m_editorHooks->StandCurve_Value(0);
+    m_editorHooks->fillLists();
+    fillPortList();
+    m_editorHooks->applyStartLayout();
+    m_editorHooks->loadFactoryDefaults();
+    m_editorHooks->loadStandardCurves(0);
     for (const char *name : {"SSTab2", "SSTab3", "SSTab4", "SSTab6", "SSTab9"})
         if (auto *t = findChild<QTabWidget *>(QString::fromLatin1(name)))
             t->setCurrentIndex(0);
@@ -318,14 +318,14 @@ void FrmMain740C::Form_Load()
     applyAccessLevel();
 }
 
-void FrmMain740C::applyAccessLevel()
+void MainWindow::applyAccessLevel()
 {
-    const int level = m_ctx.session.Access_Level;
+    const int level = m_ctx.session.accessLevel;
     const AccessRules rules = accessRules(level);
     for (int i = 0; i < 5; ++i)
         m_tabs->setTabVisible(i, rules.tabVisible[i]);
     m_setup->passwordFrame()->setVisible(rules.passwordFrame);
-    m_accessLabel->setText(accessLevelName(level, m_ctx.session.UI_Language));
+    m_accessLabel->setText(accessLevelName(level, m_ctx.session.language));
     // Choosing another opening tab runs the tab handling. The page the window opens on must be
     // live even when it is already the selected one (the operator's monitoring page): its
     // handling runs then too, so it identifies the controller and polls at once.
@@ -338,12 +338,12 @@ void FrmMain740C::applyAccessLevel()
 
 // ---- serial port -------------------------------------------------------------------------
 
-void FrmMain740C::Fill_Port_List()
+void MainWindow::fillPortList()
 {
     m_ctx.ports = m_discoverPorts();
     PortSelection sel(m_ctx);
-    const QStringList entries = sel.Fill_Port_List();
-    QComboBox *combo = m_setup->COM_Combo();
+    const QStringList entries = sel.probePorts();
+    QComboBox *combo = m_setup->portCombo();
     combo->clear();
     combo->addItems(entries);
     const QString settings = NetworkPorts::settingsFile(m_programDir);
@@ -359,7 +359,7 @@ void FrmMain740C::Fill_Port_List()
     }
 }
 
-void FrmMain740C::refreshPortList()
+void MainWindow::refreshPortList()
 {
     m_ctx.ports = m_discoverPorts();
     const QString open = link()->isOpen() ? link()->device() : QString();
@@ -370,38 +370,38 @@ void FrmMain740C::refreshPortList()
         const int n = m_ctx.ports.number(m_comDevice);
         current = n > 0 ? int(entries.indexOf(PortMap::entryText(n))) : -1;
         if (current >= 0)
-            m_ctx.session.Com_Port = qint16(n);
+            m_ctx.session.portNumber = qint16(n);
         else
-            m_setup->setPortStatus(portGoneText(m_comDevice, m_ctx.session.UI_Language), true);
+            m_setup->setPortStatus(portGoneText(m_comDevice, m_ctx.session.language), true);
     }
     m_setup->setComEntries(entries, current);
     updateComState();
 }
 
-QString FrmMain740C::comPortName(const QString &entryText)
+QString MainWindow::comPortName(const QString &entryText)
 {
     const QString device = PortSelection(m_ctx).deviceOf(entryText);
     return device.isEmpty() || device == entryText ? entryText : QStringLiteral("%1 (%2)").arg(entryText, device);
 }
 
-void FrmMain740C::notifyControllerChanged()
+void MainWindow::notifyControllerChanged()
 {
     for (PageHooks *h : allHooks())
         h->controllerChanged();
 }
 
-void FrmMain740C::checkPort(const QString &port)
+void MainWindow::checkPort(const QString &port)
 {
     const unsigned check = ++m_portCheck;
     m_portCheckPending = true;
     const int station = m_ctx.controller->station();
-    m_setup->setPortStatus(portCheckingText(port, station, m_ctx.session.UI_Language), false);
+    m_setup->setPortStatus(portCheckingText(port, station, m_ctx.session.language), false);
     // The version register: every controller answers it, and reading changes nothing.
-    link()->Read(quint8(station), 3, 50, 1, 7, [this, check, port, station](const LinkResult &r) {
+    link()->read(quint8(station), 3, 50, 1, 7, [this, check, port, station](const LinkResult &r) {
         if (check != m_portCheck)
             return;
         m_portCheckPending = false;
-        const Language lang = m_ctx.session.UI_Language;
+        const Language lang = m_ctx.session.language;
         if (r)
             m_setup->setPortStatus(portAnsweredText(port, station, link()->reg(0), lang), false);
         else
@@ -411,7 +411,7 @@ void FrmMain740C::checkPort(const QString &port)
     }, this);
 }
 
-void FrmMain740C::updateComState()
+void MainWindow::updateComState()
 {
     if (link()->isOpen() && TcpTransport::isNetworkPort(link()->device())) {
         m_comStateLabel->setText(link()->device());
@@ -423,12 +423,12 @@ void FrmMain740C::updateComState()
                                  : QStringLiteral("-"));
 }
 
-void FrmMain740C::COM_Combo_Click(const QString &entryText)
+void MainWindow::choosePortEntry(const QString &entryText)
 {
     selectComEntry(entryText, true);
 }
 
-void FrmMain740C::selectComEntry(const QString &entryText, bool byUser)
+void MainWindow::selectComEntry(const QString &entryText, bool byUser)
 {
     m_networkPort.clear();
     PortSelection sel(m_ctx);
@@ -440,13 +440,13 @@ void FrmMain740C::selectComEntry(const QString &entryText, bool byUser)
     updateComState();
     m_setup->setDevicePath(m_comDevice);
     m_sampleTimer.stop();
-    const Language lang = m_ctx.session.UI_Language;
+    const Language lang = m_ctx.session.language;
     if (!ok) {
         ++m_portCheck;
         m_portCheckPending = false;
         m_setup->setPortStatus(portUnusableText(comPortName(entryText), lang) + QLatin1Char('\n') + openFailure(*link(), lang),
                                true);
-        showMessage(this, MsgIcon::Information, portErrorTitle(lang), portErrorText(m_ctx.session.Com_Port, lang),
+        showMessage(this, MsgIcon::Information, portErrorTitle(lang), portErrorText(m_ctx.session.portNumber, lang),
                     MsgButtons::Ok, openFailure(*link(), lang));
     } else if (byUser) {
         checkPort(comPortName(entryText));
@@ -455,9 +455,9 @@ void FrmMain740C::selectComEntry(const QString &entryText, bool byUser)
     }
 }
 
-void FrmMain740C::networkPortClick(const QString &port)
+void MainWindow::networkPortClick(const QString &port)
 {
-    const Language lang = m_ctx.session.UI_Language;
+    const Language lang = m_ctx.session.language;
     if (!TcpTransport::parse(port, nullptr, nullptr)) {
         showMessage(this, MsgIcon::Information, portErrorTitle(lang),
                     pick(lang, QT_TRANSLATE_NOOP("krv740", "A network port is written tcp://HOST:PORT, for example tcp://192.168.1.20:4001.")));
@@ -477,10 +477,10 @@ void FrmMain740C::networkPortClick(const QString &port)
     updateComState();
 }
 
-void FrmMain740C::findControllers()
+void MainWindow::findControllers()
 {
-    const Language lang = m_ctx.session.UI_Language;
-    if (!Open_Selected_Port()) {
+    const Language lang = m_ctx.session.language;
+    if (!openSelectedPort()) {
         showMessage(this, MsgIcon::Information, portErrorTitle(lang),
                     pick(lang, QT_TRANSLATE_NOOP("krv740", "Choose a port first.")));
         return;
@@ -498,14 +498,14 @@ void FrmMain740C::findControllers()
     dialog->start();
 }
 
-void FrmMain740C::openFleet()
+void MainWindow::openFleet()
 {
     if (m_fleetWindow) {
         m_fleetWindow->raise();
         m_fleetWindow->activateWindow();
         return;
     }
-    auto *w = new sparkplug::FleetWindow(m_ctx.session.UI_Language, this);
+    auto *w = new sparkplug::FleetWindow(m_ctx.session.language, this);
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_fleetWindow = w;
     // A controller of the fleet opened here: its port (a network port as the setup page's entry,
@@ -514,7 +514,7 @@ void FrmMain740C::openFleet()
         if (port.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))
             networkPortClick(port);
         else
-            COM_Combo_Click(port);
+            choosePortEntry(port);
         m_ctx.controller->stationAddress().set(station);
         m_tabs->setCurrentIndex(2);
         raise();
@@ -525,15 +525,15 @@ void FrmMain740C::openFleet()
         w->connectToBroker();
 }
 
-bool FrmMain740C::Open_Selected_Port()
+bool MainWindow::openSelectedPort()
 {
-    const QString entry = m_networkPort.isEmpty() ? m_setup->COM_Combo()->currentText() : m_networkPort;
-    const bool ok = PortSelection(m_ctx).Open_Selected_Port(entry);
+    const QString entry = m_networkPort.isEmpty() ? m_setup->portCombo()->currentText() : m_networkPort;
+    const bool ok = PortSelection(m_ctx).openSelectedPort(entry);
     updateComState();
     return ok;
 }
 
-void FrmMain740C::closePort()
+void MainWindow::closePort()
 {
     // A check of the port still on its way is abandoned with the port (the setup page is left).
     if (m_portCheckPending) {
@@ -547,18 +547,18 @@ void FrmMain740C::closePort()
 
 // ---- tab handling ------------------------------------------------------------------------
 
-ModbusLink *FrmMain740C::link() const
+ModbusLink *MainWindow::link() const
 {
     return &m_ctx.controller->link();
 }
 
-bool FrmMain740C::isMonitoringPage() const
+bool MainWindow::isMonitoringPage() const
 {
     const int tab = m_tabs->currentIndex();
     return tab == 2 || (tab == 1 && m_editorHooks->engineRunTabShown());
 }
 
-void FrmMain740C::SSTab1_Click()
+void MainWindow::rerunTabHandling()
 {
     // Re-identification asked while one is still on its way: that one answers first.
     if (m_identifying)
@@ -566,13 +566,13 @@ void FrmMain740C::SSTab1_Click()
     runTabHandling();
 }
 
-void FrmMain740C::SSTab2_Click(int index)
+void MainWindow::editorTabChanged(int index)
 {
     if (index == 5)
         m_sampleTimer.start();
 }
 
-void FrmMain740C::runTabHandling()
+void MainWindow::runTabHandling()
 {
     const unsigned generation = ++m_generation;
     m_identifying = false;
@@ -582,7 +582,7 @@ void FrmMain740C::runTabHandling()
     if (!isMonitoringPage() && (tab == 0 || tab == 1))
         closePort();
     else
-        Open_Selected_Port();
+        openSelectedPort();
 
     m_monitorHooks->applyAcSystemRule(m_editorHooks->acSystemIndex(), m_ctx.controller->moduleTypeName());
 
@@ -602,10 +602,10 @@ void FrmMain740C::runTabHandling()
         m_adjustTimer.stop();
 }
 
-// The controller session's identification: TypeCom_Normal, then the version and caption reads.
+// The controller session's identification: the identification, then the version and caption reads.
 // The window shows each step as it comes and keeps its timers in step; a newer tab handling
 // abandons the sequence (the session then calls nothing of it any more).
-void FrmMain740C::identify(unsigned generation)
+void MainWindow::identify(unsigned generation)
 {
     m_identifying = true;
     ControllerSession &c = *m_ctx.controller;
@@ -640,7 +640,7 @@ void FrmMain740C::identify(unsigned generation)
         disconnectSteps();
         if (stale() || !r.identified)
             return;
-        Show_Module_Type();
+        showModuleType();
         if (r.captionsRead)
             m_monitorHooks->captionsRead(r.captions);
         m_identifying = false;
@@ -649,24 +649,24 @@ void FrmMain740C::identify(unsigned generation)
     });
 }
 
-void FrmMain740C::onSampleTimer()
+void MainWindow::onSampleTimer()
 {
     if (m_monitorHooks == &m_noMonitor) {
         // Without a monitoring page only the re-identification of the polling cycle remains.
         if (m_ctx.controller->linkLost())
-            SSTab1_Click();
+            rerunTabHandling();
         return;
     }
     m_monitorHooks->sampleTick();
 }
 
-void FrmMain740C::Show_Module_Type()
+void MainWindow::showModuleType()
 {
     if (auto *l = findChild<QLabel *>(QStringLiteral("ModInf_Type_Label")))
-        l->setText(moduleInfoCaption(m_ctx.controller->moduleShortCaption(), m_ctx.session.UI_Language));
+        l->setText(moduleInfoCaption(m_ctx.controller->moduleShortCaption(), m_ctx.session.language));
 }
 
-void FrmMain740C::PCTime_Timer_Timer()
+void MainWindow::onClockTick()
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (auto *l = findChild<QLabel *>(QStringLiteral("PCDate_Label")))
@@ -676,23 +676,23 @@ void FrmMain740C::PCTime_Timer_Timer()
     m_monitorHooks->clockTick();
 }
 
-void FrmMain740C::setFileLoaded(const QString &text)
+void MainWindow::setFileLoaded(const QString &text)
 {
     m_fileLoadLabel->setText(text);
 }
 
-void FrmMain740C::setModuleLabel(const QString &text)
+void MainWindow::setModuleLabel(const QString &text)
 {
     m_moduleLabel->setText(text);
 }
 
 // ---- passwords ---------------------------------------------------------------------------
 
-void FrmMain740C::changePassword(int line)
+void MainWindow::changePassword(int line)
 {
     if (m_passwordDialog)
         return;
-    auto *dlg = new FrmPassword(m_ctx.session.UI_Language, this);
+    auto *dlg = new PasswordDialog(m_ctx.session.language, this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     m_passwordDialog = dlg;
     connect(dlg, &QDialog::finished, this, [this, dlg, line] {
@@ -704,8 +704,8 @@ void FrmMain740C::changePassword(int line)
             return;
         QString error;
         if (!PasswordStore(m_programDir).changePassword(line, password, &error))
-            showMessage(this, MsgIcon::Warning, pick(m_ctx.session.UI_Language, QT_TRANSLATE_NOOP("krv740", "Warning")),
-                        pick(m_ctx.session.UI_Language, QT_TRANSLATE_NOOP("krv740", "The password file can't be written!"))
+            showMessage(this, MsgIcon::Warning, pick(m_ctx.session.language, QT_TRANSLATE_NOOP("krv740", "Warning")),
+                        pick(m_ctx.session.language, QT_TRANSLATE_NOOP("krv740", "The password file can't be written!"))
                             + QStringLiteral("\n") + error);
     });
     dlg->open();
@@ -713,15 +713,15 @@ void FrmMain740C::changePassword(int line)
 
 // ---- exit --------------------------------------------------------------------------------
 
-bool FrmMain740C::confirmExit()
+bool MainWindow::confirmExit()
 {
-    const Language lang = m_ctx.session.UI_Language;
+    const Language lang = m_ctx.session.language;
     return showMessage(this, MsgIcon::Information, exitQuestionTitle(lang), exitQuestionText(lang),
                        MsgButtons::OkCancel)
            == MsgResult::Ok;
 }
 
-void FrmMain740C::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     auto mayExit = [this] {
         // Unsaved changes ask Save / Discard / Cancel instead of the exit question.

@@ -1,4 +1,4 @@
-#include "app/ui/frmpassword.h"
+#include "app/ui/passworddialog.h"
 #include "app/ui/messages.h"
 #include "app/ui/shellcaptions.h"
 
@@ -24,9 +24,9 @@ QLineEdit *passwordBox(const char *name, QWidget *parent)
 }
 } // namespace
 
-FrmPassword::FrmPassword(Language lang, QWidget *parent) : QDialog(parent), m_lang(lang)
+PasswordDialog::PasswordDialog(Language lang, QWidget *parent) : QDialog(parent), m_lang(lang)
 {
-    setObjectName(QStringLiteral("FrmPassword"));
+    setObjectName(QStringLiteral("PasswordDialog"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto *l1 = new QLabel(this);
@@ -43,8 +43,8 @@ FrmPassword::FrmPassword(Language lang, QWidget *parent) : QDialog(parent), m_la
     auto *cancel = new QPushButton(this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &FrmPassword::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &FrmPassword::cmdCancel_Click);
+    connect(ok, &QPushButton::clicked, this, &PasswordDialog::onOk);
+    connect(cancel, &QPushButton::clicked, this, &PasswordDialog::onCancel);
 
     auto *grid = new QGridLayout;
     grid->addWidget(l1, 0, 0);
@@ -66,12 +66,12 @@ FrmPassword::FrmPassword(Language lang, QWidget *parent) : QDialog(parent), m_la
     setFixedSize(sizeHint());
 }
 
-QString FrmPassword::password() const
+QString PasswordDialog::password() const
 {
     return m_password->text();
 }
 
-void FrmPassword::cmdOK_Click()
+void PasswordDialog::onOk()
 {
     if (m_password->text() != m_repeat->text()) {
         showMessage(this, MsgIcon::Information, pick(m_lang, QT_TRANSLATE_NOOP("krv740", "Warning")),
@@ -83,15 +83,15 @@ void FrmPassword::cmdOK_Click()
     accept();
 }
 
-void FrmPassword::cmdCancel_Click()
+void PasswordDialog::onCancel()
 {
     m_setPassword = false;
     QDialog::reject();
 }
 
-void FrmPassword::reject()
+void PasswordDialog::reject()
 {
-    cmdCancel_Click();
+    onCancel();
 }
 
 } // namespace krv

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: SSTab1 with its five pages, the serial link, the timers and the tab handling.
+// The main window: the main tabs with their five pages, the serial link, the timers and the tab handling.
 #include "app/appcontext.h"
 #include "app/ui/pagehooks.h"
 #include "link/clocktimer.h"
@@ -22,18 +22,18 @@ class ControllerSession;
 class ModbusLink;
 class SetupPage;
 
-class FrmMain740C : public QWidget, public ShellApi
+class MainWindow : public QWidget, public ShellApi
 {
     Q_OBJECT
 public:
     // `session` comes from the login (language and access level); `env` says where the ports
     // come from and the time the link and the window's timers run on (the machine's by default).
-    explicit FrmMain740C(const Session &session, QWidget *parent = nullptr, SessionEnv env = {});
+    explicit MainWindow(const Session &session, QWidget *parent = nullptr, SessionEnv env = {});
     // The window is resizable: this size when the screen has room, never below the minimum
     // (pages that need more scroll) unless the screen is smaller (see placeMainWindow()).
     static constexpr QSize PreferredSize{1000, 720};
     static constexpr QSize MinimumSize{720, 480};
-    ~FrmMain740C() override;
+    ~MainWindow() override;
 
     // The port numbering found when the window loads (PortMap::discover by default).
     void setPortDiscovery(std::function<PortMap()> discover) { m_discoverPorts = std::move(discover); }
@@ -53,13 +53,13 @@ public:
 
     // The load handling: captions, vocabularies, ports, layout, defaults, curves, access level.
     // Called once, after the pages are plugged in, before the window is shown.
-    void Form_Load();
+    void startUp();
 
-    QTabWidget *SSTab1() const { return m_tabs; }
-    ClockTimer *Sample_Timer() { return &m_sampleTimer; }
-    ClockTimer *Alarms_Timer() { return &m_alarmsTimer; }
-    ClockTimer *PCTime_Timer() { return &m_pcTimeTimer; }
-    ClockTimer *TmrAdjust() { return &m_adjustTimer; }
+    QTabWidget *tabs() const { return m_tabs; }
+    ClockTimer *sampleTimer() { return &m_sampleTimer; }
+    ClockTimer *alarmsTimer() { return &m_alarmsTimer; }
+    ClockTimer *clockTimer() { return &m_pcTimeTimer; }
+    ClockTimer *adjustTimer() { return &m_adjustTimer; }
     ModbusLink *link() const;
     ControllerSession *controller() const { return m_ctx.controller; }
     // True while an identification sequence of the tab handling waits for the link.
@@ -67,9 +67,9 @@ public:
 
     // Tab handling and the public operations of the window.
     bool isMonitoringPage() const;
-    void Show_Module_Type();
-    void Fill_Port_List();
-    void COM_Combo_Click(const QString &entryText);
+    void showModuleType();
+    void fillPortList();
+    void choosePortEntry(const QString &entryText);
     // Looks for the ports again (the COM list opens, Refresh): a port that appeared since is
     // listed; the port chosen stays chosen under whatever number it now has.
     void refreshPortList();
@@ -81,19 +81,19 @@ public:
     void openFleet();
     QWidget *fleetWindow() const { return m_fleetWindow; }
     QDialog *findControllersDialog() const { return m_findDialog; }
-    void PCTime_Timer_Timer();
+    void onClockTick();
 
     // ShellApi
     AppContext &context() override { return m_ctx; }
     QWidget *mainWidget() override { return this; }
-    bool Open_Selected_Port() override;
+    bool openSelectedPort() override;
     void closePort() override;
-    void SSTab1_Click() override;
-    void SSTab2_Click(int index) override;
+    void rerunTabHandling() override;
+    void editorTabChanged(int index) override;
     void setFileLoaded(const QString &text) override;
     void setModuleLabel(const QString &text) override;
 
-    // OperatorPass_Command / TechnicianPass_Command / EngineerPass_Command: FrmPassword, then
+    // OperatorPass_Command / TechnicianPass_Command / EngineerPass_Command: PasswordDialog, then
     // line `line` of pw.dat is rewritten when the entry was confirmed.
     void changePassword(int line);
     // The password dialog while it is open (tests).

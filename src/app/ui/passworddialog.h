@@ -9,21 +9,21 @@ class QPushButton;
 
 namespace krv {
 
-class FrmPassword : public QDialog
+class PasswordDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmPassword(Language lang, QWidget *parent = nullptr);
+    explicit PasswordDialog(Language lang, QWidget *parent = nullptr);
 
     // True after a confirmed entry, false after Cancel.
     bool SetPassword() const { return m_setPassword; }
     QString password() const;
 
-    QLineEdit *txtPassword() const { return m_password; }
-    QLineEdit *txtPassword_Re() const { return m_repeat; }
+    QLineEdit *passwordEdit() const { return m_password; }
+    QLineEdit *repeatEdit() const { return m_repeat; }
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void onOk();
+    void onCancel();
 
 protected:
     void reject() override; // Esc answers like Cancel

@@ -1,4 +1,4 @@
-#include "app/ui/frmaccess.h"
+#include "app/ui/logindialog.h"
 #include "app/ui/qttranslation.h"
 #include "app/passwordstore.h"
 #include "app/ui/messages.h"
@@ -47,12 +47,12 @@ QPixmap languagePicture(Language lang)
     return pm;
 }
 
-FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
+LoginDialog::LoginDialog(const QString &folder, QWidget *parent)
     : QDialog(parent), m_store(new PasswordStore(folder))
 {
-    setObjectName(QStringLiteral("FrmAccess"));
+    setObjectName(QStringLiteral("LoginDialog"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_session.Com_Port = 1;
+    m_session.portNumber = 1;
 
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -78,7 +78,7 @@ FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
         // Toggled rather than clicked: a screen reader's toggle action checks the option without a click.
         connect(m_options[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                Language_Option_Click(i);
+                onLanguageChosen(i);
         });
     }
     grid->setColumnStretch(2, 1);
@@ -100,8 +100,8 @@ FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &FrmAccess::cmdOK_Click);
-    connect(m_cancel, &QPushButton::clicked, this, &FrmAccess::cmdCancel_Click);
+    connect(m_ok, &QPushButton::clicked, this, &LoginDialog::onOk);
+    connect(m_cancel, &QPushButton::clicked, this, &LoginDialog::onCancel);
 
     auto *right = new QVBoxLayout;
     right->addWidget(prompt);
@@ -120,24 +120,24 @@ FrmAccess::FrmAccess(const QString &folder, QWidget *parent)
 
     // The dialog opens in Chinese.
     m_options[1]->setChecked(true);
-    Language_Option_Click(1);
+    onLanguageChosen(1);
     setFixedSize(sizeHint().expandedTo(QSize(380, 130)));
     m_password->setFocus();
 }
 
-FrmAccess::~FrmAccess()
+LoginDialog::~LoginDialog()
 {
     delete m_store;
 }
 
-bool FrmAccess::eventFilter(QObject *watched, QEvent *event)
+bool LoginDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < m_images.size(); ++i) {
             if (watched == m_images[i]) {
                 // A click on a picture selects its option, which runs the option click.
                 m_options[i]->setChecked(true);
-                Language_Option_Click(i);
+                onLanguageChosen(i);
                 return true;
             }
         }
@@ -145,25 +145,25 @@ bool FrmAccess::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FrmAccess::Language_Option_Click(int /*index*/)
+void LoginDialog::onLanguageChosen(int /*index*/)
 {
     for (int i = 0; i < m_options.size(); ++i)
         if (m_options[i]->isChecked())
-            m_session.UI_Language = m_languages[i];
+            m_session.language = m_languages[i];
     applyCaptions();
 }
 
-void FrmAccess::applyCaptions()
+void LoginDialog::applyCaptions()
 {
-    applyShellCaptions(this, QString::fromLatin1(kLoginForm), m_session.UI_Language);
-    useQtTranslation(m_session.UI_Language);
+    applyShellCaptions(this, QString::fromLatin1(kLoginForm), m_session.language);
+    useQtTranslation(m_session.language);
 }
 
-void FrmAccess::cmdOK_Click()
+void LoginDialog::onOk()
 {
     const LoginResult result = m_store->tryLogin(m_password->text());
     const int level = result.level;
-    m_session.Access_Level = qint16(level);
+    m_session.accessLevel = qint16(level);
     if (level > 0) {
         m_done = true;
         accept();
@@ -171,7 +171,7 @@ void FrmAccess::cmdOK_Click()
         return;
     }
     m_password->clear();
-    const Language lang = m_session.UI_Language;
+    const Language lang = m_session.language;
     if (result.problem != LoginProblem::None)
         showMessage(this, MsgIcon::Warning, QStringLiteral("Error"), PasswordStore::problemText(result, lang));
     else
@@ -180,28 +180,28 @@ void FrmAccess::cmdOK_Click()
     m_password->setFocus();
 }
 
-void FrmAccess::cmdCancel_Click()
+void LoginDialog::onCancel()
 {
     m_done = true;
     QDialog::reject();
     emit exitRequested();
 }
 
-void FrmAccess::reject()
+void LoginDialog::reject()
 {
     if (!m_done) {
-        cmdCancel_Click();
+        onCancel();
         return;
     }
     QDialog::reject();
 }
 
-void FrmAccess::closeEvent(QCloseEvent *event)
+void LoginDialog::closeEvent(QCloseEvent *event)
 {
     // No close box; closing from outside (window manager) counts as Exit.
     if (!m_done) {
         event->ignore();
-        cmdCancel_Click();
+        onCancel();
         return;
     }
     QDialog::closeEvent(event);
