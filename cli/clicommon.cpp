@@ -1,5 +1,5 @@
 #include "clicommon.h"
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "config/configfile.h"
 #include "config/registermap.h"
 #include "config/parametertext.h"

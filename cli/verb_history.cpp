@@ -1,5 +1,5 @@
 #include "clicommon.h"
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "history/historystore.h"
 
 #include <QDateTime>

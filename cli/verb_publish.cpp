@@ -4,7 +4,7 @@
 #include "history/historystore.h"
 #include "sparkplug/edgenode.h"
 #include "stopsignals.h"
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // krv740ctl set --port P KEY=VALUE...: changes them on the controller through the safe write
 // (backup, the changed registers only, read back). Either all assignments are taken or nothing
 // is written.
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "clicommon.h"
 #include "config/krvfile.h"
 #include "config/parametermodel.h"

@@ -1,7 +1,7 @@
 // krv740ctl write FILE.Krv: loads a configuration file and writes it to the controller, with a
 // backup of what the controller held before, changed registers only on request, and a check.
 // krv740ctl restore FILE.Krv: writes a backup's register values back as they are.
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "clicommon.h"
 #include "config/configfile.h"
 #include "config/parameterdefs.h"

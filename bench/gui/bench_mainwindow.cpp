@@ -6,8 +6,8 @@
 // resident memory after a day of trend samples (fed into the trend store, not waited for).
 // Without a display it runs on the offscreen platform. `fleet-view` measures the fleet window
 // instead (bench_fleetview.h).
-#include "app/appcontext.h"
-#include "app/appevents.h"
+#include "session/appcontext.h"
+#include "session/appevents.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"

@@ -1,5 +1,5 @@
 #include "app/networkports.h"
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "link/tcptransport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "app/passwordstore.h"
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 // be opened and closed again, or when another program holds it (Busy); it then fails when
 // chosen. The widget (portCombo on the setup page) shows entries() and reports failures.
 // An entry may also be a network port, tcp://HOST:PORT (the setup page's network entry).
-#include "app/appcontext.h"
+#include "session/appcontext.h"
 #include "link/modbuslink.h"
 
 #include <QStringList>

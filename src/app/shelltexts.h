@@ -1,6 +1,7 @@
 #pragma once
 // Texts and small rules of the application shell that do not need widgets.
 #include "domain/language.h"
+#include "presentation/modulecaption.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,13 +48,6 @@ inline AccessRules accessRules(int level)
     default:
         return {2, {false, false, false, false, false}, false};
     }
-}
-
-// Caption of the module information frame from the short module caption ("ASM" / "AMF").
-inline QString moduleInfoCaption(const QString &shortCaption, Language lang)
-{
-    return shortCaption == QLatin1String("ASM") ? pick(lang, QT_TRANSLATE_NOOP("krv740", "Auto Start Module"))
-                                                : pick(lang, {QT_TRANSLATE_NOOP3("krv740", "AMF Module", "shelltexts")});
 }
 
 // "KRV740DC V3.2"
@@ -106,8 +100,5 @@ inline QString portGoneText(const QString &port, Language lang)
     return (pick(lang, QT_TRANSLATE_NOOP("krv740", "%1 is no longer there: choose a port.")))
         .arg(port);
 }
-
-inline QString writeFailureText(Language lang) { return pick(lang, QT_TRANSLATE_NOOP("krv740", "Communication failure!")); }
-inline QString writeFailureTitle(Language lang) { return pick(lang, QT_TRANSLATE_NOOP("krv740", "Write error")); }
 
 } // namespace krv

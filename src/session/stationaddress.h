@@ -8,7 +8,7 @@
 // address but may be moved on its own.
 //
 // StationAddress holds the one value (owned by the ControllerSession, whose reads go to it);
-// every editor sets it and follows its changed() signal (app/ui/stationaddressbinder.h binds
+// every editor sets it and follows its changed() signal (widgets/stationaddressbinder.h binds
 // widgets). set() of the same value emits nothing, so editors that follow each other come to
 // rest.
 #include <QObject>

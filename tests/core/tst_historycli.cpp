@@ -1,7 +1,7 @@
 // krv740ctl and the live data over time: monitor --csv, the --trace lines, commands kept in
 // the history and the history verb, against a simulated controller in memory and simulated
 // time. Each test has its own data folder (XDG_DATA_HOME).
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "cliinprocess.h"
 #include "fulldisk.h"
 #include "history/csvrecorder.h"

@@ -1,10 +1,10 @@
 // The Adjust page: its controls in both languages, and a calibration done through its buttons
 // against a simulated controller.
-#include "app/appcontext.h"
+#include "session/appcontext.h"
 #include "session/controllersession.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/pagehooks.h"
+#include "widgets/pagehooks.h"
 #include "calibration/ui/adjustpage.h"
 #include "calibration/ui/adjustupdown.h"
 #include "genset.h"

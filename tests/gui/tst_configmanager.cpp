@@ -1,7 +1,7 @@
 // The configuration-manager buttons with their message boxes, progress dialog and hint.
-#include "app/appcontext.h"
+#include "session/appcontext.h"
 #include "session/controllersession.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "config/configfile.h"
 #include "config/parametermodel.h"
 #include "config/transfertexts.h"

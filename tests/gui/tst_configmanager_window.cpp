@@ -1,7 +1,7 @@
 // Through the real main window: read the simulated controller, change a threshold, write it
 // back, read again and see the change. The controller is on a line in memory, time is simulated.
 #include "app/ui/mainwindow.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
 #include "config/safewritetexts.h"
 #include "config/ui/writepreviewdialog.h"

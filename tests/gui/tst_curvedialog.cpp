@@ -1,6 +1,6 @@
 // The curve editor dialogs with real input events: dragging a dot, keys in the X boxes,
 // key preview of the arrow keys, every way of closing.
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "config/parametermodel.h"
 #include "curves/ui/curvechart.h"
 #include "curves/ui/curvedialog.h"

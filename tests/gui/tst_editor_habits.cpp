@@ -2,8 +2,8 @@
 // outside the range refused, number boxes selecting their text, the wheel only with the focus,
 // the modified marks and counts, values outside their range, search, and the question before
 // unsaved changes are dropped.
-#include "app/appcontext.h"
-#include "app/ui/messages.h"
+#include "session/appcontext.h"
+#include "widgets/messages.h"
 #include "config/changetracker.h"
 #include "config/configfile.h"
 #include "config/ui/configmanager.h"

@@ -1,9 +1,9 @@
 // The configuration editor's widgets against the parameter model: every control has its
 // widget, values travel both ways, the module-type and input-type layouts show and hide rows,
 // the counter editors, the hooks of the main window, and nothing clipped in either language.
-#include "app/appcontext.h"
+#include "session/appcontext.h"
 #include "config/controltable.h"
-#include "app/ui/confirm.h"
+#include "widgets/confirm.h"
 #include "session/controllersession.h"
 #include "config/parametermodel.h"
 #include "config/registermap.h"

@@ -10,7 +10,7 @@
 #include "app/ui/logindialog.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/passworddialog.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
 #include "config/ui/configmanager.h"
 #include "config/ui/deliverdialog.h"

@@ -5,7 +5,7 @@
 #include "app/networkports.h"
 #include "app/ui/findcontrollersdialog.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/setuppage.h"
 #include "session/controllersession.h"
 #include "simcontroller.h"

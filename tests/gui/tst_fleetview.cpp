@@ -3,7 +3,7 @@
 // the port its birth names. The messages are handed to the view as the broker would deliver
 // them; the port is a line in memory.
 #include "app/ui/mainwindow.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "simcontroller.h"
 #include "simports.h"
 #include "sparkplug/devicemetrics.h"

@@ -2,9 +2,9 @@
 // and of the configuration manager's buttons, the Tab order of that page; and the names and
 // state words that the monitoring page's read-outs and lamps give to assistive technology.
 #include "app/ui/mainwindow.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
-#include "app/ui/pagehooks.h"
+#include "widgets/pagehooks.h"
 #include "monitor/ui/indicators.h"
 #include "monitor/ui/readoutnames.h"
 

@@ -3,9 +3,9 @@
 // Trends, the alarm's start and end found in History, the frames with a forced CRC error in
 // Traffic, and Record writing the polled cycles. The controller is on a line in memory and the
 // polling runs on simulated time. KRV740_SHOTS names a folder for pictures.
-#include "app/appevents.h"
-#include "app/appcontext.h"
-#include "app/apppaths.h"
+#include "session/appevents.h"
+#include "session/appcontext.h"
+#include "io/apppaths.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/pageinstall.h"
 #include "history/eventrecorder.h"

@@ -1,7 +1,7 @@
 // Login dialog: languages and pictures, the password box, the login result and its message.
 #include "app/passwordstore.h"
 #include "app/ui/logindialog.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 
 #include <QDir>
 #include <QGroupBox>

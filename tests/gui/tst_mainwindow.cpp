@@ -6,7 +6,7 @@
 #include "app/passwordstore.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/passworddialog.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/setuppage.h"
 #include "link/modbuslink.h"

@@ -1,6 +1,6 @@
 // Station address editors: the text box rule, the spinner and the two sliders stay in step.
 #include "session/controllersession.h"
-#include "app/ui/stationaddressbinder.h"
+#include "widgets/stationaddressbinder.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // live values following a start, an alarm raised in the simulator listed, blinking and cleared,
 // the voltage toggle, and the page's controls in both languages. The controller is on a line in
 // memory and time is simulated: polls, time-outs, blinking and the set's sequence take no real time.
-#include "app/appcontext.h"
-#include "app/ui/confirm.h"
+#include "session/appcontext.h"
+#include "widgets/confirm.h"
 #include "session/controllersession.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/linkbanner.h"
-#include "app/ui/messages.h"
+#include "widgets/linkbanner.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
 #include "genset.h"
 #include "link/modbuslink.h"

@@ -1,7 +1,7 @@
 // The configuration manager's safe write: preview, backup, check, restore offer. The controller is
 // on a line in memory and time is simulated.
-#include "app/appcontext.h"
-#include "app/ui/messages.h"
+#include "session/appcontext.h"
+#include "widgets/messages.h"
 #include "config/backupstore.h"
 #include "config/parametermodel.h"
 #include "config/parametertext.h"

@@ -6,7 +6,7 @@
 // size and QT_SCALE_FACTOR set, since both are fixed when an application starts. The children
 // run side by side.
 #include "app/ui/mainwindow.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"
 #include "presentation/ui/captionapplier.h"

@@ -2,10 +2,10 @@
 // writable, otherwise in the user's configuration folder. The program-level case runs a copy
 // of this test program from a fresh folder with HOME set to a fresh folder; as root (who may
 // write anywhere) the copy runs as the user nobody, so that a read-only folder means it.
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "app/passwordstore.h"
 #include "app/ui/logindialog.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // Pictures of the configuration manager's dialogs and message boxes, the safe write's dialogs and
 // the curve editors in both languages, for review. Not part of the test suite: run by
 // scripts/screenshots.sh with KRV740_SHOTS naming the folder of the pictures.
-#include "app/appcontext.h"
-#include "app/ui/messages.h"
+#include "session/appcontext.h"
+#include "widgets/messages.h"
 #include "config/backupstore.h"
 #include "config/parametermodel.h"
 #include "config/parametertext.h"

@@ -5,7 +5,7 @@
 //     xvfb-run -a -s "-screen 0 1400x1000x24" build/bin/shots_fleet
 // KRV740_SHOTS_WAIT_MS (default 4000) is how long the view listens before its picture.
 #include "app/ui/mainwindow.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
 #include "link/modbuslink.h"
 #include "presentation/ui/captionapplier.h"

@@ -14,7 +14,7 @@
 // and its search with the key column.
 #include "app/ui/findcontrollersdialog.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/pageinstall.h"
 #include "app/ui/startup.h"
 #include "config/parameterdefs.h"

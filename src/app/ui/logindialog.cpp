@@ -1,7 +1,7 @@
 #include "app/ui/logindialog.h"
 #include "app/ui/qttranslation.h"
 #include "app/passwordstore.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/shellcaptions.h"
 
 #include <QCloseEvent>

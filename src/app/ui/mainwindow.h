@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the main tabs with their five pages, the serial link, the timers and the tab handling.
-#include "app/appcontext.h"
-#include "app/ui/pagehooks.h"
+#include "session/appcontext.h"
+#include "widgets/pagehooks.h"
 #include "link/clocktimer.h"
 #include "session/controllersession.h"
 

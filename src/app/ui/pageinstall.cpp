@@ -1,5 +1,5 @@
 #include "app/ui/pageinstall.h"
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "app/ui/mainwindow.h"
 #include "calibration/ui/adjustpage.h"
 #include "config/ui/configmanager.h"

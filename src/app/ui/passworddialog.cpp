@@ -1,5 +1,5 @@
 #include "app/ui/passworddialog.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "app/ui/shellcaptions.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "app/ui/startup.h"
-#include "app/appevents.h"
-#include "app/apppaths.h"
+#include "session/appevents.h"
+#include "io/apppaths.h"
 #include "app/windowfit.h"
 #include "app/ui/logindialog.h"
 #include "app/ui/mainwindow.h"

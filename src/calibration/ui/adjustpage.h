@@ -6,7 +6,7 @@
 // each frame ends with setAllButton(g) ("Set All") and defaultButton(g) ("Default"). The lamps ShpTxd
 // and ShpRxd show the cycle's traffic. The cycle itself (krv::AdjustCycle) runs on every
 // adjustTick() the main window's adjustTimer delivers.
-#include "app/ui/pagehooks.h"
+#include "widgets/pagehooks.h"
 #include "calibration/adjustcycle.h"
 #include "link/linkwatch.h"
 

@@ -1,7 +1,7 @@
 #include "config/ui/comparedialog.h"
 #include "presentation/ui/accessiblenames.h"
 #include "io/safefile.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "config/safewritetexts.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 // backup first, a preview lists what changes, and what was sent is read back afterwards
 // (unless the page's check box is cleared). A write that stops offers to restore the backup.
 // The page also gets "Backups...", "Compare..." and "Report...".
-#include "app/ui/pagehooks.h"
+#include "widgets/pagehooks.h"
 #include "config/safewrite.h"
 #include "config/transfer.h"
 #include "report/configreport.h"

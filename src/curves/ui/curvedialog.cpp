@@ -1,6 +1,6 @@
 #include "curves/ui/curvedialog.h"
 #include "presentation/ui/accessiblenames.h"
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 #include "config/parametermodel.h"
 #include "curves/ui/curvechart.h"
 

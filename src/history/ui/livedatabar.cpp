@@ -1,5 +1,5 @@
 #include "history/ui/livedatabar.h"
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "history/historystore.h"
 #include "history/livedata.h"
 #include "history/ui/historywindow.h"

@@ -2,7 +2,7 @@
 // The monitoring page (" Remote supervision "): SSTab9 with the mimic display and the state
 // display, and the status strip Hint_Frame. Every read-out, lamp, list and heading carries the
 // window's control name; the page applies what the core (PollingCycle, StatusDisplay) decides.
-#include "app/ui/pagehooks.h"
+#include "widgets/pagehooks.h"
 #include "monitor/pollingcycle.h"
 #include "monitor/ui/displaybinding.h"
 #include "monitor/ui/readoutbinding.h"

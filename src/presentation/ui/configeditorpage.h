@@ -2,7 +2,7 @@
 // The configuration editor (" Edit Config " tab of the main window): the tab control SSTab2
 // with its seven pages, every editor bound to the parameter model, and the counter editors of
 // the "Engine  Run" page.
-#include "app/ui/pagehooks.h"
+#include "widgets/pagehooks.h"
 #include "config/parametermodel.h"
 #include "monitor/remotecommands.h"
 #include "monitor/ui/displaybinding.h"

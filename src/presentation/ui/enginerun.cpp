@@ -1,6 +1,6 @@
 #include "presentation/ui/enginerun.h"
 #include "presentation/ui/selectonfocus.h"
-#include "app/ui/confirm.h"
+#include "widgets/confirm.h"
 #include "presentation/ui/updown.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/ui/messages.h"
+#include "widgets/messages.h"
 
 #include <QMessageBox>
 

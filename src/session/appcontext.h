@@ -1,7 +1,7 @@
 #pragma once
 // State of the running program that the main window and its pages share.
 // The main window (MainWindow) owns one AppContext for the whole run; pages reach it
-// through ShellApi::context() (app/ui/pagehooks.h). No widgets here.
+// through ShellApi::context() (widgets/pagehooks.h). No widgets here.
 #include "domain/session.h"
 #include "link/portmap.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/stationaddressbinder.h"
+#include "widgets/stationaddressbinder.h"
 #include "presentation/ui/selectonfocus.h"
 #include "session/stationaddress.h"
 

@@ -1,5 +1,5 @@
-#include "app/appevents.h"
-#include "app/appcontext.h"
+#include "session/appevents.h"
+#include "session/appcontext.h"
 #include "link/modbuslink.h"
 #include "session/controllersession.h"
 

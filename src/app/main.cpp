@@ -1,5 +1,5 @@
 // krv740: the desktop program.
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "app/ui/startup.h"
 #include "io/safefile.h"
 #include "version/buildinfo.h"

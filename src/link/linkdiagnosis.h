@@ -1,5 +1,6 @@
 #pragma once
-// The one line under a communication failure box that says what went wrong on the link.
+// The communication failure box of a write: its texts and the one line under it that says
+// what went wrong on the link.
 #include "domain/language.h"
 #include "link/modbuslink.h"
 
@@ -17,5 +18,9 @@ inline QString openFailure(const ModbusLink &link, Language lang)
 {
     return link.openResult().diagnosis(lang);
 }
+
+// The question after a failed write (retry or cancel).
+inline QString writeFailureText(Language lang) { return pick(lang, QT_TRANSLATE_NOOP("krv740", "Communication failure!")); }
+inline QString writeFailureTitle(Language lang) { return pick(lang, QT_TRANSLATE_NOOP("krv740", "Write error")); }
 
 } // namespace krv

@@ -1,4 +1,4 @@
-#include "app/ui/linkbanner.h"
+#include "widgets/linkbanner.h"
 
 #include <QFrame>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "app/apppaths.h"
+#include "io/apppaths.h"
 #include "io/trustedfolder.h"
 
 #include <QCoreApplication>

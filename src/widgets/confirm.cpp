@@ -1,4 +1,4 @@
-#include "app/ui/confirm.h"
+#include "widgets/confirm.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
