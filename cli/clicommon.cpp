@@ -246,6 +246,21 @@ bool Context::takeFlag(const QString &name) const
     return parser && parser->isSet(bareName(name));
 }
 
+bool Context::takeLevel(int *level)
+{
+    *level = 3;
+    QString text;
+    if (!takeOption(QStringLiteral("--level"), &text))
+        return true;
+    bool ok = false;
+    *level = text.toInt(&ok);
+    if (!ok || *level < 1 || *level > 5) {
+        err << "krv740ctl: --level takes 1 to 5\n";
+        return false;
+    }
+    return true;
+}
+
 bool Context::readConfigText(const QString &path, QByteArray *text)
 {
     const safefile::Result r = safefile::readSmallFile(path, text);

@@ -66,6 +66,9 @@ struct Context {
     bool takeOption(const QString &name, QString *value) const;
     // Whether one of the verb's (or a global) flag was given.
     bool takeFlag(const QString &name) const;
+    // The access level of --level: 1 to 5, 3 when not given; prints why and returns false when
+    // the text given is not one.
+    bool takeLevel(int *level);
 
     // Reads a configuration file (a regular file of at most 64 KB); prints a clear error
     // and returns false when it cannot.

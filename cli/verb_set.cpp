@@ -64,15 +64,8 @@ int setFile(Context &ctx, const QString &path, const QVector<QPair<QString, QStr
 int setController(Context &ctx, const QVector<QPair<QString, QString>> &assignments)
 {
     int level = 3;
-    QString levelText;
-    if (ctx.takeOption(QStringLiteral("--level"), &levelText)) {
-        bool ok = false;
-        level = levelText.toInt(&ok);
-        if (!ok || level < 1 || level > 5) {
-            ctx.err << "krv740ctl: --level takes 1 to 5\n";
-            return 2;
-        }
-    }
+    if (!ctx.takeLevel(&level))
+        return 2;
     const bool yes = ctx.takeFlag(QStringLiteral("--yes"));
     QString backupFolder = AppPaths::backupsLocation();
     ctx.takeOption(QStringLiteral("--backup-dir"), &backupFolder);

@@ -58,16 +58,9 @@ QString registerList(const QVector<int> &ks, Language lang)
 int runWrite(Context &ctx, bool raw)
 {
     const QString verb = raw ? QStringLiteral("restore") : QStringLiteral("write");
-    QString levelText;
     int level = 3;
-    if (ctx.takeOption(QStringLiteral("--level"), &levelText)) {
-        bool ok = false;
-        level = levelText.toInt(&ok);
-        if (!ok || level < 1 || level > 5) {
-            ctx.err << "krv740ctl: --level takes 1 to 5\n";
-            return 2;
-        }
-    }
+    if (!ctx.takeLevel(&level))
+        return 2;
     const bool noBackup = ctx.takeFlag(QStringLiteral("--no-backup"));
     const bool changedOnly = ctx.takeFlag(QStringLiteral("--changed-only"));
     const bool verify = ctx.takeFlag(QStringLiteral("--verify"));
