@@ -285,6 +285,33 @@ bool Context::readConfigRegisters(const QString &path, QVector<int> *registers)
     return true;
 }
 
+ConfigTransfer::ConfigTransfer(Context &ctx, qint16 accessLevel)
+    : controller(ctx.openSession())
+    , model(ctx.lang)
+{
+    session.language = ctx.lang;
+    session.accessLevel = accessLevel;
+}
+
+bool readConfiguration(Context &ctx, ConfigReader &reader, const std::function<void(bool retry)> &failed)
+{
+    reader.setFailurePrompt([&reader, failed](std::function<void(bool)> answer) {
+        const bool retry = reader.attempts() < ConfigReadAttempts;
+        if (failed)
+            failed(retry);
+        answer(retry);
+    });
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
+        ok = r;
+        finished = true;
+    });
+    reader.read();
+    ctx.waitUntil([&] { return finished; });
+    return ok;
+}
+
 bool readController(Context &ctx, QVector<int> *registers, int *version)
 {
     auto controller = ctx.openSession();
@@ -294,16 +321,7 @@ bool readController(Context &ctx, QVector<int> *registers, int *version)
     session.language = ctx.lang;
     const TransferEnv env = sessionTransfer(*controller, nullptr, &session);
     ConfigReader reader(env);
-    reader.setFailurePrompt([&](std::function<void(bool)> answer) { answer(reader.attempts() < ConfigReadAttempts); });
-    bool finished = false;
-    bool ok = false;
-    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
-        ok = r;
-        finished = true;
-    });
-    reader.read();
-    ctx.waitUntil([&] { return finished; });
-    if (!ok) {
+    if (!readConfiguration(ctx, reader)) {
         ctx.err << "krv740ctl: "
                 << pick(ctx.lang, QT_TRANSLATE_NOOP("krv740", "cannot read the configuration from station %1 on %2"))
                        .arg(ctx.station)

@@ -4,6 +4,9 @@
 // Options are parsed with QCommandLineParser. Global options (table in clicommon.cpp) are
 // accepted before or after the verb; a verb declares its own options in its Registrar and
 // reads them with takeOption/takeFlag. Adding an option is one line in one of those places.
+#include "config/parametermodel.h"
+#include "config/transfer.h"
+#include "domain/session.h"
 #include "io/safefile.h"
 #include "history/historyevent.h"
 #include "link/modbuslink.h"
@@ -113,6 +116,24 @@ QString resolvePort(const QString &port);
 
 // How often a verb tries to read a controller's configuration before it gives up.
 constexpr int ConfigReadAttempts = 3;
+
+// A verb's transfer of the whole configuration with the controller on --port: the session on the
+// port, the parameters the transfer fills and the run's values (the command line's language, the
+// access level given).
+struct ConfigTransfer {
+    explicit ConfigTransfer(Context &ctx, qint16 accessLevel = 0);
+    std::unique_ptr<ControllerSession> controller; // null when the port could not be opened (reported)
+    ParameterModel model;
+    Session session;
+
+    ModbusLink &link() const { return controller->link(); }
+    TransferEnv env() { return sessionTransfer(*controller, &model, &session); }
+};
+
+// Runs `reader` until it has the configuration or ConfigReadAttempts attempts have failed;
+// `failed` hears of each failed attempt (true when another follows) before the next one starts.
+// True when the configuration was read.
+bool readConfiguration(Context &ctx, ConfigReader &reader, const std::function<void(bool retry)> &failed = {});
 
 // Reads the whole configuration of the controller on --port (ConfigReadAttempts attempts): its 190
 // registers and software version; prints why and returns false when it cannot.

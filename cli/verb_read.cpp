@@ -30,39 +30,24 @@ int readVerb(Context &ctx)
         ctx.err << "krv740ctl: read needs -o FILE.Krv\n";
         return 2;
     }
-    auto controller = ctx.openSession();
-    if (!controller)
+    ConfigTransfer transfer(ctx);
+    if (!transfer.controller)
         return 1;
-    ModbusLink *link = &controller->link();
+    ModbusLink *link = &transfer.link();
     const QString device = link->device();
-    ParameterModel model(ctx.lang);
-    Session session;
-    session.language = ctx.lang;
-    const TransferEnv env = sessionTransfer(*controller, &model, &session);
-
-    ConfigReader reader(env);
-    reader.setFailurePrompt([&](std::function<void(bool)> answer) {
-        const bool retry = reader.attempts() < ConfigReadAttempts;
+    ConfigReader reader(transfer.env());
+    const bool ok = readConfiguration(ctx, reader, [&](bool retry) {
         ctx.err << "krv740ctl: " << stepName(reader.failedStep()) << " failed (attempt " << reader.attempts() << " of "
                 << ConfigReadAttempts << ")" << (retry ? ", retrying" : "") << "\n";
         ctx.err.flush();
-        answer(retry);
     });
-    bool finished = false;
-    bool ok = false;
-    QObject::connect(&reader, &ConfigReader::finished, [&](bool r) {
-        ok = r;
-        finished = true;
-    });
-    reader.read();
-    ctx.waitUntil([&] { return finished; });
     if (!ok) {
         ctx.err << "krv740ctl: cannot read the configuration from station " << ctx.station << " on " << device
                 << ": no valid answer to " << stepName(reader.failedStep()) << "\n";
         ctx.linkFailure(*link);
         return 1;
     }
-    const configfile::SaveResult saved = configfile::saveFile(model, path);
+    const configfile::SaveResult saved = configfile::saveFile(transfer.model, path);
     switch (saved.status) {
     case configfile::SaveStatus::Saved:
         break;
@@ -73,9 +58,9 @@ int readVerb(Context &ctx)
         ctx.err << "krv740ctl: register " << saved.k << " cannot be written to a configuration file\n";
         return 1;
     }
-    const int version = session.moduleVersion;
+    const int version = transfer.session.moduleVersion;
     ctx.out << "read " << ConfigReader::blockRegisters(version) << " configuration registers from station "
-            << ctx.station << " on " << device << " (" << model.moduleTypeName() << ", software version " << version
+            << ctx.station << " on " << device << " (" << transfer.model.moduleTypeName() << ", software version " << version
             << "), saved to " << QFileInfo(path).fileName() << "\n";
     return 0;
 }

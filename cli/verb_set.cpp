@@ -70,18 +70,14 @@ int setController(Context &ctx, const QVector<QPair<QString, QString>> &assignme
     QString backupFolder = AppPaths::backupsLocation();
     ctx.takeOption(QStringLiteral("--backup-dir"), &backupFolder);
 
-    auto controller = ctx.openSession();
-    if (!controller)
+    ConfigTransfer transfer(ctx, qint16(level));
+    if (!transfer.controller)
         return 1;
-    ModbusLink *link = &controller->link();
+    ModbusLink *link = &transfer.link();
     const QString device = link->device();
-    ParameterModel model(ctx.lang);
-    Session session;
-    session.language = ctx.lang;
-    session.accessLevel = qint16(level);
-    const TransferEnv env = sessionTransfer(*controller, &model, &session);
+    ParameterModel &model = transfer.model;
 
-    SafeWrite safe(env);
+    SafeWrite safe(transfer.env());
     safe.setBackup(true);
     safe.setBackupFolder(backupFolder);
     safe.setVerify(true);
