@@ -25,19 +25,12 @@ bool ParameterModel::applyValue(State &s, int v, bool)
     const ControlInfo &info = *s.info;
     switch (info.kind) {
     case ControlKind::Slider:
-    case ControlKind::Check: {
-        if (v < s.minimum || v > s.maximum)
-            return false;
-        if (v == s.value)
-            return true;
-        const int old = s.value;
-        s.value = v;
-        emit changed(info.name, Prop::Value);
-        afterValueChange(s, old);
-        return true;
-    }
+    case ControlKind::Check:
     case ControlKind::List: {
-        if (v < 0 || v >= s.entries.size())
+        // A list takes the index of one of its entries, the others a value within their range.
+        const bool allowed = info.kind == ControlKind::List ? v >= 0 && v < s.entries.size()
+                                                            : v >= s.minimum && v <= s.maximum;
+        if (!allowed)
             return false;
         if (v == s.value)
             return true;
