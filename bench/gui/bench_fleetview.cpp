@@ -26,17 +26,6 @@ QString deviceName(int device)
     return QStringLiteral("site-%1").arg(device + 1, 4, 10, QLatin1Char('0'));
 }
 
-Metric make(const QString &name, DataType type, const QVariant &value, qint64 timeMs, const QString &unit = {})
-{
-    Metric m;
-    m.name = name;
-    m.type = type;
-    m.value = value;
-    m.unit = unit;
-    m.timestampMs = timeMs;
-    return m;
-}
-
 // Every metric the edge node births a controller with: read-outs of a running set, lamps and
 // lists, module, the factory configuration, the commands.
 MetricSet birthMetrics(int device, qint64 now)
@@ -62,11 +51,11 @@ MetricSet birthMetrics(int device, qint64 now)
 QList<Metric> dataMetrics(int device, qint64 tick, qint64 now)
 {
     const double wobble = double((tick + device) % 7) / 10.0;
-    return {make(QStringLiteral("Readouts/gens_v1"), DataType::Double, 229.0 + wobble, now, QStringLiteral("V")),
-            make(QStringLiteral("Readouts/gens_hz"), DataType::Double, 49.8 + wobble / 10.0, now, QStringLiteral("Hz")),
-            make(QStringLiteral("Readouts/kw"), DataType::Double, 80.0 + wobble * 3.0, now, QStringLiteral("kW")),
-            make(QStringLiteral("Readouts/battery_v"), DataType::Double, 27.1 + wobble / 10.0, now, QStringLiteral("V")),
-            make(QStringLiteral("Readouts/run_time"), DataType::String,
+    return {makeMetric(QStringLiteral("Readouts/gens_v1"), DataType::Double, 229.0 + wobble, now, QStringLiteral("V")),
+            makeMetric(QStringLiteral("Readouts/gens_hz"), DataType::Double, 49.8 + wobble / 10.0, now, QStringLiteral("Hz")),
+            makeMetric(QStringLiteral("Readouts/kw"), DataType::Double, 80.0 + wobble * 3.0, now, QStringLiteral("kW")),
+            makeMetric(QStringLiteral("Readouts/battery_v"), DataType::Double, 27.1 + wobble / 10.0, now, QStringLiteral("V")),
+            makeMetric(QStringLiteral("Readouts/run_time"), DataType::String,
                  QStringLiteral("1234:%1:%2").arg(tick / 60 % 60, 2, 10, QLatin1Char('0')).arg(tick % 60, 2, 10, QLatin1Char('0')),
                  now, QStringLiteral("h:min:s"))};
 }
@@ -109,9 +98,9 @@ private:
             m_seq[size_t(n)] = 0;
             Payload p;
             p.timestampMs = now;
-            p.metrics = {make(metric::BdSeq, DataType::Int64, qint64(0), now),
-                         make(metric::Rebirth, DataType::Boolean, false, now),
-                         make(metric::Controllers, DataType::Int32, m_devices / Nodes, now)};
+            p.metrics = {makeMetric(metric::BdSeq, DataType::Int64, qint64(0), now),
+                         makeMetric(metric::Rebirth, DataType::Boolean, false, now),
+                         makeMetric(metric::Controllers, DataType::Int32, m_devices / Nodes, now)};
             send(MessageType::NBirth, n, {}, p);
         }
         for (int d = 0; d < m_devices; ++d) {

@@ -28,17 +28,6 @@ struct ListKey {
     const QString &name;
 };
 
-Metric make(const QString &name, DataType type, const QVariant &value, qint64 timeMs, const QString &unit = {})
-{
-    Metric m;
-    m.name = name;
-    m.type = type;
-    m.value = value;
-    m.unit = unit;
-    m.timestampMs = timeMs;
-    return m;
-}
-
 } // namespace
 
 QString lampMetricName(Lamp lamp)
@@ -64,7 +53,7 @@ MetricSet readoutMetrics(const LiveReadings &r, int sensorTypeIndex, qint64 time
         const QString name = QStringLiteral("Readouts/") + readoutKey(id);
         const QString &text = r.text(id);
         if (id == Readout::RunTime) {
-            out.set(make(name, DataType::String, text, timeMs, QStringLiteral("h:min:s")));
+            out.set(makeMetric(name, DataType::String, text, timeMs, QStringLiteral("h:min:s")));
             continue;
         }
         const int reading = readingIndex(readoutKey(id));
@@ -75,10 +64,10 @@ MetricSet readoutMetrics(const LiveReadings &r, int sensorTypeIndex, qint64 time
             unit = readingUnit(reading, sensorTypeIndex);
         bool ok = false;
         const double v = text.toDouble(&ok);
-        out.set(make(name, DataType::Double, ok ? QVariant(v) : QVariant(), timeMs, unit));
+        out.set(makeMetric(name, DataType::Double, ok ? QVariant(v) : QVariant(), timeMs, unit));
     }
     if (r.has(Readout::StateLine))
-        out.set(make(metric::State, DataType::String, r.text(Readout::StateLine), timeMs));
+        out.set(makeMetric(metric::State, DataType::String, r.text(Readout::StateLine), timeMs));
     return out;
 }
 
@@ -90,9 +79,9 @@ MetricSet statusMetrics(const StatusReading &s, qint64 timeMs)
         if (it == s.lamps.constEnd())
             continue;
         const bool on = *it != Fill::White && *it != Fill::ButtonFace;
-        out.set(make(lampMetricName(k.lamp), DataType::Boolean, on, timeMs));
+        out.set(makeMetric(lampMetricName(k.lamp), DataType::Boolean, on, timeMs));
     }
-    out.set(make(QStringLiteral("Lamps/common_alarm"), DataType::Boolean, !s.normal, timeMs));
+    out.set(makeMetric(QStringLiteral("Lamps/common_alarm"), DataType::Boolean, !s.normal, timeMs));
     const ListKey lists[] = {
         {StateList::Mains, metric::MainsStates},
         {StateList::Gens, metric::GensStates},
@@ -100,18 +89,18 @@ MetricSet statusMetrics(const StatusReading &s, qint64 timeMs)
         {StateList::Shutdown, metric::Shutdowns},
     };
     for (const ListKey &l : lists)
-        out.set(make(l.name, DataType::String, s.lists[int(l.list)].join(ListSeparator), timeMs));
-    out.set(make(metric::Shutdown, DataType::Boolean, !s.lists[int(StateList::Shutdown)].isEmpty(), timeMs));
+        out.set(makeMetric(l.name, DataType::String, s.lists[int(l.list)].join(ListSeparator), timeMs));
+    out.set(makeMetric(metric::Shutdown, DataType::Boolean, !s.lists[int(StateList::Shutdown)].isEmpty(), timeMs));
     return out;
 }
 
 MetricSet moduleMetrics(ModuleType type, int version, const QString &port, int station, qint64 timeMs)
 {
     MetricSet out;
-    out.set(make(metric::ModuleType, DataType::String, moduleTypeName(type), timeMs));
-    out.set(make(metric::Version, DataType::Int32, version, timeMs));
-    out.set(make(metric::Port, DataType::String, port, timeMs));
-    out.set(make(metric::Station, DataType::Int32, station, timeMs));
+    out.set(makeMetric(metric::ModuleType, DataType::String, moduleTypeName(type), timeMs));
+    out.set(makeMetric(metric::Version, DataType::Int32, version, timeMs));
+    out.set(makeMetric(metric::Port, DataType::String, port, timeMs));
+    out.set(makeMetric(metric::Station, DataType::Int32, station, timeMs));
     return out;
 }
 
@@ -127,16 +116,16 @@ MetricSet configMetrics(const ParameterModel &model, qint64 timeMs)
         switch (def.kind) {
         case ControlKind::Check:
         case ControlKind::Option:
-            out.set(make(parameterMetricName(def), DataType::Boolean, raw != 0, timeMs));
+            out.set(makeMetric(parameterMetricName(def), DataType::Boolean, raw != 0, timeMs));
             break;
         case ControlKind::List:
-            out.set(make(parameterMetricName(def), DataType::Int32, raw, timeMs));
+            out.set(makeMetric(parameterMetricName(def), DataType::Int32, raw, timeMs));
             break;
         default:
             if (def.scale != 1)
-                out.set(make(parameterMetricName(def), DataType::Double, editorValue(def, raw), timeMs, unit));
+                out.set(makeMetric(parameterMetricName(def), DataType::Double, editorValue(def, raw), timeMs, unit));
             else
-                out.set(make(parameterMetricName(def), DataType::Int32, raw, timeMs, unit));
+                out.set(makeMetric(parameterMetricName(def), DataType::Int32, raw, timeMs, unit));
         }
     }
     return out;
@@ -146,14 +135,14 @@ MetricSet commandMetrics(qint64 timeMs)
 {
     MetricSet out;
     for (int i = 0; i < RemoteCommandCount; ++i)
-        out.set(make(metric::CommandPrefix + QLatin1String(remoteCommand(i).verb), DataType::Boolean, false, timeMs));
-    out.set(make(metric::Confirm, DataType::Boolean, false, timeMs));
+        out.set(makeMetric(metric::CommandPrefix + QLatin1String(remoteCommand(i).verb), DataType::Boolean, false, timeMs));
+    out.set(makeMetric(metric::Confirm, DataType::Boolean, false, timeMs));
     return out;
 }
 
 Metric linkErrorMetric(const QString &error, qint64 timeMs)
 {
-    return make(metric::LinkError, DataType::String, error, timeMs);
+    return makeMetric(metric::LinkError, DataType::String, error, timeMs);
 }
 
 } // namespace krv::sparkplug

@@ -22,15 +22,6 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-Metric nodeMetric(const QString &name, DataType type, const QVariant &value, qint64 t)
-{
-    Metric m;
-    m.name = name;
-    m.type = type;
-    m.value = value;
-    m.timestampMs = t;
-    return m;
-}
 } // namespace
 
 // The controllers of one port, polled in turn over the link of one controller session.
@@ -154,7 +145,7 @@ QByteArray EdgeNode::deathPayload() const
 {
     Payload p;
     p.timestampMs = nowMs();
-    p.metrics.push_back(nodeMetric(metric::BdSeq, DataType::Int64, qint64(m_bdSeq), p.timestampMs));
+    p.metrics.push_back(makeMetric(metric::BdSeq, DataType::Int64, qint64(m_bdSeq), p.timestampMs));
     return encode(p);
 }
 
@@ -177,11 +168,11 @@ void EdgeNode::publishNodeBirth()
     Payload p;
     p.timestampMs = t;
     m_seq.reset();
-    p.metrics.push_back(nodeMetric(metric::BdSeq, DataType::Int64, qint64(m_bdSeq), t));
-    p.metrics.push_back(nodeMetric(metric::Rebirth, DataType::Boolean, false, t));
-    p.metrics.push_back(nodeMetric(metric::Lines, DataType::Int32, int(m_lines.size()), t));
-    p.metrics.push_back(nodeMetric(metric::Controllers, DataType::Int32, int(m_devices.size()), t));
-    p.metrics.push_back(nodeMetric(QStringLiteral("Node/commands_allowed"), DataType::Boolean, m_opt.allowCommands, t));
+    p.metrics.push_back(makeMetric(metric::BdSeq, DataType::Int64, qint64(m_bdSeq), t));
+    p.metrics.push_back(makeMetric(metric::Rebirth, DataType::Boolean, false, t));
+    p.metrics.push_back(makeMetric(metric::Lines, DataType::Int32, int(m_lines.size()), t));
+    p.metrics.push_back(makeMetric(metric::Controllers, DataType::Int32, int(m_devices.size()), t));
+    p.metrics.push_back(makeMetric(QStringLiteral("Node/commands_allowed"), DataType::Boolean, m_opt.allowCommands, t));
     for (EdgeDevice *d : m_devices)
         d->born = false;
     m_nodeBorn = send(MessageType::NBirth, {}, p);

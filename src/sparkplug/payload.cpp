@@ -23,6 +23,17 @@ QString dataTypeName(DataType t)
     return QStringLiteral("Unknown");
 }
 
+Metric makeMetric(const QString &name, DataType type, const QVariant &value, qint64 timeMs, const QString &unit)
+{
+    Metric m;
+    m.name = name;
+    m.type = type;
+    m.value = value;
+    m.unit = unit;
+    m.timestampMs = timeMs;
+    return m;
+}
+
 bool Metric::sameValue(const Metric &o) const
 {
     if (isNull() || o.isNull())

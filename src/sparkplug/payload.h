@@ -34,6 +34,9 @@ struct Metric {
     bool sameValue(const Metric &o) const;
 };
 
+// A metric of the given value, time stamp and unit.
+Metric makeMetric(const QString &name, DataType type, const QVariant &value, qint64 timeMs, const QString &unit = {});
+
 struct Payload {
     qint64 timestampMs = 0;
     std::optional<quint64> seq;
