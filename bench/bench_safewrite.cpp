@@ -4,6 +4,7 @@
 // honest limit: the frames it put on the line (bytes at 11 bits and the 3.5 character silence
 // before each frame) plus that pause.
 #include "benchcommon.h"
+#include "transferrig.h"
 #include "domain/session.h"
 #include "config/parametermodel.h"
 #include "config/parametertext.h"
@@ -18,21 +19,6 @@
 namespace krv::bench {
 namespace {
 
-struct Rig {
-    ControllerSession controller;
-    ModbusLink &link = controller.link();
-    ParameterModel model;
-    Session session;
-    TransferEnv env;
-    explicit Rig(const QString &device)
-    {
-        controller.openPort(device);
-        env = sessionTransfer(controller, &model, &session);
-        session.accessLevel = 3;
-        model.setValue(QStringLiteral("Module_Option(1)"), 1); // AMF Module
-    }
-};
-
 struct Timed {
     double ms = 0;
     double honestMs = 0; // the frames' honest limit plus the pause
@@ -41,7 +27,7 @@ struct Timed {
 
 constexpr double PauseMs = 1000;
 
-Timed run(Rig &rig, bool backup, bool verify, SafeWrite::Choice choice, const QString &folder)
+Timed run(TransferRig &rig, bool backup, bool verify, SafeWrite::Choice choice, const QString &folder)
 {
     SafeWrite safe(rig.env);
     safe.setBackup(backup);
@@ -62,7 +48,7 @@ int safeWrite(const QStringList &, QTextStream &out)
 {
     SimRunner sim({QStringLiteral("--wire-timing"), QStringLiteral("--no-stdin"), QStringLiteral("--no-advertise"),
                    QStringLiteral("--static")});
-    Rig rig(sim.device());
+    TransferRig rig(sim.device(), 3);
     if (!rig.link.isOpen()) {
         out << "cannot open the simulator's port\n";
         return 1;

@@ -2,6 +2,7 @@
 // divided by the honest limit of the frames the transfer put on the line (their bytes at 11 bits
 // and the 3.5 character silence before each frame).
 #include "benchcommon.h"
+#include "transferrig.h"
 #include "domain/session.h"
 #include "config/parametermodel.h"
 #include "config/transfer.h"
@@ -13,22 +14,7 @@
 namespace krv::bench {
 namespace {
 
-struct Rig {
-    ControllerSession controller;
-    ModbusLink &link = controller.link();
-    ParameterModel model;
-    Session session;
-    TransferEnv env;
-    explicit Rig(const QString &device)
-    {
-        controller.openPort(device);
-        env = sessionTransfer(controller, &model, &session);
-        session.accessLevel = 5;
-        model.setValue(QStringLiteral("Module_Option(1)"), 1); // AMF Module
-    }
-};
-
-double timeRead(Rig &rig, bool *ok)
+double timeRead(TransferRig &rig, bool *ok)
 {
     ConfigReader reader(rig.env);
     QEventLoop loop;
@@ -43,7 +29,7 @@ double timeRead(Rig &rig, bool *ok)
     return t.nsecsElapsed() / 1e6;
 }
 
-double timeWrite(Rig &rig, bool *ok, int *registers)
+double timeWrite(TransferRig &rig, bool *ok, int *registers)
 {
     ConfigWriter writer(rig.env);
     writer.setPauseMs(0); // the fixed pause after the last register is not line time
@@ -63,7 +49,7 @@ double timeWrite(Rig &rig, bool *ok, int *registers)
 int transfer(const QStringList &, QTextStream &out)
 {
     SimRunner sim({QStringLiteral("--wire-timing"), QStringLiteral("--no-stdin"), QStringLiteral("--no-advertise")});
-    Rig rig(sim.device());
+    TransferRig rig(sim.device(), 5);
     if (!rig.link.isOpen()) {
         out << "cannot open the simulator's port\n";
         return 1;
