@@ -55,6 +55,23 @@ struct DeadGateway {
     QString port() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()); }
 };
 
+// Starts the fleet: four simulators with wire timing, two stations each, and their eight sites;
+// false when a simulator does not start.
+bool startFleet(std::vector<std::unique_ptr<SimRunner>> *sims, std::vector<Site> *sites)
+{
+    for (int line = 0; line < 4; ++line) {
+        sims->push_back(std::make_unique<SimRunner>(QStringList{QStringLiteral("--wire-timing"), QStringLiteral("--static"),
+                                                                QStringLiteral("--no-stdin"), QStringLiteral("--stations"),
+                                                                QStringLiteral("1,2:asm")}));
+        if (!sims->back()->ok())
+            return false;
+        for (int station : {1, 2})
+            sites->push_back({QStringLiteral("line%1-%2").arg(line + 1).arg(station), sims->back()->device(), station,
+                              int(sites->size()) + 2});
+    }
+    return true;
+}
+
 // The eight controllers of `fleet` with and without one more line whose gateway accepts and
 // closes every connection: the dead line must cost the others nothing.
 int fleetWithDeadGateway(const QStringList &args, QTextStream &out)
@@ -62,16 +79,9 @@ int fleetWithDeadGateway(const QStringList &args, QTextStream &out)
     const int rounds = args.value(0).toInt() > 0 ? args.value(0).toInt() : 5;
     std::vector<std::unique_ptr<SimRunner>> sims;
     std::vector<Site> good;
-    for (int line = 0; line < 4; ++line) {
-        sims.push_back(std::make_unique<SimRunner>(QStringList{QStringLiteral("--wire-timing"), QStringLiteral("--static"),
-                                                               QStringLiteral("--no-stdin"), QStringLiteral("--stations"),
-                                                               QStringLiteral("1,2:asm")}));
-        if (!sims.back()->ok()) {
-            out << "cannot start the simulator\n";
-            return 1;
-        }
-        for (int station : {1, 2})
-            good.push_back({QStringLiteral("line%1-%2").arg(line + 1).arg(station), sims.back()->device(), station, int(good.size()) + 2});
+    if (!startFleet(&sims, &good)) {
+        out << "cannot start the simulator\n";
+        return 1;
     }
     DeadGateway dead;
     std::vector<Site> withDead = good;
@@ -109,16 +119,9 @@ int fleetBackup(const QStringList &args, QTextStream &out)
     const int rounds = args.value(0).toInt() > 0 ? args.value(0).toInt() : 5;
     std::vector<std::unique_ptr<SimRunner>> sims;
     std::vector<Site> all;
-    for (int line = 0; line < 4; ++line) {
-        sims.push_back(std::make_unique<SimRunner>(QStringList{QStringLiteral("--wire-timing"), QStringLiteral("--static"),
-                                                               QStringLiteral("--no-stdin"), QStringLiteral("--stations"),
-                                                               QStringLiteral("1,2:asm")}));
-        if (!sims.back()->ok()) {
-            out << "cannot start the simulator\n";
-            return 1;
-        }
-        for (int station : {1, 2})
-            all.push_back({QStringLiteral("line%1-%2").arg(line + 1).arg(station), sims.back()->device(), station, int(all.size()) + 2});
+    if (!startFleet(&sims, &all)) {
+        out << "cannot start the simulator\n";
+        return 1;
     }
     QTemporaryDir dir;
     std::vector<double> one, eight, sequential, cpu;
