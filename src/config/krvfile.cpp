@@ -1,4 +1,5 @@
 #include "config/krvfile.h"
+#include <algorithm>
 
 namespace krv::krvfile {
 
@@ -9,23 +10,26 @@ bool hasValidTag(const QByteArray &text)
 
 std::optional<int> field(const QByteArray &text, int k)
 {
-    const int start = TagLength + FieldWidth * k;
+    const qsizetype start = TagLength + FieldWidth * qsizetype(k);
     if (start >= text.size())
         return 0;
-    const QByteArray f = text.mid(start, FieldWidth);
+    // The field's bytes as far as the text holds them (a field before the tag is cut at 0).
+    const qsizetype begin = std::max<qsizetype>(start, 0);
+    const qsizetype end = std::min<qsizetype>(start + FieldWidth, text.size());
+    const char *f = text.constData();
     // A number is read from the start of the text; blanks before it are skipped.
-    int i = 0;
-    while (i < f.size() && f.at(i) == ' ')
+    qsizetype i = begin;
+    while (i < end && f[i] == ' ')
         ++i;
     bool negative = false;
-    if (i < f.size() && (f.at(i) == '-' || f.at(i) == '+')) {
-        negative = f.at(i) == '-';
+    if (i < end && (f[i] == '-' || f[i] == '+')) {
+        negative = f[i] == '-';
         ++i;
     }
-    qint64 v = 0;
+    int v = 0; // five digits at the most: no overflow
     bool any = false;
-    while (i < f.size() && f.at(i) >= '0' && f.at(i) <= '9') {
-        v = v * 10 + (f.at(i) - '0');
+    while (i < end && f[i] >= '0' && f[i] <= '9') {
+        v = v * 10 + (f[i] - '0');
         any = true;
         ++i;
     }
@@ -35,8 +39,21 @@ std::optional<int> field(const QByteArray &text, int k)
         v = -v;
     if (v < 0 || v > 65535)
         return std::nullopt;
-    return int(v);
+    return v;
 }
+
+namespace {
+// Appends v (0..99999) as five digits with leading zeros.
+void appendField(QByteArray &line, int v)
+{
+    char digits[FieldWidth];
+    for (int d = FieldWidth - 1; d >= 0; --d) {
+        digits[d] = char('0' + v % 10);
+        v /= 10;
+    }
+    line.append(digits, FieldWidth);
+}
+} // namespace
 
 std::optional<QByteArray> format(const QVector<int> &registers)
 {
@@ -46,7 +63,7 @@ std::optional<QByteArray> format(const QVector<int> &registers)
         const int v = k < registers.size() ? registers.at(k) : 0;
         if (v < 0 || v > 99999)
             return std::nullopt;
-        line += QByteArray::number(v).rightJustified(FieldWidth, '0');
+        appendField(line, v);
     }
     return line;
 }

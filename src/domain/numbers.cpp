@@ -1,6 +1,7 @@
 #include "domain/numbers.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -101,8 +102,48 @@ qint64 roundHalfEven(double v)
     return qint64(std::nearbyint(v)); // the default rounding mode sends halves to the even neighbour
 }
 
+namespace {
+// Plain "[-]digits[.digits]" with at most 15 digits and no superfluous leading zero: the
+// digits as a whole number m and the power of ten p are both exact doubles, so m / 10^p is
+// the correctly rounded value, the same the general parser gives. Anything else: nullopt.
+std::optional<double> plainDecimal(QStringView s)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const bool negative = i < s.size() && s[i] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype firstDigit = i;
+    qint64 m = 0;
+    int digits = 0;
+    int fraction = -1; // digits after the point; -1 without a point
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return std::nullopt;
+            m = m * 10 + (c - u'0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == u'.' && fraction < 0 && digits > 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const qsizetype wholeDigits = digits - std::max(fraction, 0);
+    if (digits == 0 || fraction == 0 || (wholeDigits > 1 && s[firstDigit] == u'0'))
+        return std::nullopt;
+    const double v = double(m) / powers[std::max(fraction, 0)];
+    return negative ? -v : v;
+}
+} // namespace
+
 std::optional<double> parseDecimal(const QString &text)
 {
+    if (const auto v = plainDecimal(text))
+        return v;
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(v))

@@ -157,6 +157,11 @@ void TestCurvesStore::cellEncoding_data()
     QTest::newRow("not a number") << 1 << "abc" << -1;
     QTest::newRow("X beyond any integer") << 0 << "1e300" << -1;
     QTest::newRow("Y beyond any integer") << 1 << "1e300" << -1;
+    QTest::newRow("blanks around") << 1 << " 12 " << 12;
+    QTest::newRow("X trailing zero") << 0 << "12.50" << 125;
+    QTest::newRow("negative zero") << 1 << "-0" << 0;
+    QTest::newRow("negative") << 1 << "-1" << -1;
+    QTest::newRow("15 digits") << 1 << "123456789012345" << -1;
     QTest::newRow("40-digit negative") << 1 << "-1234567890123456789012345678901234567890" << -1;
 }
 

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Language lang = (mode & 2) ? Language::Chinese : Language::English;
     const QByteArray text = in.rest();
 
-    for (int k = -1; k <= krvfile::FieldCount; ++k)
+    // Fields beside the 190 (the loader reads each of those itself).
+    for (const int k : {-2, -1, krvfile::FieldCount, krvfile::FieldCount + 1})
         (void)krvfile::field(text, k);
 
     ParameterModel first(lang);

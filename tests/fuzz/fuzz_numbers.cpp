@@ -9,7 +9,9 @@
 #include "presentation/controls.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <cmath>
+#include <cstring>
 
 using namespace krv;
 
@@ -36,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto v = parseDecimal(text)) {
         KRV_FUZZ_CHECK(std::isfinite(*v));
         (void)shortestDecimal(*v);
+    }
+    {
+        // The quick path for plain decimals gives what the general parser gives, to the bit.
+        bool ok = false;
+        const double general = QLocale::c().toDouble(text.trimmed(), &ok);
+        const auto v = parseDecimal(text);
+        KRV_FUZZ_CHECK(v.has_value() == (ok && std::isfinite(general)));
+        if (v)
+            KRV_FUZZ_CHECK(std::memcmp(&*v, &general, sizeof general) == 0);
     }
     (void)roundHalfEven(d);
     if (std::isfinite(d) && std::fabs(d) < 1e15) {
