@@ -8,6 +8,9 @@
 #include "session/stationscanner.h"
 
 #include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
 
 namespace krv::bench {
 namespace {
@@ -82,23 +85,39 @@ int scanLine(const QStringList &args, QTextStream &out)
             if (port == sim.device() && allowance)
                 continue;
             NetworkTiming::setDefaults(allowance ? NetworkTiming{} : noAllowance);
-            ModbusLink link;
-            link.open(port);
-            StationScanner scanner(&link);
-            QEventLoop loop;
-            QObject::connect(&scanner, &StationScanner::finished, &loop, &QEventLoop::quit);
-            QElapsedTimer t;
-            t.start();
-            scanner.start(1, 254, timeout);
-            loop.exec();
-            const double s = t.nsecsElapsed() / 1e9;
+            // The simulator serves one TCP client at a time and turns the next one away until
+            // it has seen the last one go: a scan that stops at once on the port is tried again.
+            double s = 0;
+            std::unique_ptr<ModbusLink> link;
+            std::unique_ptr<StationScanner> scanner;
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                scanner.reset();
+                link = std::make_unique<ModbusLink>();
+                link->open(port);
+                scanner = std::make_unique<StationScanner>(link.get());
+                QEventLoop loop;
+                QObject::connect(scanner.get(), &StationScanner::finished, &loop, &QEventLoop::quit);
+                QElapsedTimer t;
+                t.start();
+                scanner->start(1, 254, timeout);
+                loop.exec();
+                s = t.nsecsElapsed() / 1e9;
+                if (scanner->failure().ok() || !scanner->found().isEmpty())
+                    break;
+                link->close();
+                QEventLoop pause;
+                QTimer::singleShot(500, &pause, &QEventLoop::quit);
+                pause.exec();
+            }
             QStringList found;
-            for (const FoundStation &f : scanner.found())
+            for (const FoundStation &f : scanner->found())
                 found << QString::number(f.station);
             out << "  " << (port == sim.device() ? QStringLiteral("pseudo-terminal") : QStringLiteral("TCP"))
                 << (port == sim.device() ? QString() : allowance ? QStringLiteral(" (allowance %1 ms)").arg(NetworkTiming{}.replyAllowanceMs)
                                                                   : QStringLiteral(" (no allowance)"))
-                << ": " << QString::number(s, 'f', 2) << " s, found " << found.join(QLatin1Char(',')) << "\n";
+                << ": " << QString::number(s, 'f', 2) << " s, found " << found.join(QLatin1Char(','))
+                << (scanner->failure().ok() ? QString() : QStringLiteral(" (stopped: %1)").arg(scanner->failure().diagnosis()))
+                << "\n";
         }
     }
     NetworkTiming::setDefaults(NetworkTiming{});
