@@ -27,6 +27,9 @@ public:
     explicit constexpr operator int() const { return m_index; }
     friend constexpr bool operator==(Language a, Language b) { return a.m_index == b.m_index; }
     friend constexpr bool operator!=(Language a, Language b) { return a.m_index != b.m_index; }
+    // In the order the login lists them (English, Chinese, then the others by code): for sorted
+    // containers keyed by language.
+    friend constexpr bool operator<(Language a, Language b) { return a.m_index < b.m_index; }
 
     // "en", "zh_CN", "en_XA", ...
     QString code() const;

@@ -18,13 +18,6 @@ class PasswordStore;
 // background: "English" 48 x 16, "中文" 32 x 16, another language as wide as its name.
 QPixmap languagePicture(Language lang);
 
-// Languages in the order the login lists them (English, Chinese, then the others by code):
-// for sorted containers keyed by language.
-inline bool operator<(Language a, Language b)
-{
-    return int(a) < int(b);
-}
-
 class LoginDialog : public QDialog
 {
     Q_OBJECT
