@@ -2,6 +2,7 @@
 #include "io/apppaths.h"
 #include "config/configfile.h"
 #include "config/registermap.h"
+#include "config/safewrite.h"
 #include "config/parametertext.h"
 #include "config/transfer.h"
 #include "version/buildinfo.h"
@@ -310,6 +311,19 @@ bool readConfiguration(Context &ctx, ConfigReader &reader, const std::function<v
     reader.read();
     ctx.waitUntil([&] { return finished; });
     return ok;
+}
+
+bool runSafeWrite(Context &ctx, SafeWrite &safe)
+{
+    bool finished = false;
+    const QMetaObject::Connection c = QObject::connect(&safe, &SafeWrite::finished, [&] { finished = true; });
+    const bool started = safe.start();
+    if (started)
+        ctx.waitUntil([&] { return finished; });
+    else
+        ctx.err << "krv740ctl: the link is busy\n";
+    QObject::disconnect(c);
+    return started;
 }
 
 bool readController(Context &ctx, QVector<int> *registers, int *version)

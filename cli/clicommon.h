@@ -27,6 +27,7 @@ class QCommandLineParser;
 
 namespace krv {
 struct CompareRow;
+class SafeWrite;
 }
 
 namespace krv::cli {
@@ -134,6 +135,10 @@ struct ConfigTransfer {
 // `failed` hears of each failed attempt (true when another follows) before the next one starts.
 // True when the configuration was read.
 bool readConfiguration(Context &ctx, ConfigReader &reader, const std::function<void(bool retry)> &failed = {});
+
+// Runs `safe` until it has finished; prints that the link is busy and returns false when it
+// cannot start.
+bool runSafeWrite(Context &ctx, SafeWrite &safe);
 
 // Reads the whole configuration of the controller on --port (ConfigReadAttempts attempts): its 190
 // registers and software version; prints why and returns false when it cannot.

@@ -132,13 +132,8 @@ int setController(Context &ctx, const QVector<QPair<QString, QString>> &assignme
         }
         answer(SafeWrite::Choice::ChangedOnly);
     });
-    bool finished = false;
-    QObject::connect(&safe, &SafeWrite::finished, [&] { finished = true; });
-    if (!safe.start()) {
-        ctx.err << "krv740ctl: the link is busy\n";
+    if (!runSafeWrite(ctx, safe))
         return 1;
-    }
-    ctx.waitUntil([&] { return finished; });
     const SafeWriteOutcome &o = safe.outcome();
     switch (o.stage) {
     case SafeWriteOutcome::Stage::Snapshot:

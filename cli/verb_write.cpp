@@ -148,13 +148,8 @@ int runWrite(Context &ctx, bool raw)
         drawn = p;
         drawProgress(ctx.err, p, p == 100 ? -1 : lastK);
     });
-    bool finished = false;
-    QObject::connect(&safe, &SafeWrite::finished, [&] { finished = true; });
-    if (!safe.start()) {
-        ctx.err << "krv740ctl: the link is busy\n";
+    if (!runSafeWrite(ctx, safe))
         return 1;
-    }
-    ctx.waitUntil([&] { return finished; });
     if (drawing)
         ctx.err << "\n";
     const SafeWriteOutcome &o = safe.outcome();
