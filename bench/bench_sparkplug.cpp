@@ -3,6 +3,7 @@
 // mosquitto of its own: CPU and memory of the edge node, messages and bytes per controller per
 // minute with report by exception against every value in every poll, and the time from an
 // alarm bit set in a simulator to its DDATA at a subscriber.
+#include "benchbroker.h"
 #include "benchcommon.h"
 #include "mqttfixtures.h"
 #include "sparkplug/devicemetrics.h"
@@ -63,15 +64,9 @@ int sparkplugBench(const QStringList &, QTextStream &out)
     const int interval = setting("INTERVAL", 1000);
     const int seconds = setting("SECONDS", 30);
     const int devices = sims * stations;
-    if (mosquittoBinary().isEmpty()) {
-        out << "mosquitto is not installed\n";
-        return 1;
-    }
     Broker broker;
-    if (!broker.start()) {
-        out << "the broker did not start\n";
+    if (!startBroker(broker, out))
         return 1;
-    }
     QTemporaryDir data;
     std::vector<std::unique_ptr<TcpSim>> simulators;
     QString inventory = QStringLiteral("name,port,station\n");

@@ -1,4 +1,5 @@
 #include "bench_fleetview.h"
+#include "benchbroker.h"
 #include "benchcommon.h"
 #include "config/parametermodel.h"
 #include "mqttfixtures.h"
@@ -210,15 +211,9 @@ bool runOnce(int batchMs, int seconds, int devices, int port, Run *run, QTextStr
 int fleetViewBench(int seconds, int devices, QTextStream &out)
 {
     using namespace krv::test;
-    if (mosquittoBinary().isEmpty()) {
-        out << "mosquitto is not installed\n";
-        return 1;
-    }
     Broker broker;
-    if (!broker.start()) {
-        out << "the broker did not start\n";
+    if (!startBroker(broker, out))
         return 1;
-    }
     qputenv("KRV740_FLEET_BROKER", broker.url().toUtf8());
     qputenv("KRV740_FLEET_GROUP", Group.toUtf8());
     const MetricSet birth = birthMetrics(0, 0);
