@@ -12,6 +12,7 @@ usage: a11y_walk.py BIN_DIR [--lang en|zh|both] [--dump]
 Exit 0: no finding; 1: findings (listed); 77: the tools are missing.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -164,6 +165,7 @@ def start_environment(procs, work):
             number += chunk
     os.environ["DISPLAY"] = ":" + number.decode().strip()
     procs.start([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_registry()
     # The simulated controller, advertised in the private folder only: the program's COM1.
     sim_out = open(os.path.join(work, "sim.out"), "w+")
     procs.start([os.path.join(BIN_DIR, "krv740-sim"), "--no-stdin"], stdout=sim_out, stderr=subprocess.STDOUT)
@@ -175,6 +177,31 @@ def start_environment(procs, work):
     except OSError:
         shutil.copy2(os.path.join(BIN_DIR, "krv740"), program)
     return program
+
+
+def wait_for_registry():
+    """Waits until the accessibility bus is up and its registry answers. A program or a client
+    that comes before the registry is never listed (the client's first call fails for good)."""
+    send = shutil.which("dbus-send")
+    if not send:
+        time.sleep(2)
+        return
+
+    def ask(bus, *call):
+        r = subprocess.run([send, bus, "--print-reply"] + list(call), stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, timeout=10)
+        return r.stdout.decode() if r.returncode == 0 else None
+
+    def address():
+        out = ask("--session", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+        m = re.search(r'string "([^"]+)"', out or "")
+        return m.group(1) if m else None
+
+    bus = wait_for("the accessibility bus", address, 60)
+    wait_for("the accessibility registry",
+             lambda: ask("--bus=" + bus, "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                         "org.freedesktop.DBus.Properties.Get", "string:org.a11y.atspi.Accessible",
+                         "string:ChildCount"), 60)
 
 
 # ---- reading the tree -------------------------------------------------------------------------
@@ -470,11 +497,22 @@ def modified_view(walk_, main):
 
 def run_language(procs, program, lang):
     log = open(os.path.join(os.path.dirname(program), "program-%s.log" % lang), "w")
-    proc = procs.start([program], stdout=log, stderr=subprocess.STDOUT)
-    app = App(proc)
+    # On a loaded machine the program's accessibility bridge now and then misses its start on
+    # the bus and the program is never listed: a second start then.
+    for attempt in (1, 2):
+        proc = procs.start([program], stdout=log, stderr=subprocess.STDOUT)
+        app = App(proc)
+        try:
+            login = app.window(lambda w: find_all(w, lambda c: c.getRole() == P.ROLE_PASSWORD_TEXT),
+                               "the login dialog", 60)
+            break
+        except RuntimeError:
+            procs.stop(proc)
+            if attempt == 2:
+                raise
+            print("the program was not listed on the accessibility bus; started again")
     walk_ = Walk(app, lang)
     try:
-        login = app.window(lambda w: find_all(w, lambda c: c.getRole() == P.ROLE_PASSWORD_TEXT), "the login dialog", 90)
         # The dialog opens in Chinese; the English option switches it.
         if lang == "en":
             press(find_one(login, P.ROLE_RADIO_BUTTON, text("english", lang)))
