@@ -42,6 +42,11 @@ done
 # go when KRV740_SHOTS names a folder).
 export KRV740_SHOTS="$out"
 QT_QPA_PLATFORM=offscreen "$build/bin/shots_dialogs"
+# The fleet view (sign-in and TLS row) at the larger scale factors as well.
+for screen in "1080p-at-1.5 1.5" "2560x1440-at-2 2"; do
+    set -- $screen
+    QT_QPA_PLATFORM="offscreen:configfile=$cfg/$1.json" QT_SCALE_FACTOR="$2" "$build/bin/shots_dialogs" fleetWindow
+done
 QT_QPA_PLATFORM=offscreen "$build/bin/shots_mainwindow"
 for t in tst_monitorpage tst_livedatawindows tst_endtoend; do
     QT_QPA_PLATFORM=offscreen "$build/bin/$t" >/dev/null

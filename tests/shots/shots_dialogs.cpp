@@ -17,6 +17,7 @@
 #include "config/ui/writepreviewdialog.h"
 #include "curves/ui/curvedialog.h"
 #include "session/controllersession.h"
+#include "sparkplug/ui/fleetwindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -61,6 +62,7 @@ private slots:
     void safeWriteDialogs();
     void curveEditors_data();
     void curveEditors();
+    void fleetWindow();
 
 private:
     void save(QWidget *w, const QString &name);
@@ -185,6 +187,19 @@ void ShotsDialogs::curveEditors()
                          + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png");
     QVERIFY(d->grab().save(file));
     d->reject();
+}
+
+// The fleet view as it opens (sign-in and TLS row, empty table), in both languages; the
+// picture carries the scale factor the program runs at (QT_SCALE_FACTOR).
+void ShotsDialogs::fleetWindow()
+{
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    for (const Language lang : {Language::English, Language::Chinese}) {
+        sparkplug::FleetWindow w(lang);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        save(&w, QStringLiteral("fleet_%1_at_%2").arg(lang.code(), scale));
+    }
 }
 
 QTEST_MAIN(ShotsDialogs)
